@@ -744,8 +744,11 @@ int CAnalysisPageView::OnPort(zEvent* event)
     }
     // The sample moves only when the choice changes; a port another window
     // took meanwhile is refused and the choice shows the old port again.
-    if (p != m_wizard.GetChosenPort())
+    if (p != m_wizard.GetChosenPort()) {
         m_wizard.ChoosePort(p);
+        // The window's title names the port.
+        m_controller.UpdateTitle();
+    }
     m_samples->Refresh();
     Refresh();
     ShowPoAndTemperature();

@@ -75,14 +75,15 @@ CInstrumentSimpleFrame::CInstrumentSimpleFrame(CInstrumentSimpleController& cont
     // A window larger than the main window's area would open with its
     // bottom panes (the instrument window's last-point strip) out of
     // sight: it opens within the area, and its main view gives up the room.
+    const int step = std::max(0, panes.openingStep) * 2 * line;
     if (const ui::IMainWindow* main = ui::GetMainWindow()) {
         const ui::SSize area = main->GetClientAreaSize();
-        if (area.cx > 2 * kDefaultX && area.cy > 2 * kDefaultY) {
-            width = std::min(width, area.cx - kDefaultX);
-            height = std::min(height, area.cy - kDefaultY);
+        if (area.cx > 2 * (kDefaultX + step) && area.cy > 2 * (kDefaultY + step)) {
+            width = std::min(width, area.cx - kDefaultX - step);
+            height = std::min(height, area.cy - kDefaultY - step);
         }
     }
-    MoveFrame(ui::SRect{kDefaultX, kDefaultY, kDefaultX + width, kDefaultY + height});
+    MoveFrame(ui::SRect{kDefaultX + step, kDefaultY + step, kDefaultX + step + width, kDefaultY + step + height});
     RecalcLayout();
     if (GetHeaderView())
         SelectViewChoice(0);

@@ -8,6 +8,7 @@
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 
+#include "analysis/CAnalysisController.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysisscripts_ui/CWaitStepEditor.h"
 #include "app/CDocFrame.h"
@@ -34,6 +35,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -490,6 +492,88 @@ TEST(ProgramWindows, EveryAnalysisKindsLiveGraphKeepsItsHeightOnA768PixelScreen)
         });
         EXPECT_EQ(code, 0) << title;
     }
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+}
+
+// Unit 1 > Standard analysis, and again while port 1 runs: two ports' windows, each titled with
+// its port and the second a title bar's step from the first (they had one
+// title and stood one over the other).
+TEST(ProgramWindows, TwoPortsAnalysisWindowsNameTheirPortsAndStandApart)
+{
+    std::vector<std::string> titles;
+    std::vector<QPoint> places;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-two-ports", [&](os::CTestEventLoop& loop) {
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+        progtest::Settle(loop);
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        ASSERT_NE(system, nullptr);
+        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        // While port 1 runs, the command opens the next port's window (here
+        // opened as the command does, port 1 marked busy as its run marks it).
+        system->GetModelConfig()->SetPortInUse(0);
+        for (const auto& c : system->GetControllers())
+            if (auto* standard = dynamic_cast<CStandardAnalysisController*>(c.get()))
+                if (standard->GetPortControllers().size() > 1)
+                    standard->GetPortControllers()[1]->ShowWindow();
+        progtest::Settle(loop, 10);
+        for (QMdiSubWindow* sub : MdiFrameArea()->subWindowList())
+            if (sub->windowTitle().contains(QLatin1String("Standard Analysis"))) {
+                titles.push_back(sub->windowTitle().toStdString());
+                places.push_back(sub->pos());
+            }
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_two_ports.png"));
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_NE(titles[0], titles[1]);
+    EXPECT_NE(titles[0].find(", port "), std::string::npos) << titles[0];
+    EXPECT_NE(titles[1].find(", port "), std::string::npos) << titles[1];
+    EXPECT_GE(std::abs(places[0].y() - places[1].y()), 20) << "one window over the other";
+    EXPECT_GE(std::abs(places[0].x() - places[1].x()), 20) << "one window over the other";
+}
+
+// A click into a frame brings it to the front, and the Window menu's
+// check mark follows it to that frame's entry (the mark stayed on the frame
+// that was in front before).
+TEST(ProgramWindows, TheWindowMenusCheckMarkFollowsTheFrameClickedToTheFront)
+{
+    std::vector<std::string> faults;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-mark", [&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 10);
+        QMdiArea* area = MdiFrameArea();
+        ASSERT_NE(area, nullptr);
+        ASSERT_GE(area->subWindowList().size(), 2);
+        for (QMdiSubWindow* sub : area->subWindowList()) {
+            if (!sub->isVisible() || sub->isMinimized() || sub == area->activeSubWindow())
+                continue;
+            const std::string title = sub->windowTitle().toStdString();
+            // A click where the frame shows itself, inside its contents.
+            sub->raise();
+            QWidget* inside = sub->widget();
+            const QPoint at(inside->width() / 2, inside->height() / 2);
+            QWidget* target = inside->childAt(at) ? inside->childAt(at) : inside;
+            const QPoint local = target->mapFrom(inside, at);
+            QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+            progtest::Settle(loop);
+            if (area->activeSubWindow() != sub)
+                faults.push_back("a click into \"" + title + "\" left another frame in front");
+            std::vector<std::string> marked;
+            for (const progtest::SMenuEntry& e : progtest::ListMenuEntries())
+                if (e.checked &&
+                    e.path.rfind(progtest::PlainMenuText(QString::fromStdU16String(CStr(38908).Str())), 0) == 0)
+                    marked.push_back(e.path);
+            if (marked.size() != 1 || marked.front().find(title) == std::string::npos)
+                faults.push_back("after a click into \"" + title + "\" the Window menu marks " +
+                                 (marked.empty() ? std::string("nothing") : marked.front()));
+        }
+    });
+    EXPECT_EQ(code, 0);
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 

@@ -298,6 +298,33 @@ private:
     QSize m_areaSize;
 };
 
+// A press of the mouse anywhere in a frame brings the frame to the front,
+// as a click into a window does on the desktop. The area activates a frame
+// only when the focus goes into it, and a click into a frame's drawn view
+// (the instrument and status windows) takes no focus: the frame stayed
+// behind, and the Window menu kept its mark on the frame in front before.
+class CFrameClickActivator final : public QObject {
+public:
+    explicit CFrameClickActivator(QMdiArea* area) : QObject(area), m_area(area) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+            return false;
+        for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+                if (sub->mdiArea() == m_area && m_area->activeSubWindow() != sub && !sub->isMinimized())
+                    m_area->setActiveSubWindow(sub);
+                break;
+            }
+        return false;
+    }
+
+private:
+    QMdiArea* m_area;
+};
+
 class CQtMainWindow;
 QPointer<CPictureMdiArea> g_mdiArea;
 CQtMainWindow* g_mainWindow = nullptr;
@@ -332,6 +359,7 @@ public:
         // A closing window or dialog hands the focus back to the child used
         // last, not to the first one opened (the instrument window).
         m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+        new CFrameClickActivator(m_area);
         m_widget->setCentralWidget(m_area);
         m_widget->resize(1024, 720);
         QObject::connect(m_area, &QMdiArea::subWindowActivated, [this](QMdiSubWindow* sub) {

@@ -577,6 +577,63 @@ TEST(ProgramWindows, TheWindowMenusCheckMarkFollowsTheFrameClickedToTheFront)
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
+// The instrument window minimised: its icon at the foot of the area stands
+// under a sample frame that reaches down there, whose Save and Close stay
+// in sight and reach (the icon covered them).
+TEST(ProgramWindows, AMinimisedWindowsIconCoversNoFramesButtons)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    std::vector<std::string> faults;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-icon", [&](os::CTestEventLoop& loop) {
+        progtest::CMenuWalker walker(loop, "program_windows_icon");
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+        progtest::Settle(loop);
+        const std::string path = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(path.empty());
+        walker.paths.push_back(path);
+        walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true); // File > Open
+        QMdiArea* area = MdiFrameArea();
+        ASSERT_NE(area, nullptr);
+        QMdiSubWindow *sample = nullptr, *instrument = nullptr, *other = nullptr;
+        for (QMdiSubWindow* sub : area->subWindowList()) {
+            const QString title = sub->windowTitle();
+            if (title.contains(QLatin1String("SYNTHETIC")))
+                sample = sub;
+            else if (title.startsWith(QLatin1String("Instrument - ")))
+                instrument = sub;
+            else if (sub->isVisible())
+                other = sub;
+        }
+        ASSERT_TRUE(sample && instrument && other);
+        // The sample frame at the area's bottom left; another frame away
+        // from it at the top right.
+        const QRect view = area->viewport()->rect();
+        sample->setGeometry(QRect(0, view.height() - 300, 500, 300));
+        other->setGeometry(QRect(view.width() - 300, 0, 300, 200));
+        area->setActiveSubWindow(instrument);
+        progtest::Settle(loop);
+        instrument->showMinimized();
+        progtest::Settle(loop);
+        area->setActiveSubWindow(other);
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_icon.png"));
+        ASSERT_TRUE(instrument->isMinimized());
+        int buttons = 0;
+        for (QAbstractButton* button : sample->findChildren<QAbstractButton*>()) {
+            const QString id = button->objectName();
+            if ((id != QString::number(CDocFrame::kSaveId) && id != QString::number(CDocFrame::kCloseId)) ||
+                !button->isVisibleTo(sample))
+                continue;
+            ++buttons;
+            if (!SeenWhole(*button, *area->viewport()))
+                faults.push_back("the sample frame's \"" + button->text().toStdString() + "\" is under another window");
+        }
+        EXPECT_EQ(buttons, 2);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+}
+
 // The start on a small screen: the main window placed at 1024x600 before the demonstration unit's windows open (the
 // instrument window asks for more height than the area has); each of them opens wholly inside the area, with the
 // instrument window's last-point strip in sight.

@@ -310,6 +310,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A frame minimised goes under every other frame: its icon at the
+        // foot of the area stood over the Save and Close of the frames
+        // reaching down there.
+        if (event->type() == QEvent::WindowStateChange)
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->mdiArea() == m_area)
+                QTimer::singleShot(0, sub, [sub]() {
+                    if (sub->isMinimized())
+                        sub->lower();
+                });
         if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
             return false;
         for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget())

@@ -2,7 +2,6 @@
 
 #include "forms/CKVListBoxField.h"
 #include "forms/CKVStaticField.h"
-#include "platform/os/EventLoop.h"
 #include "platform/ui/CMessageBoxPresenter.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MainWindow.h"
@@ -233,32 +232,16 @@ void CMainFrameLogPresenter::RestoreMainWindow()
 
 bool CMainFrameLogPresenter::IsNoticeShowing(const CStr& text)
 {
-    return std::any_of(m_notices.begin(), m_notices.end(), [&](CMessagePost* p) { return p->GetText() == text; }) ||
-           std::any_of(m_waiting.begin(), m_waiting.end(), [&](const auto& w) { return w.first == text; });
+    return std::any_of(m_notices.begin(), m_notices.end(), [&](CMessagePost* p) { return p->GetText() == text; });
 }
 
-// One notice at a time, modal to the main window, in the order they came:
-// shown at once, each new one stood over the one before (the user read a
-// unit's start's second notice before the first) and the main window went
-// on taking clicks under them.
 void CMainFrameLogPresenter::ShowNotice(const CStr& text, int layout)
 {
-    if (!m_notices.empty()) {
-        m_waiting.emplace_back(text, layout);
-        return;
-    }
     RegisterLogWindowTemplates();
     auto* post = new CMessagePost(text, *this, layout != 0);
     if (!post->CreateModeless(nullptr)) {
         delete post;
         return;
-    }
-    if (auto* top = static_cast<QWidget*>(post->GetWnd()->GetNativeHandle()); top && m_mainWindow) {
-        const QPoint at = top->pos();
-        top->setParent(m_mainWindow, top->windowFlags() | Qt::Dialog);
-        top->setWindowModality(Qt::WindowModal);
-        top->move(at);
-        top->show();
     }
     post->SetText(text);
 }
@@ -272,11 +255,6 @@ bool CMainFrameLogPresenter::ReplaceNoticeText(const CStr& oldText, const CStr& 
             return true;
         }
     }
-    for (auto& waiting : m_waiting)
-        if (waiting.first == oldText) {
-            waiting.first = newText;
-            return true;
-        }
     return false;
 }
 
@@ -341,16 +319,5 @@ void CMainFrameLogPresenter::NoticeOpened(CMessagePost* post)
 
 void CMainFrameLogPresenter::NoticeClosed(CMessagePost* post)
 {
-    const std::size_t before = m_notices.size();
     m_notices.erase(std::remove(m_notices.begin(), m_notices.end(), post), m_notices.end());
-    // The next notice once the closed one has gone (it closes from its own
-    // button's event).
-    if (m_notices.size() < before && m_notices.empty() && !m_waiting.empty())
-        ui::PostTask(os::WhileAlive(std::weak_ptr<bool>(m_alive), [this]() {
-            if (!m_notices.empty() || m_waiting.empty())
-                return;
-            const auto [text, layout] = m_waiting.front();
-            m_waiting.pop_front();
-            ShowNotice(text, layout);
-        }));
 }

@@ -11,9 +11,7 @@
 #include "forms/CKVViewFrame.h"
 #include "foundation/CLogUI.h"
 
-#include <deque>
 #include <memory>
-#include <utility>
 #include <vector>
 
 class CKVListBoxField;
@@ -105,10 +103,7 @@ public:
     void AddLogLine(const CStr& line) override;
 
     CErrorLogFrame* GetLogFrame() const { return m_frame.get(); }
-    // The notice shown (one at a time, modal to the main window) and the
-    // ones waiting behind it, shown in turn as each is closed.
     const std::vector<CMessagePost*>& GetNotices() const { return m_notices; }
-    std::size_t GetWaitingNoticeCount() const { return m_waiting.size(); }
 
     // Called by the notice windows.
     void NoticeOpened(CMessagePost* post);
@@ -119,9 +114,6 @@ private:
     std::unique_ptr<CErrorLogFrame> m_frame;
     std::vector<CStr> m_pending;
     std::vector<CMessagePost*> m_notices;
-    // Notices that came while one is shown, in the order they came.
-    std::deque<std::pair<CStr, int>> m_waiting;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QWidget* m_mainWindow = nullptr;
     bool m_boxOpen = false;
 };

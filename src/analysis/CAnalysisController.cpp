@@ -5,6 +5,7 @@
 
 #include "analysis/CAnalysisEvacController.h"
 
+#include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CInstConfig5130.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kDemoSettingsSwitch = 16;
 constexpr int kAnalysisIcon = 4070;
+constexpr int kTextTitleWithPort = 30193;
 // Slots from here on run the unit's ports together, each with a menu
 // command of its own.
 constexpr int kFirstUnitWideSlot = 6;
@@ -91,6 +93,9 @@ CAnalysisController::CAnalysisController(CInstrumentSystem5130& system, int slot
     panes.bottomExtra = 10;
     // The strip stands over the tabs, beside the page that started the run.
     panes.bottomOverMiddle = true;
+    // The ports' standard analysis windows open a step apart, each title
+    // bar in sight (they opened one over the other).
+    panes.openingStep = AnalysisWindowDesc(slot).kind == 0 ? slot : 0;
     panes.header = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.header ? g_views.header(*this, frame) : nullptr;
     };
@@ -131,6 +136,14 @@ bool CAnalysisController::IsCommandEnabled() const
 void CAnalysisController::UpdateMenuItem(unsigned)
 {
     EnableCommand(IsCommandEnabled());
+}
+
+CStr CAnalysisController::FormatTitle(bool minimized) const
+{
+    const CStr title = CInstrumentSimpleController::FormatTitle(minimized);
+    if (AnalysisWindowDesc(m_slot).kind != 0 || !m_wizard)
+        return title;
+    return (FormatFromResource(kTextTitleWithPort) % title % (m_wizard->GetChosenPort() + 1)).Str();
 }
 
 IInstrumentFrame* CAnalysisController::CreateFrame()

@@ -63,6 +63,9 @@ public:
     void UpdateMenuItem(unsigned commandId) override;
     // Makes the frame; an idle wizard starts (selection page).
     IInstrumentFrame* CreateFrame() override;
+    // A standard analysis window names the port it analyses: two ports'
+    // windows had the same title.
+    CStr FormatTitle(bool minimized) const override;
     void OnWindowOpened(bool restored) override;
 
     // The page of the window follows the wizard (the window library sets it).

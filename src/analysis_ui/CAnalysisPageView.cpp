@@ -24,6 +24,7 @@
 #include "forms/CWizzardState.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "platform/ui/MainWindow.h"
 #include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
@@ -471,6 +472,12 @@ void CAnalysisPageView::FocusStatePage()
     // active view, whatever view the user had worked in.
     SetFocusedField(nullptr);
     CKVViewFrame* frame = GetFrame();
+    // A window behind another takes no focus: focus given to it brought it
+    // to the front, over the frame the user was editing when a run ended.
+    // It starts on its first field when the user brings it forward.
+    if (const ui::IMainWindow* main = ui::GetMainWindow())
+        if (frame && frame->GetWindow() && main->GetActiveChild() != frame->GetWindow()->GetNativeHandle())
+            return;
     if (frame)
         frame->SetActiveView(this);
     CKVFrameInterface* active = frame ? frame->GetActiveView() : nullptr;
@@ -744,8 +751,11 @@ int CAnalysisPageView::OnPort(zEvent* event)
     }
     // The sample moves only when the choice changes; a port another window
     // took meanwhile is refused and the choice shows the old port again.
-    if (p != m_wizard.GetChosenPort())
+    if (p != m_wizard.GetChosenPort()) {
         m_wizard.ChoosePort(p);
+        // The window's title names the port.
+        m_controller.UpdateTitle();
+    }
     m_samples->Refresh();
     Refresh();
     ShowPoAndTemperature();

@@ -4,6 +4,7 @@
 #include "forms/CFileSelector.h"
 #include "forms/CKVBaseView.h"
 #include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 
 namespace {
 
@@ -16,12 +17,16 @@ CFileSpec AsFolder(const CStr& text)
 
 // A folder is read from its end: the field widens to show the whole path
 // up to this many characters (a longer one shows its end), and its tip
-// always holds the whole path.
+// always holds the whole path. It widens only until its window shows: a
+// dialog that grew when the user picked File (its folder filled in then)
+// moved its OK away from under the mouse; a shown field keeps its width.
 constexpr int kFolderShownChars = 80;
 
-void ShowWholeFolder(ui::IControl& control, const CStr& folder)
+void ShowWholeFolder(ui::IControl& control, const CStr& folder, const CKVBaseView* owner)
 {
-    control.WidenToText(kFolderShownChars);
+    const ui::IWindow* window = owner ? owner->GetWnd() : nullptr;
+    if (!window || !window->IsVisible())
+        control.WidenToText(kFolderShownChars);
     control.SetToolTip(folder);
 }
 
@@ -82,7 +87,7 @@ void CKVDirSelectEditField::UpdateControl()
     if (ui::IControl* c = GetWnd()) {
         m_reporting = false;
         c->SetText(*m_bound);
-        ShowWholeFolder(*c, *m_bound);
+        ShowWholeFolder(*c, *m_bound, GetOwner());
         m_reporting = true;
     }
     Validate();
@@ -97,7 +102,7 @@ void CKVDirSelectEditField::SetFolderText(const CStr& text)
         const bool was = m_reporting;
         m_reporting = false;
         c->SetText(text);
-        ShowWholeFolder(*c, text);
+        ShowWholeFolder(*c, text, GetOwner());
         m_reporting = was;
     }
     SetModified(true);

@@ -84,8 +84,9 @@ public:
     void ShowWindow();
     void UpdateTitle();
     // The title for the frame's state: "%d" in the text takes the unit
-    // number, otherwise the text takes the unit title.
-    CStr FormatTitle(bool minimized) const;
+    // number, otherwise the text takes the unit title. A controller whose
+    // windows are alike (one per port) adds what tells them apart.
+    virtual CStr FormatTitle(bool minimized) const;
     // The window layer: the user closed the frame (it stays closed at the
     // next start), or the frame was destroyed with the program (it opens again).
     void OnFrameClosedByUser();
@@ -144,6 +145,9 @@ public:
         // A header strip over the panes (a view of the form framework's
         // wizard-header kind; its frame owns it); none without a factory.
         ViewFactory header;
+        // Steps of two lines right and down from the default place, where
+        // windows alike open without a saved place of their own.
+        int openingStep = 0;
     };
     using FrameFactory = std::function<IInstrumentFrame*(CInstrumentSimpleController& controller)>;
     static void SetFrameFactory(FrameFactory factory);

@@ -54,6 +54,16 @@ CInstrumentSimpleFrame::CInstrumentSimpleFrame(CInstrumentSimpleController& cont
 
     int width = m_requestedWidth > 0 ? m_requestedWidth : 480;
     int height = GetRequestedHeight() > 0 ? GetRequestedHeight() : 320;
+    // The least client size that leaves every pane usable, for Window >
+    // Tile and Cascade and a user's drag to respect: the main view at its
+    // own least width and a few lines (it scrolls), the middle and bottom
+    // views whole (the analysis window's live graph squeezed to a strip
+    // showed neither its axes nor its title), the header and the button bar.
+    if (ui::IWindow* w = GetWindow()) {
+        const ui::SSize least = GetLeastClientSize();
+        if (least.cy > 0)
+            w->SetMinimumTrackSize(least);
+    }
     // The sizes asked for are the client's; the frame's rectangle adds its
     // title bar and border, or the panes would come short by them.
     if (ui::IWindow* w = GetWindow()) {
@@ -65,14 +75,15 @@ CInstrumentSimpleFrame::CInstrumentSimpleFrame(CInstrumentSimpleController& cont
     // A window larger than the main window's area would open with its
     // bottom panes (the instrument window's last-point strip) out of
     // sight: it opens within the area, and its main view gives up the room.
+    const int step = std::max(0, panes.openingStep) * 2 * line;
     if (const ui::IMainWindow* main = ui::GetMainWindow()) {
         const ui::SSize area = main->GetClientAreaSize();
-        if (area.cx > 2 * kDefaultX && area.cy > 2 * kDefaultY) {
-            width = std::min(width, area.cx - kDefaultX);
-            height = std::min(height, area.cy - kDefaultY);
+        if (area.cx > 2 * (kDefaultX + step) && area.cy > 2 * (kDefaultY + step)) {
+            width = std::min(width, area.cx - kDefaultX - step);
+            height = std::min(height, area.cy - kDefaultY - step);
         }
     }
-    MoveFrame(ui::SRect{kDefaultX, kDefaultY, kDefaultX + width, kDefaultY + height});
+    MoveFrame(ui::SRect{kDefaultX + step, kDefaultY + step, kDefaultX + step + width, kDefaultY + step + height});
     RecalcLayout();
     if (GetHeaderView())
         SelectViewChoice(0);
@@ -124,6 +135,19 @@ CKVFrameInterface* CInstrumentSimpleFrame::MakeView(const CInstrumentSimpleContr
     return factory(system, this);
 }
 
+ui::SSize CInstrumentSimpleFrame::GetLeastClientSize() const
+{
+    if (m_requestedHeight <= 0)
+        return ui::SSize{};
+    const int line = LinePixels();
+    int mainWidth = 0;
+    if (m_main && m_main->GetWnd())
+        mainWidth = m_main->GetWnd()->GetMinimumSize().cx;
+    const int width = m_requestedWidth > 0 ? std::min(m_requestedWidth, mainWidth) : mainWidth;
+    const int main = std::min(m_requestedHeight, kLeastMainLines * line);
+    return ui::SSize{width, GetHeaderHeight() + main + m_middleHeight + m_bottomHeight + GetFootHeight()};
+}
+
 int CInstrumentSimpleFrame::GetRequestedHeight() const
 {
     // The main view's height plus the panes under it, so the main view gets
@@ -153,15 +177,22 @@ void CInstrumentSimpleFrame::RecalcLayout()
     // placed them).
     const int height = std::max(0, c.Height() - top - GetFootHeight());
     // The bottom strip keeps its height. A window too short for the rest
-    // (Window > Tile, a small screen) takes the room from the main and the
-    // middle view in proportion to what each asks: cutting the main view
-    // first left an analysis window's page, its port rows and its Start,
-    // under the live graph.
+    // (Window > Tile, a small screen) takes the room from the main view
+    // (it scrolls) down to its least lines, then from the middle view. A
+    // share in proportion to what each asks left a six-port analysis
+    // window's live graph a thin strip; cutting the main view to nothing
+    // hid the page's port rows under the graph. A window below its least
+    // size shares in proportion.
     const int bottom = std::min(m_bottomHeight, height);
     const int rest = height - bottom;
     int middle = std::min(m_middleHeight, rest);
-    if (m_requestedHeight > 0 && m_middleHeight > 0 && rest < m_requestedHeight + m_middleHeight)
-        middle = static_cast<int>(static_cast<long long>(rest) * m_middleHeight / (m_requestedHeight + m_middleHeight));
+    if (m_requestedHeight > 0 && m_middleHeight > 0 && rest < m_requestedHeight + m_middleHeight) {
+        const int leastMain = std::min(m_requestedHeight, kLeastMainLines * LinePixels());
+        middle = std::clamp(rest - leastMain, 0, m_middleHeight);
+        const int shared = static_cast<int>(static_cast<long long>(rest) * m_middleHeight /
+                                            (m_requestedHeight + m_middleHeight));
+        middle = std::max(middle, std::min(shared, rest));
+    }
     // A hidden main view gives all of its room to the middle view.
     if (!m_mainShown && m_middle)
         middle = rest;

@@ -56,6 +56,11 @@ public:
     CKVFrameInterface* GetMiddleView() const { return m_middle.get(); }
     CKVFrameInterface* GetBottomView() const { return m_bottom.get(); }
     int GetBottomHeight() const { return m_bottomHeight; }
+    // The least client size the frame asks its window for (empty without a
+    // requested size): the main view's least width and kLeastMainLines of
+    // it, the header, the middle and bottom views and the button bar whole.
+    ui::SSize GetLeastClientSize() const;
+    static constexpr int kLeastMainLines = 10;
     int GetMiddleHeight() const { return m_middleHeight; }
     // The main view shown, or hidden with its room given to the middle view.
     void ShowMainPane(bool show);

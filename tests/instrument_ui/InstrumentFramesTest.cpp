@@ -117,25 +117,26 @@ TEST_F(InstrumentFrames, PanesKeepTheirLinesAndTheMainViewTakesTheRest)
     EXPECT_EQ(frame->GetWindow()->GetTitle(), controller->FormatTitle(false));
 
     struct SCase {
-        int clientHeight;
+        int askedHeight;
         int bottomPixels;  // -1: keep the pane's own height
+        int clientHeight;
         int main, middle, bottom;
     };
     const SCase cases[] = {
-        {15 * line, -1, 10 * line, 2 * line, 3 * line},
-        {20 * line, -1, 15 * line, 2 * line, 3 * line},
-        {20 * line, 5 * line, 13 * line, 2 * line, 5 * line},
-        // Too small for the main (10 lines) and the middle view (2): they
-        // give up room in proportion to what they ask, so neither goes
-        // whole (the main view going first hid an analysis window's port
-        // rows and Start under its live graph).
-        {10 * line, 3 * line, 7 * line - 7 * line / 6, 7 * line / 6, 3 * line},
-        {4 * line, 3 * line, line - line / 6, line / 6, 3 * line},
+        {15 * line, -1, 15 * line, 10 * line, 2 * line, 3 * line},
+        {20 * line, -1, 20 * line, 15 * line, 2 * line, 3 * line},
+        {20 * line, 5 * line, 20 * line, 13 * line, 2 * line, 5 * line},
+        // Asked smaller than its least size (the main view's least lines,
+        // the middle and bottom views whole), the window keeps that size:
+        // Tile and a drag gave the panes too little room to show.
+        {10 * line, 3 * line, 15 * line, 10 * line, 2 * line, 3 * line},
+        {4 * line, 3 * line, 15 * line, 10 * line, 2 * line, 3 * line},
     };
+    EXPECT_EQ(frame->GetLeastClientSize().cy, 15 * line);
     for (const SCase& c : cases) {
         if (c.bottomPixels >= 0)
             frame->SetBottomPaneHeight(c.bottomPixels);
-        frame->GetWindow()->Resize(600, c.clientHeight);
+        frame->GetWindow()->Resize(600, c.askedHeight);
         frame->RecalcLayout();
         ASSERT_EQ(frame->GetWindow()->GetClientRect().Height(), c.clientHeight);
         EXPECT_EQ(WindowRect(frame->GetMainView()).Height(), c.main) << c.clientHeight;

@@ -1428,3 +1428,53 @@ TEST(ProgramSampleFramesAnalysis, TheAllPortsPageHidesThePoFieldWhileItsSamplesH
 }
 
 } // namespace sampleframes
+
+namespace sampleframes {
+
+// A run ends while the user edits another sample's frame: the analysis
+// window stays behind it (it took the focus for its review page and came to
+// the front).
+TEST(ProgramSampleFramesAnalysis, ARunsEndLeavesTheFrameTheUserEditsInFront)
+{
+    test::TempDir fresh("porosa-journey-front");
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+            CAnalysisController* port = progtest::StandardAnalysisPort(system);
+            if (!page || !port)
+                return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
+            const std::set<std::string> framesBefore = FilesOfFrames();
+            if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
+                return PROGTEST_STOP("New on port 1: no button to press");
+            progtest::Settle(loop);
+            CDocFrame* made = NewFrameSince(framesBefore);
+            if (!made)
+                return PROGTEST_STOP("New on port 1: no frame opened");
+            TypeInto(*made, kDescriptionEdit, u"Run in the back"_s);
+            TypeInto(*made, kMassEdit, u"0.5000"_s);
+            made->GetSaveButton()->GetWnd()->Click();
+            progtest::Settle(loop);
+            if (!ClickBarButton(*page, 1))
+                return PROGTEST_STOP("Start: no button to press");
+            progtest::Settle(loop);
+            if (port->GetWizard().GetStateId() != CAnalysisWizard::kStateRunning)
+                return PROGTEST_STOP("Start: the run did not start " + answers.ShownBoxes());
+            // Another sample open and worked in while the run goes on.
+            std::string otherPath;
+            CDocFrame* other = progtest::OpenSyntheticSample(answers, loop, otherPath);
+            if (!other)
+                return PROGTEST_STOP("File > Open: no frame of the other sample");
+            void* otherWindow = other->GetWindow()->GetNativeHandle();
+            EXPECT_EQ(ui::GetMainWindow()->GetActiveChild(), otherWindow);
+            EXPECT_TRUE(RunToReview(loop, *port)) << answers.ShownBoxes();
+            progtest::Settle(loop);
+            EXPECT_EQ(ui::GetMainWindow()->GetActiveChild(), otherWindow)
+                << "the run's end brought to the front: "
+                << ui::GetMainWindow()->GetChildTitle(ui::GetMainWindow()->GetActiveChild()).ToUtf8();
+            return 0;
+        });
+    EXPECT_EQ(code, 0);
+}
+
+} // namespace sampleframes

@@ -8,12 +8,16 @@
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 
+#include "analysis/CAnalysisController.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysisscripts_ui/CWaitStepEditor.h"
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CFileSelector.h"
+#include "forms/CInstrumentSystemFrame.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstrumentSystem5130.h"
 #include "foundation/CFormat.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/WriteFaults.h"
@@ -31,6 +35,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -161,7 +166,8 @@ std::vector<std::string> AnalysisWindowFaults(const std::string& stage, const ch
         }
         if (buttons < 2)
             faults.push_back(name + ": Start and Close are not both shown");
-        // The live graph fills its tab page, no larger.
+        // The live graph fills its tab page, no larger, and keeps the height
+        // its axes and their titles need (squeezed, it was a strip).
         for (CReportGraphWin* graph : sub->findChildren<CReportGraphWin*>()) {
             QWidget* page = graph->parentWidget();
             if (!graph->isVisibleTo(sub) || !page)
@@ -170,7 +176,17 @@ std::vector<std::string> AnalysisWindowFaults(const std::string& stage, const ch
                 faults.push_back(name + ": the live graph (" + std::to_string(graph->width()) + "x" +
                                  std::to_string(graph->height()) + ") is cut by its page (" +
                                  std::to_string(page->width()) + "x" + std::to_string(page->height()) + ")");
+            if (graph->height() < 12 * graph->fontMetrics().lineSpacing())
+                faults.push_back(name + ": the live graph is a strip (" + std::to_string(graph->height()) + " px)");
         }
+        // The page's fields scroll up and down only, and the status line
+        // over the buttons (where a refused start says why) shows whole.
+        for (QScrollArea* fields : sub->findChildren<QScrollArea*>(QStringLiteral("dialogScroll")))
+            if (fields->isVisibleTo(sub) && fields->horizontalScrollBar()->isVisible())
+                faults.push_back(name + ": the page's rows scroll sideways, their right part cut");
+        if (QWidget* line = sub->findChild<QWidget*>(QString::number(CInstrumentSystemFrame::kStatusLineId)))
+            if (line->isVisibleTo(sub) && !SeenWhole(*line, *sub))
+                faults.push_back(name + ": the status line is cut or out of sight");
         for (QScrollArea* rows : sub->findChildren<QScrollArea*>()) {
             if (!rows->isVisibleTo(sub))
                 continue;
@@ -368,9 +384,17 @@ TEST(ProgramWindows, CascadeTileAndASmallerMainWindowKeepEveryFrameInView)
         ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_tile.png"));
         // Tiled frames may be small; none reaches past the area and none
         // stands over another.
+        // The area scrolls to frames laid out past it (at their least sizes
+        // they may not all fit); none is below its least size.
+        const bool scrolls = MdiFrameArea()->verticalScrollBar()->isVisible() ||
+                             MdiFrameArea()->horizontalScrollBar()->isVisible();
         for (const std::string& f : FramesOutOfView("tile"))
-            if (f.find("reaches past") != std::string::npos)
+            if (f.find("reaches past") != std::string::npos && !scrolls)
                 faults.push_back(f);
+        for (QMdiSubWindow* sub : MdiFrameArea()->subWindowList())
+            if (sub->isVisible() && !sub->isMinimized() &&
+                (sub->width() < sub->minimumSizeHint().width() || sub->height() < sub->minimumSizeHint().height()))
+                faults.push_back("tile: \"" + sub->windowTitle().toStdString() + "\" below its least size");
         for (const std::string& f : FramesOverEachOther("tile"))
             faults.push_back(f);
         for (const std::string& f : AnalysisWindowFaults("tile", "Standard Analysis"))
@@ -431,6 +455,183 @@ TEST(ProgramWindows, TileOnA768PixelScreenLeavesTheAnalysisWindowWhole)
         EXPECT_TRUE(faults.empty()) << FaultLines(faults);
     });
     EXPECT_EQ(code, 0);
+}
+
+// Every analysis kind opened on a 1024x768 screen: the live graph keeps
+// the height its axes and their titles need (the six-port kinds' page asked
+// for so many lines that the graph was left a thin strip), the page's rows
+// and buttons whole.
+TEST(ProgramWindows, EveryAnalysisKindsLiveGraphKeepsItsHeightOnA768PixelScreen)
+{
+    // The unit's commands by their offsets from its command base; one kind
+    // per start (a unit runs one analysis at a time).
+    const std::pair<int, const char*> kinds[] = {
+        {30, "Standard Analysis"}, {32, "High Analysis"}, {31, "Krypton Analysis"}, {33, "Micropore Analysis"}};
+    std::vector<std::string> faults;
+    for (const auto& kind : kinds) {
+        const int entry = kind.first;
+        const char* const title = kind.second;
+        const int code = progtest::RunProgramWithDemoUnit("porosa-windows-kinds", [&](os::CTestEventLoop& loop) {
+            ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+            progtest::Settle(loop);
+            auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+            ASSERT_NE(system, nullptr);
+            GetMainFrameBase()->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + entry), 0);
+            progtest::Settle(loop, 10);
+            bool open = false;
+            for (QMdiSubWindow* sub : MdiFrameArea()->subWindowList())
+                open = open || sub->windowTitle().contains(QLatin1String(title));
+            if (!open) {
+                faults.push_back(std::string(title) + ": no window opened");
+                return;
+            }
+            ui::GetMainWindow()->SaveImage(
+                progtest::OutputFile("program_windows_kind_" + std::to_string(entry) + ".png"));
+            for (const std::string& f : AnalysisWindowFaults(title, title))
+                faults.push_back(f);
+        });
+        EXPECT_EQ(code, 0) << title;
+    }
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+}
+
+// Unit 1 > Standard analysis, and again while port 1 runs: two ports' windows, each titled with
+// its port and the second a title bar's step from the first (they had one
+// title and stood one over the other).
+TEST(ProgramWindows, TwoPortsAnalysisWindowsNameTheirPortsAndStandApart)
+{
+    std::vector<std::string> titles;
+    std::vector<QPoint> places;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-two-ports", [&](os::CTestEventLoop& loop) {
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+        progtest::Settle(loop);
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        ASSERT_NE(system, nullptr);
+        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        // While port 1 runs, the command opens the next port's window (here
+        // opened as the command does, port 1 marked busy as its run marks it).
+        system->GetModelConfig()->SetPortInUse(0);
+        for (const auto& c : system->GetControllers())
+            if (auto* standard = dynamic_cast<CStandardAnalysisController*>(c.get()))
+                if (standard->GetPortControllers().size() > 1)
+                    standard->GetPortControllers()[1]->ShowWindow();
+        progtest::Settle(loop, 10);
+        for (QMdiSubWindow* sub : MdiFrameArea()->subWindowList())
+            if (sub->windowTitle().contains(QLatin1String("Standard Analysis"))) {
+                titles.push_back(sub->windowTitle().toStdString());
+                places.push_back(sub->pos());
+            }
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_two_ports.png"));
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_NE(titles[0], titles[1]);
+    EXPECT_NE(titles[0].find(", port "), std::string::npos) << titles[0];
+    EXPECT_NE(titles[1].find(", port "), std::string::npos) << titles[1];
+    EXPECT_GE(std::abs(places[0].y() - places[1].y()), 20) << "one window over the other";
+    EXPECT_GE(std::abs(places[0].x() - places[1].x()), 20) << "one window over the other";
+}
+
+// A click into a frame brings it to the front, and the Window menu's
+// check mark follows it to that frame's entry (the mark stayed on the frame
+// that was in front before).
+TEST(ProgramWindows, TheWindowMenusCheckMarkFollowsTheFrameClickedToTheFront)
+{
+    std::vector<std::string> faults;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-mark", [&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 10);
+        QMdiArea* area = MdiFrameArea();
+        ASSERT_NE(area, nullptr);
+        ASSERT_GE(area->subWindowList().size(), 2);
+        for (QMdiSubWindow* sub : area->subWindowList()) {
+            if (!sub->isVisible() || sub->isMinimized() || sub == area->activeSubWindow())
+                continue;
+            const std::string title = sub->windowTitle().toStdString();
+            // A click where the frame shows itself, inside its contents.
+            sub->raise();
+            QWidget* inside = sub->widget();
+            const QPoint at(inside->width() / 2, inside->height() / 2);
+            QWidget* target = inside->childAt(at) ? inside->childAt(at) : inside;
+            const QPoint local = target->mapFrom(inside, at);
+            QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+            progtest::Settle(loop);
+            if (area->activeSubWindow() != sub)
+                faults.push_back("a click into \"" + title + "\" left another frame in front");
+            std::vector<std::string> marked;
+            for (const progtest::SMenuEntry& e : progtest::ListMenuEntries())
+                if (e.checked &&
+                    e.path.rfind(progtest::PlainMenuText(QString::fromStdU16String(CStr(38908).Str())), 0) == 0)
+                    marked.push_back(e.path);
+            if (marked.size() != 1 || marked.front().find(title) == std::string::npos)
+                faults.push_back("after a click into \"" + title + "\" the Window menu marks " +
+                                 (marked.empty() ? std::string("nothing") : marked.front()));
+        }
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+}
+
+// The instrument window minimised: its icon at the foot of the area stands
+// under a sample frame that reaches down there, whose Save and Close stay
+// in sight and reach (the icon covered them).
+TEST(ProgramWindows, AMinimisedWindowsIconCoversNoFramesButtons)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    std::vector<std::string> faults;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-icon", [&](os::CTestEventLoop& loop) {
+        progtest::CMenuWalker walker(loop, "program_windows_icon");
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+        progtest::Settle(loop);
+        const std::string path = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(path.empty());
+        walker.paths.push_back(path);
+        walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true); // File > Open
+        QMdiArea* area = MdiFrameArea();
+        ASSERT_NE(area, nullptr);
+        QMdiSubWindow *sample = nullptr, *instrument = nullptr, *other = nullptr;
+        for (QMdiSubWindow* sub : area->subWindowList()) {
+            const QString title = sub->windowTitle();
+            if (title.contains(QLatin1String("SYNTHETIC")))
+                sample = sub;
+            else if (title.startsWith(QLatin1String("Instrument - ")))
+                instrument = sub;
+            else if (sub->isVisible())
+                other = sub;
+        }
+        ASSERT_TRUE(sample && instrument && other);
+        // The sample frame at the area's bottom left; another frame away
+        // from it at the top right.
+        const QRect view = area->viewport()->rect();
+        sample->setGeometry(QRect(0, view.height() - 300, 500, 300));
+        other->setGeometry(QRect(view.width() - 300, 0, 300, 200));
+        area->setActiveSubWindow(instrument);
+        progtest::Settle(loop);
+        instrument->showMinimized();
+        progtest::Settle(loop);
+        area->setActiveSubWindow(other);
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_icon.png"));
+        ASSERT_TRUE(instrument->isMinimized());
+        int buttons = 0;
+        for (QAbstractButton* button : sample->findChildren<QAbstractButton*>()) {
+            const QString id = button->objectName();
+            if ((id != QString::number(CDocFrame::kSaveId) && id != QString::number(CDocFrame::kCloseId)) ||
+                !button->isVisibleTo(sample))
+                continue;
+            ++buttons;
+            if (!SeenWhole(*button, *area->viewport()))
+                faults.push_back("the sample frame's \"" + button->text().toStdString() + "\" is under another window");
+        }
+        EXPECT_EQ(buttons, 2);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
 // The start on a small screen: the main window placed at 1024x600 before the demonstration unit's windows open (the

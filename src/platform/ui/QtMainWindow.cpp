@@ -28,6 +28,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QGuiApplication>
 #include <QSerialPortInfo>
@@ -36,6 +37,8 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
+#include <vector>
 
 namespace ui {
 
@@ -81,7 +84,13 @@ protected:
     void resizeEvent(QResizeEvent* e) override
     {
         QMdiArea::resizeEvent(e);
-        KeepChildrenInView();
+        // The viewport's resizes come here too: scroll bars that came for
+        // children laid out past the area (Tile of windows larger than it)
+        // leave the children where they are.
+        if (size() != m_areaSize) {
+            m_areaSize = size();
+            KeepChildrenInView();
+        }
         viewport()->update();
     }
 
@@ -105,8 +114,9 @@ public:
         QRect g = sub->geometry();
         if (area.contains(g))
             return;
-        g.setWidth(std::max(std::min(g.width(), area.width()), sub->minimumWidth()));
-        g.setHeight(std::max(std::min(g.height(), area.height()), sub->minimumHeight()));
+        const QSize least = LeastSize(*sub);
+        g.setWidth(std::max(std::min(g.width(), area.width()), least.width()));
+        g.setHeight(std::max(std::min(g.height(), area.height()), least.height()));
         g.moveLeft(std::max(0, std::min(g.left(), area.width() - g.width())));
         g.moveTop(std::max(0, std::min(g.top(), area.height() - g.height())));
         sub->setGeometry(g);
@@ -140,9 +150,143 @@ public:
             if (sub->isMaximized())
                 sub->showNormal();
             const int at = (index % perRound) * step;
-            sub->setGeometry(QRect(QPoint(at, at), size.expandedTo(sub->minimumSize())));
+            sub->setGeometry(QRect(QPoint(at, at), size.expandedTo(LeastSize(*sub))));
             sub->raise();
             ++index;
+        }
+        if (active)
+            setActiveSubWindow(active);
+    }
+
+    // The least size of a child: its own minimum, or what its contents ask
+    // (a frame's least client size with its title bar and border).
+    // Fields that scroll up and down count with the width they need (a
+    // sideways bar hid the right part of an analysis window's port rows),
+    // and no child goes below a few lines of a few words.
+    static QSize LeastSize(const QMdiSubWindow& sub)
+    {
+        QSize least = sub.minimumSize().expandedTo(sub.minimumSizeHint());
+        const QFontMetrics metrics = sub.fontMetrics();
+        least = least.expandedTo(QSize(30 * metrics.averageCharWidth(), 8 * metrics.lineSpacing()));
+        for (const QScrollArea* fields : sub.findChildren<QScrollArea*>(QStringLiteral("dialogScroll"))) {
+            if (!fields->widget() || !fields->isVisibleTo(&sub))
+                continue;
+            const int bar = fields->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fields);
+            const int around = sub.width() - fields->width();
+            least.setWidth(std::max(least.width(), fields->widget()->minimumSizeHint().width() + bar +
+                                                       2 * fields->frameWidth() + std::max(0, around)));
+        }
+        return least;
+    }
+
+    // Tile giving every child at least its least size: the children go
+    // into columns, each to the column with the least height so far (the
+    // tallest first), a column as wide as its widest child asks and each
+    // child as tall as it asks, the room left over shared out. Of the
+    // numbers of columns that fit the area, the one nearest a square grid
+    // wins; when none fits, the one that reaches least past it, and the
+    // area scrolls to the rest (the toolkit's tiling cut a child to a
+    // cell too small for its contents).
+    void TileKeepingLeastSizes()
+    {
+        const QRect area = viewport()->rect();
+        QList<QMdiSubWindow*> shown;
+        QMdiSubWindow* active = activeSubWindow();
+        if (active && active->isVisible() && !active->isMinimized())
+            shown.push_back(active);
+        for (QMdiSubWindow* sub : subWindowList(QMdiArea::CreationOrder))
+            if (sub != active && sub->isVisible() && !sub->isMinimized())
+                shown.push_back(sub);
+        if (shown.isEmpty())
+            return;
+        const int n = static_cast<int>(shown.size());
+        std::vector<QSize> least;
+        for (QMdiSubWindow* sub : shown) {
+            if (sub->isMaximized())
+                sub->showNormal();
+            least.push_back(LeastSize(*sub));
+        }
+        std::vector<int> tallestFirst(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            tallestFirst[static_cast<std::size_t>(i)] = i;
+        std::stable_sort(tallestFirst.begin(), tallestFirst.end(), [&](int a, int b) {
+            return least[static_cast<std::size_t>(a)].height() > least[static_cast<std::size_t>(b)].height();
+        });
+        int square = 1;
+        while (square * square < n)
+            ++square;
+        struct SLayout {
+            std::vector<std::vector<int>> columns;
+            long long past = 0;
+        };
+        SLayout best;
+        bool found = false;
+        for (int c = 1; c <= n; ++c) {
+            SLayout layout;
+            layout.columns.resize(static_cast<std::size_t>(c));
+            std::vector<int> heights(static_cast<std::size_t>(c), 0);
+            for (int i : tallestFirst) {
+                const auto lowest = std::min_element(heights.begin(), heights.end()) - heights.begin();
+                layout.columns[static_cast<std::size_t>(lowest)].push_back(i);
+                heights[static_cast<std::size_t>(lowest)] += least[static_cast<std::size_t>(i)].height();
+            }
+            int width = 0;
+            for (const std::vector<int>& column : layout.columns) {
+                int w = 0;
+                for (int i : column)
+                    w = std::max(w, least[static_cast<std::size_t>(i)].width());
+                width += w;
+            }
+            const int height = *std::max_element(heights.begin(), heights.end());
+            layout.past = static_cast<long long>(std::max(0, width - area.width())) * area.height() +
+                          static_cast<long long>(std::max(0, height - area.height())) * area.width();
+            const bool better = !found || layout.past < best.past ||
+                                (layout.past == best.past &&
+                                 std::abs(c - square) < std::abs(static_cast<int>(best.columns.size()) - square));
+            if (better) {
+                best = std::move(layout);
+                found = true;
+            }
+        }
+        // Columns in the order of their first child; in each, the children
+        // in the order they came.
+        for (std::vector<int>& column : best.columns)
+            std::sort(column.begin(), column.end());
+        std::erase_if(best.columns, [](const std::vector<int>& column) { return column.empty(); });
+        std::sort(best.columns.begin(), best.columns.end(),
+                  [](const std::vector<int>& a, const std::vector<int>& b) { return a.front() < b.front(); });
+        const int columns = static_cast<int>(best.columns.size());
+        std::vector<int> widths;
+        int widthSum = 0;
+        for (const std::vector<int>& column : best.columns) {
+            int w = 0;
+            for (int i : column)
+                w = std::max(w, least[static_cast<std::size_t>(i)].width());
+            widths.push_back(w);
+            widthSum += w;
+        }
+        const int spareWidth = std::max(0, area.width() - widthSum);
+        int left = 0;
+        for (int c = 0; c < columns; ++c) {
+            const std::vector<int>& column = best.columns[static_cast<std::size_t>(c)];
+            int width = widths[static_cast<std::size_t>(c)] + spareWidth / columns;
+            if (c == columns - 1)
+                width += spareWidth % columns;
+            int heightSum = 0;
+            for (int i : column)
+                heightSum += least[static_cast<std::size_t>(i)].height();
+            const int rows = static_cast<int>(column.size());
+            const int spareHeight = std::max(0, area.height() - heightSum);
+            int top = 0;
+            for (int r = 0; r < rows; ++r) {
+                const int i = column[static_cast<std::size_t>(r)];
+                int height = least[static_cast<std::size_t>(i)].height() + spareHeight / rows;
+                if (r == rows - 1)
+                    height += spareHeight % rows;
+                shown[i]->setGeometry(QRect(left, top, width, height));
+                top += height;
+            }
+            left += width;
         }
         if (active)
             setActiveSubWindow(active);
@@ -151,6 +295,43 @@ public:
 private:
     QImage m_background;
     QImage m_centre;
+    QSize m_areaSize;
+};
+
+// A press of the mouse anywhere in a frame brings the frame to the front,
+// as a click into a window does on the desktop. The area activates a frame
+// only when the focus goes into it, and a click into a frame's drawn view
+// (the instrument and status windows) takes no focus: the frame stayed
+// behind, and the Window menu kept its mark on the frame in front before.
+class CFrameClickActivator final : public QObject {
+public:
+    explicit CFrameClickActivator(QMdiArea* area) : QObject(area), m_area(area) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A frame minimised goes under every other frame: its icon at the
+        // foot of the area stood over the Save and Close of the frames
+        // reaching down there.
+        if (event->type() == QEvent::WindowStateChange)
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->mdiArea() == m_area)
+                QTimer::singleShot(0, sub, [sub]() {
+                    if (sub->isMinimized())
+                        sub->lower();
+                });
+        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+            return false;
+        for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+                if (sub->mdiArea() == m_area && m_area->activeSubWindow() != sub && !sub->isMinimized())
+                    m_area->setActiveSubWindow(sub);
+                break;
+            }
+        return false;
+    }
+
+private:
+    QMdiArea* m_area;
 };
 
 class CQtMainWindow;
@@ -187,6 +368,7 @@ public:
         // A closing window or dialog hands the focus back to the child used
         // last, not to the first one opened (the instrument window).
         m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+        new CFrameClickActivator(m_area);
         m_widget->setCentralWidget(m_area);
         m_widget->resize(1024, 720);
         QObject::connect(m_area, &QMdiArea::subWindowActivated, [this](QMdiSubWindow* sub) {
@@ -392,7 +574,7 @@ public:
     void TileChildren() override
     {
         if (m_area)
-            m_area->tileSubWindows();
+            m_area->TileKeepingLeastSizes();
     }
     void RunWindowsDialog() override
     {

@@ -4,10 +4,12 @@
 // file dialog's own file-list form.
 
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -110,6 +112,55 @@ TEST_F(DestinationDialogTest, CheckBoxAndRadioGroupEnableTheFieldsTheyGovern)
     EXPECT_EQ(dest.GetReportFlag(), 0);
     dlg->OnCancel();
     ui::ProcessEvents();
+}
+
+// Picking File (and a file name in error) neither grows nor moves the
+// dialog: OK stays where the mouse left it. The file rows are there,
+// disabled, while the destination is the screen.
+TEST_F(DestinationDialogTest, PickingFileNeitherGrowsTheDialogNorMovesItsOk)
+{
+    for (const bool exportDialog : {false, true}) {
+        const char* name = exportDialog ? "export destination" : "report destination";
+        CReportDest dest;
+        dest.SetPath(folder + u"run.XLS"_s);
+        dest.SetFileType(kFileSpreadsheet);
+        std::unique_ptr<CReportDestDlg> report;
+        std::unique_ptr<CExportDestDlg> exporting;
+        CKVFormDialog* dlg = nullptr;
+        if (exportDialog)
+            dlg = (exporting = std::make_unique<CExportDestDlg>(nullptr, &dest, false)).get();
+        else
+            dlg = (report = std::make_unique<CReportDestDlg>(nullptr, &dest, false, false)).get();
+        const SDestControlIds& ids = exportDialog ? GetExportDestIds() : GetReportDestIds();
+        bool looked = false;
+        // Looked at while the dialog runs as the program runs it (modal).
+        QTimer::singleShot(0, [&]() {
+            ui::ProcessEvents();
+            auto* top = static_cast<QWidget*>(dlg->GetWnd()->GetNativeHandle());
+            auto* ok = static_cast<QWidget*>(Control(*dlg, ui::kIdOk)->GetNativeHandle());
+            const QSize before = top->size();
+            const QPoint okBefore = ok->mapTo(top, QPoint(0, 0));
+            EXPECT_TRUE(Control(*dlg, kIdDestFileName)->IsVisible()) << name;
+            EXPECT_FALSE(Enabled(*dlg, kIdDestFileName)) << name;
+            Control(*dlg, ids.file)->Click();
+            ui::ProcessEvents();
+            EXPECT_TRUE(Enabled(*dlg, kIdDestFileName)) << name;
+            EXPECT_EQ(top->size(), before) << name << ": File grew the dialog";
+            EXPECT_EQ(ok->mapTo(top, QPoint(0, 0)), okBefore) << name << ": File moved OK";
+            TypeAndLeave(*dlg, kIdDestFileName, u"run*"_s);
+            ui::ProcessEvents();
+            EXPECT_EQ(top->size(), before) << name << ": the name's error grew the dialog";
+            EXPECT_EQ(ok->mapTo(top, QPoint(0, 0)), okBefore) << name << ": the name's error moved OK";
+            SavePng(*dlg, exportDialog ? "export_destination_file.png" : "report_destination_file.png");
+            looked = true;
+            dlg->OnCancel();
+        });
+        if (exportDialog)
+            exporting->Run();
+        else
+            report->Run();
+        EXPECT_TRUE(looked) << name;
+    }
 }
 
 TEST_F(DestinationDialogTest, ExportVariantOffersNoReportDocumentAndAnUnknownDestinationOpensAsScreen)

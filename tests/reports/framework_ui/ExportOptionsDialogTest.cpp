@@ -14,6 +14,8 @@
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -180,6 +182,41 @@ TEST_F(ExportOptionsDialog, TheBoxPassedOnToThePartsFollowsTheOwnPartsBox)
             RunExportOptionsDialog(destination, options, true, true, any, CExportOptionsEditor::kTemplate, CStr()));
         EXPECT_EQ(seen, (std::array<bool, 3>{any, false, any}));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Picking File neither grows the dialog nor moves its OK: the folder and
+// file-type rows stand in it, disabled, while the destination is the screen.
+TEST_F(ExportOptionsDialog, PickingFileNeitherGrowsTheDialogNorMovesItsOk)
+{
+    CExportOptions options;
+    CReportDest destination;
+    destination.SetDestination(kDestScreen);
+    destination.SetPath(CStr::FromUtf8(folder.Path() + "/*.XLS"));
+    bool looked = false;
+    SetExportOptionsRunner([&](CExportOptionsEditor& editor) {
+        QTimer::singleShot(0, [&]() {
+            ui::ProcessEvents();
+            auto* top = static_cast<QWidget*>(editor.GetWnd()->GetNativeHandle());
+            auto* ok = static_cast<QWidget*>(editor.GetWnd()->FindControl(ui::kIdOk)->GetNativeHandle());
+            const QSize before = top->size();
+            const QPoint okBefore = ok->mapTo(top, QPoint(0, 0));
+            editor.GetWnd()->FindControl(GetReportDestIds().file)->Click();
+            ui::ProcessEvents();
+            EXPECT_TRUE(editor.GetWnd()->FindControl(GetReportDestIds().folder)->IsEnabled());
+            EXPECT_EQ(top->size(), before) << "File grew the dialog";
+            EXPECT_EQ(ok->mapTo(top, QPoint(0, 0)), okBefore) << "File moved OK";
+            EXPECT_TRUE(editor.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/export_options_file.png"));
+            looked = true;
+            editor.OnCancel();
+        });
+        return editor.RunModal();
+    });
+    RunExportOptionsDialog(destination, options, true, true, true, CExportOptionsEditor::kTemplate, CStr());
+    EXPECT_TRUE(looked);
 }
 
 } // namespace

@@ -43,15 +43,15 @@ TEST_F(UnitsTest, ConvertsToAndFromUnitCodes)
         double unit;
     };
     const SCase cases[] = {
-        {&units::AbsTemp, 53, 0.0, -273.149993896484375},             // K to degrees Celsius
-        {&units::AbsTempInternalC, 54, 0.0, 273.149993896484375},     // Celsius base to K
-        {&units::GasPressure, 32, 760.0, 101.325},                    // mmHg to kPa: the standard atmosphere
-        {&units::GasPressure, 32, 228.0, 30.3975},                    // no rounded factor's tail
-        {&units::GasPressure, 33, 760.0, 1013.25},                    // mbar
-        {&units::GasPressure, 36, 760.0, 1.01325},                    // bar
-        {&units::VacuumPressure, 32, 7600.0, 1013.25},                // micrometres of mercury to Pa
-        {&units::GasPressure, 35, 760.0, 1.0},                        // mmHg to atm
-        {&units::Length, 0, 10.0, 1.0},                               // angstrom to nm
+        {&units::AbsTemp, 53, 0.0, -273.149993896484375},         // K to degrees Celsius
+        {&units::AbsTempInternalC, 54, 0.0, 273.149993896484375}, // Celsius base to K
+        {&units::GasPressure, 32, 760.0, 101.325},                // mmHg to kPa: the standard atmosphere
+        {&units::GasPressure, 32, 228.0, 30.3975},                // no rounded factor's tail
+        {&units::GasPressure, 33, 760.0, 1013.25},                // mbar
+        {&units::GasPressure, 36, 760.0, 1.01325},                // bar
+        {&units::VacuumPressure, 32, 7600.0, 1013.25},            // micrometres of mercury to Pa
+        {&units::GasPressure, 35, 760.0, 1.0},                    // mmHg to atm
+        {&units::Length, 0, 10.0, 1.0},                           // angstrom to nm
         {&units::GasAdsorbed, 26, 22.4141, 22.4141 * 0.04461477373617499},
         {&units::GasPressure, 99, 5.0, 5.0},                          // unknown code: unchanged
         {&units::Mass, 1234, 3.0, 3.0},                               // single-unit: its only row

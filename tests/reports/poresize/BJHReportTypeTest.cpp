@@ -879,7 +879,8 @@ TEST(BJHReportType, TheInteractiveViewsAxesNameTheChosenPoreSize)
     CBJHDesReportType type;
     UseForwardSettings(type);
     type.Recalculate(list);
-    const std::int16_t dimensionBefore = units::BJHPoreDim.GetActiveUnit(), lengthBefore = units::Length.GetActiveUnit();
+    const std::int16_t dimensionBefore = units::BJHPoreDim.GetActiveUnit(),
+                       lengthBefore = units::Length.GetActiveUnit();
     units::Length.SetActiveUnit(0); // nm
     const struct {
         std::int16_t dimension;
@@ -898,9 +899,9 @@ TEST(BJHReportType, TheInteractiveViewsAxesNameTheChosenPoreSize)
             const CRSGraphAxisData* right = graph.FindAxis(3);
             ASSERT_NE(left, nullptr);
             ASSERT_NE(right, nullptr);
-            EXPECT_EQ(left->title.ToUtf8(), CStr(pane == 0 ? u"Cumulative Pore Volume (cm\u00B3/g)"
-                                                                : u"Cumulative Pore Area (m\u00B2/g)")
-                                                     .ToUtf8());
+            EXPECT_EQ(left->title.ToUtf8(),
+                      CStr(pane == 0 ? u"Cumulative Pore Volume (cm\u00B3/g)" : u"Cumulative Pore Area (m\u00B2/g)")
+                          .ToUtf8());
             EXPECT_EQ(right->title.ToUtf8(), CStr(pane == 0 ? c.volume : c.area).ToUtf8());
         }
     }

@@ -75,6 +75,8 @@ CBaseApp::~CBaseApp()
     DeleteFileSubsystem();
     DeleteDefaults();
     m_mainFrame.reset();
+    // Settings held for an exit whose steps never ran are saved all the same.
+    m_exitSettings.reset();
     ReleaseInstance();
     if (g_app == this)
         g_app = nullptr;
@@ -368,8 +370,15 @@ void CBaseApp::ReleaseInstance()
     m_instance.reset();
 }
 
+void CBaseApp::HoldSettingsForExit()
+{
+    if (!m_exitSettings)
+        m_exitSettings = std::make_unique<os::CSettingsSaveBatch>();
+}
+
 int CBaseApp::ExitInstance()
 {
+    HoldSettingsForExit();
     os::SetSetAsideNotifier(nullptr);
     if (m_debugStateCreated) {
         GetProgramMenu().RemoveObserverOf(this, evCommand, CDebugShowState::kCmdShowStatus);
@@ -381,9 +390,11 @@ int CBaseApp::ExitInstance()
     DeleteFileSubsystem();
     FreeScriptFlavours();
     DeleteDefaults();
-    // The last settings are written as the windows and subsystems go: a file
-    // left behind them (a full disk, a folder gone read-only) loses what the
-    // user set in this session, and the user is told once, here.
+    // The last settings are written as the windows and subsystems go, held
+    // and saved here at once: a file left behind them (a full disk, a folder
+    // gone read-only) loses what the user set in this session, and the user
+    // is told once, after that one save.
+    m_exitSettings.reset();
     const os::CIniFile& settings = os::GetSettingsFile();
     if (const int error = settings.UnsavedError(); error != 0) {
         const CStr cause = CUserMessage::ErrnoReportText(error, CStr::FromUtf8(settings.Path()));

@@ -45,6 +45,7 @@ class IMainFrame;
 
 namespace os {
 class CInstanceLock;
+class CSettingsSaveBatch;
 class IEventLoop;
 }
 
@@ -90,6 +91,12 @@ public:
     // step of every idle work queue with entries runs.
     virtual bool OnIdle(int idleCount);
     virtual int ExitInstance();
+    // The settings written on the way out (the close's window placement,
+    // unit and graph choices, the subsystems' options as they go) are held
+    // from here and saved once, when the exit steps end, before the user is
+    // told of a save that failed. Called by an accepted close and by the
+    // exit steps; a second call holds nothing more.
+    void HoldSettingsForExit();
 
     // The main job run by Run in place of the bare loop (the headless
     // demonstration today); its result is the exit code.
@@ -154,6 +161,7 @@ private:
     void ReleaseInstance();
 
     std::unique_ptr<os::CInstanceLock> m_instance;
+    std::unique_ptr<os::CSettingsSaveBatch> m_exitSettings;
     std::unique_ptr<CDefaults> m_defaults;
     std::unique_ptr<IMainFrame> m_mainFrame;
     std::unique_ptr<CFileSubsystem> m_fileSubsystem;

@@ -1,5 +1,6 @@
 #include "app/CMainFrameBase.h"
 
+#include "app/CBaseApp.h"
 #include "app/CDefaults.h"
 #include "app/CDocFrame.h"
 #include "app/CMainFrameDialogs.h"
@@ -23,6 +24,7 @@
 #include "platform/os/CIniFile.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/NumberedMessage.h"
+#include "platform/os/SettingsSaveBatch.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
@@ -1198,6 +1200,9 @@ bool CMainFrameBase::OnClose()
 {
     if (g_closing)
         return true;
+    // The settings the close writes are saved once: when the close is
+    // refused, on the way back; when it goes on, with the rest of the exit's.
+    os::CSettingsSaveBatch closing;
     // Where the window stands is kept even when the close is refused.
     m_placement.Save();
     if (m_forcedClose && m_forcedCloseMessage != 0)
@@ -1212,6 +1217,8 @@ bool CMainFrameBase::OnClose()
     if (!CloseAllContainers() && !m_forcedClose)
         return false;
     g_closing = true;
+    if (CBaseApp* app = GetApp())
+        app->HoldSettingsForExit();
     m_placement.Detach();
     // Units picked in a dialog never accepted go back before the settings,
     // which hold the unit choices, are written.

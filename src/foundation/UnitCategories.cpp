@@ -18,8 +18,18 @@
 namespace units {
 namespace {
 
+// The metric pressures from mmHg follow from the standard atmosphere,
+// 760 mmHg = 101.325 kPa exactly (a rounded 0.1333224 printed 30.3975100 kPa
+// for 228 mmHg, against 30.3975). The same factors take the vacuum and rate
+// categories' micrometres of mercury to Pa and microbar. psi keeps its own
+// definition, 14.696 psi to the atmosphere.
+constexpr double kKPaPerMmHg = 101.325 / 760.0;
+constexpr double kMbarPerMmHg = 1013.25 / 760.0;
+constexpr double kBarPerMmHg = 1.01325 / 760.0;
+constexpr double kPsiPerMmHg = 14.696 / 760.0;
+
 // Factors of the gas-pressure family from mmHg.
-const double kGasPressureFactor[6] = {0.1333224, 1.333224, 1.0, 1.0 / 760.0, 0.00133322, 0.01933684210526316};
+const double kGasPressureFactor[6] = {kKPaPerMmHg, kMbarPerMmHg, 1.0, 1.0 / 760.0, kBarPerMmHg, kPsiPerMmHg};
 
 const SUnitRow kAbsAnlTemp[] = {
     {57, 10123, 10122, 1.0, 0.0},
@@ -148,26 +158,21 @@ const SUnitRow kGasPressure_Log[] = {
     {36, 10046, 10046, 1.0, std::log10(kGasPressureFactor[4])},
     {37, 10046, 10046, 1.0, std::log10(kGasPressureFactor[5])},
     {kUnitTableEnd, 0, 0, 1.0, 0.0}};
-const SUnitRow kGasOutgasRate[] = {
-    {32, 10148, 10147, 0.133322, 0.0},
-    {33, 10150, 10149, 1.33322, 0.0},
-    {34, 10152, 10151, 1.0, 0.0},
-    {35, 10337, 10336, 1.3157894736842105e-06, 0.0},
-    {36, 10339, 10338, 1.33322e-06, 0.0},
-    {37, 10341, 10340, 1.933684210526316e-05, 0.0},
-    {kUnitTableEnd, 0, 0, 1.0, 0.0}};
+const SUnitRow kGasOutgasRate[] = {{32, 10148, 10147, kKPaPerMmHg, 0.0},
+                                   {33, 10150, 10149, kMbarPerMmHg, 0.0},
+                                   {34, 10152, 10151, 1.0, 0.0},
+                                   {35, 10337, 10336, 1.3157894736842105e-06, 0.0},
+                                   {36, 10339, 10338, kBarPerMmHg / 1000.0, 0.0},
+                                   {37, 10341, 10340, 1.933684210526316e-05, 0.0},
+                                   {kUnitTableEnd, 0, 0, 1.0, 0.0}};
 const SUnitRow kGasPressureSym_Alt[] = {
     {38, 10115, 10114, 1.0, 0.0},
     {39, 10119, 10118, 1.0, 0.0},
     {kUnitTableEnd, 0, 0, 1.0, 0.0}};
-const SUnitRow kGasPressure[] = {
-    {32, 10074, 10075, 0.1333224, 0.0},
-    {33, 10109, 10108, 1.333224, 0.0},
-    {34, 10076, 10077, 1.0, 0.0},
-    {35, 10184, 10183, 0.0013157894736842105, 0.0},
-    {36, 10182, 10181, 0.00133322, 0.0},
-    {37, 10051, 10052, 0.01933684210526316, 0.0},
-    {kUnitTableEnd, 0, 0, 1.0, 0.0}};
+const SUnitRow kGasPressure[] = {{32, 10074, 10075, kKPaPerMmHg, 0.0}, {33, 10109, 10108, kMbarPerMmHg, 0.0},
+                                 {34, 10076, 10077, 1.0, 0.0},         {35, 10184, 10183, 0.0013157894736842105, 0.0},
+                                 {36, 10182, 10181, kBarPerMmHg, 0.0}, {37, 10051, 10052, kPsiPerMmHg, 0.0},
+                                 {kUnitTableEnd, 0, 0, 1.0, 0.0}};
 const SUnitRow kGasPressureFlowChem[] = {
     {75, 10051, 10052, 1.0, 0.0},
     {68, 10125, 10124, 6894.733260751225, 0.0},
@@ -178,33 +183,26 @@ const SUnitRow kGasPressureFlowChem[] = {
     {74, 10182, 10181, 0.06894733260751225, 0.0},
     {73, 10184, 10183, 0.06804572672836146, 0.0},
     {kUnitTableEnd, 0, 0, 1.0, 0.0}};
-const SUnitRow kGasPressure_Inv[] = {
-    {32, 10086, 10087, 7.500615050434135, 0.0},
-    {33, 10161, 10160, 0.7500615050434136, 0.0},
-    {34, 10088, 10089, 1.0, 0.0},
-    {35, 10249, 10250, 760.0, 0.0},
-    {36, 10251, 10252, 750.0637554192107, 0.0},
-    {37, 10082, 10083, 51.71475231355471, 0.0},
-    {kUnitTableEnd, 0, 0, 1.0, 0.0}};
+const SUnitRow kGasPressure_Inv[] = {{32, 10086, 10087, 1.0 / kKPaPerMmHg, 0.0},
+                                     {33, 10161, 10160, 1.0 / kMbarPerMmHg, 0.0},
+                                     {34, 10088, 10089, 1.0, 0.0},
+                                     {35, 10249, 10250, 760.0, 0.0},
+                                     {36, 10251, 10252, 1.0 / kBarPerMmHg, 0.0},
+                                     {37, 10082, 10083, 51.71475231355471, 0.0},
+                                     {kUnitTableEnd, 0, 0, 1.0, 0.0}};
 const SUnitRow kGasPressureSym_Alt2[] = {
     {38, 10300, 10299, 1.0, 0.0},
     {39, 10302, 10301, 1.0, 0.0},
     {kUnitTableEnd, 0, 0, 1.0, 0.0}};
 const SUnitRow kGasPressureRate[] = {
-    {32, 10133, 10132, 0.133322, 0.0},
-    {33, 10135, 10134, 1.33322, 0.0},
-    {34, 10137, 10136, 1.0, 0.0},
-    {35, 10254, 10253, 0.0013157894736842105, 0.0},
-    {36, 10256, 10255, 0.00133322, 0.0},
-    {37, 10258, 10257, 0.01933684210526316, 0.0},
+    {32, 10133, 10132, kKPaPerMmHg, 0.0}, {33, 10135, 10134, kMbarPerMmHg, 0.0},
+    {34, 10137, 10136, 1.0, 0.0},         {35, 10254, 10253, 0.0013157894736842105, 0.0},
+    {36, 10256, 10255, kBarPerMmHg, 0.0}, {37, 10258, 10257, 0.01933684210526316, 0.0},
     {kUnitTableEnd, 0, 0, 1.0, 0.0}};
 const SUnitRow kGasPressureRate_B[] = {
-    {32, 10155, 10154, 0.133322, 0.0},
-    {33, 10157, 10156, 1.33322, 0.0},
-    {34, 10159, 10158, 1.0, 0.0},
-    {35, 10260, 10259, 0.0013157894736842105, 0.0},
-    {36, 10262, 10261, 0.00133322, 0.0},
-    {37, 10264, 10263, 0.01933684210526316, 0.0},
+    {32, 10155, 10154, kKPaPerMmHg, 0.0}, {33, 10157, 10156, kMbarPerMmHg, 0.0},
+    {34, 10159, 10158, 1.0, 0.0},         {35, 10260, 10259, 0.0013157894736842105, 0.0},
+    {36, 10262, 10261, kBarPerMmHg, 0.0}, {37, 10264, 10263, 0.01933684210526316, 0.0},
     {kUnitTableEnd, 0, 0, 1.0, 0.0}};
 const SUnitRow kGasPressureSym[] = {
     {38, 10113, 10112, 1.0, 0.0},
@@ -222,14 +220,13 @@ const SUnitRow kGasPressure_Sqrt[] = {
 // 34 micrometres of mercury). The rows 35 to 37 convert to atm, bar and psi
 // so that a vacuum reading follows every gas-pressure choice instead of
 // showing its base value unlabelled; the outgas rate does the same.
-const SUnitRow kVacuumPressure[] = {
-    {32, 10125, 10124, 0.133322, 0.0},
-    {33, 10111, 10110, 1.33322, 0.0},
-    {34, 10127, 10126, 1.0, 0.0},
-    {35, 10331, 10330, 1.3157894736842105e-06, 0.0},
-    {36, 10333, 10332, 1.33322e-06, 0.0},
-    {37, 10335, 10334, 1.933684210526316e-05, 0.0},
-    {kUnitTableEnd, 0, 0, 1.0, 0.0}};
+const SUnitRow kVacuumPressure[] = {{32, 10125, 10124, kKPaPerMmHg, 0.0},
+                                    {33, 10111, 10110, kMbarPerMmHg, 0.0},
+                                    {34, 10127, 10126, 1.0, 0.0},
+                                    {35, 10331, 10330, 1.3157894736842105e-06, 0.0},
+                                    {36, 10333, 10332, kBarPerMmHg / 1000.0, 0.0},
+                                    {37, 10335, 10334, 1.933684210526316e-05, 0.0},
+                                    {kUnitTableEnd, 0, 0, 1.0, 0.0}};
 const SUnitRow kGaugePressure[] = {
     {12, 10191, 10192, 1.0, 0.0},
     {21, 10193, 10194, 6.8947332607512255, 0.0},

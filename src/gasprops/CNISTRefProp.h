@@ -16,7 +16,7 @@
 // A fluid file names its fluid on the line holding "!chemical formula"
 // after its first character: the text before the marker, trimmed.
 //
-// Units: the library's pressures are kPa (mmHg x 0.1333224), densities
+// Units: the library's pressures are kPa (mmHg x 101.325/760), densities
 // mol/L; the sources answer in mmHg, K and cm3/mol.
 
 #include <cstdint>
@@ -86,7 +86,7 @@ public:
 };
 
 namespace refprop {
-constexpr double kKPaPerMmHg = 0.1333224;
+constexpr double kKPaPerMmHg = 101.325 / 760.0; // 760 mmHg = 101.325 kPa
 constexpr double kGasConstant = 8.31441;   // J/(mol K) as the Z formula uses it
 constexpr std::size_t kMaxPathBytes = 255;
 } // namespace refprop

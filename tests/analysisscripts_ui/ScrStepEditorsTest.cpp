@@ -944,13 +944,13 @@ TEST_F(ScrStepEditors, RepeatEditorTakesTheVacuumSlopeInTheUsersOutgasRateUnit)
         });
         editor.RunModal();
     }
-    EXPECT_NEAR(std::stod(shown.Trim().ToUtf8()), 13.3322, 1e-9) << shown.ToUtf8();
+    EXPECT_NEAR(std::stod(shown.Trim().ToUtf8()), 100.0 * 101.325 / 760.0, 1e-7) << shown.ToUtf8();
     EXPECT_EQ(label, u"Slope (Pa/min):"_s);
     EXPECT_NEAR(std::stod(pressureShown.Trim().ToUtf8()), 100.0, 1e-9) << pressureShown.ToUtf8();
-    EXPECT_NEAR(typed, 150.0 / 0.133322, 1e-6) << "typed in Pa/min, held in micrometres of mercury per minute";
+    EXPECT_NEAR(typed, 150.0 / (101.325 / 760.0), 1e-6) << "typed in Pa/min, held in micrometres of mercury per minute";
     EXPECT_EQ(step.VacuumSlope, 100.0) << "cancelled";
     const CStr list = step.GetListText();
-    EXPECT_GE(list.Find(u"13.332200 Pa/min"_s), 0) << list.ToUtf8();
+    EXPECT_GE(list.Find(u"13.332237 Pa/min"_s), 0) << list.ToUtf8();
     units::GasOutgasRate.SetActiveUnit(before);
 }
 

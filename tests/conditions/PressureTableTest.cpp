@@ -464,7 +464,7 @@ TEST(PressureTableTest, LegacyPointBlockSelections)
 
 // The listing's absolute pressures in every pressure unit a user can pick:
 // converted to that unit, then cut to the measurement's seven digits (304
-// mmHg lists as 405.300100 mbar, never as the 405.300096 that rounding
+// mmHg lists as 405.300000 mbar, never as the 405.300096 that rounding
 // before converting gives).
 TEST(PressureTableListing, AbsolutePressuresAreConvertedToEachUnit)
 {

@@ -136,7 +136,7 @@ TEST_F(QuantityTest, TextsCarryTheCurrentUnits)
 
     // A logarithmic quantity adds the logarithm of the unit factor.
     const DLnPressureAbs ln(2.0);
-    EXPECT_DOUBLE_EQ(ln.GetDisplayValue(), 2.0 + std::log(0.1333224));
+    EXPECT_DOUBLE_EQ(ln.GetDisplayValue(), 2.0 + std::log(101.325 / 760.0));
 
     // Pore sizes convert with both categories but show only the length label.
     const DPoreSize size(100.0);

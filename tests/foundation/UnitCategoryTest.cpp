@@ -43,16 +43,20 @@ TEST_F(UnitsTest, ConvertsToAndFromUnitCodes)
         double unit;
     };
     const SCase cases[] = {
-        {&units::AbsTemp, 53, 0.0, -273.149993896484375},             // K to degrees Celsius
-        {&units::AbsTempInternalC, 54, 0.0, 273.149993896484375},     // Celsius base to K
-        {&units::GasPressure, 32, 760.0, 760.0 * 0.1333224},          // mmHg to kPa
-        {&units::GasPressure, 35, 760.0, 1.0},                        // mmHg to atm
-        {&units::Length, 0, 10.0, 1.0},                               // angstrom to nm
+        {&units::AbsTemp, 53, 0.0, -273.149993896484375},         // K to degrees Celsius
+        {&units::AbsTempInternalC, 54, 0.0, 273.149993896484375}, // Celsius base to K
+        {&units::GasPressure, 32, 760.0, 101.325},                // mmHg to kPa: the standard atmosphere
+        {&units::GasPressure, 32, 228.0, 30.3975},                // no rounded factor's tail
+        {&units::GasPressure, 33, 760.0, 1013.25},                // mbar
+        {&units::GasPressure, 36, 760.0, 1.01325},                // bar
+        {&units::VacuumPressure, 32, 7600.0, 1013.25},            // micrometres of mercury to Pa
+        {&units::GasPressure, 35, 760.0, 1.0},                    // mmHg to atm
+        {&units::Length, 0, 10.0, 1.0},                           // angstrom to nm
         {&units::GasAdsorbed, 26, 22.4141, 22.4141 * 0.04461477373617499},
         {&units::GasPressure, 99, 5.0, 5.0},                          // unknown code: unchanged
         {&units::Mass, 1234, 3.0, 3.0},                               // single-unit: its only row
-        {&units::GasPressure_Ln, 32, 0.0, std::log(0.1333224)},       // logarithm: offset added
-        {&units::GasPressure_Sqrt, 32, 2.0, 2.0 * std::sqrt(0.1333224)},
+        {&units::GasPressure_Ln, 32, 0.0, std::log(101.325 / 760.0)}, // logarithm: offset added
+        {&units::GasPressure_Sqrt, 32, 2.0, 2.0 * std::sqrt(101.325 / 760.0)},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.category->GetName().ToUtf8() + " code " + std::to_string(c.code));
@@ -94,7 +98,7 @@ TEST_F(UnitsTest, VacuumAndOutgasRatesConvertForEveryGasPressureChoice)
     };
     const SCase cases[] = {
         {35, 1.0 / 760.0 / 1000.0, "atm"},
-        {36, 0.00133322 / 1000.0, "bar"},
+        {36, 1.01325 / 760.0 / 1000.0, "bar"},
         {37, 0.01933684210526316 / 1000.0, "psi"},
     };
     for (const SCase& c : cases) {

@@ -108,11 +108,11 @@ TEST_F(RefPropSource, FindsFluidFilesByFormula)
     CNISTRefPropCompressibility n2(u"n2"_s);
     EXPECT_TRUE(n2.IsAvailable());
     EXPECT_EQ(n2.GetFluid(), u"NITROGEN"_s);
-    EXPECT_NEAR(n2.GetCriticalPressure(), 3395.8 / 0.1333224, 1e-6);
+    EXPECT_NEAR(n2.GetCriticalPressure(), 3395.8 / (101.325 / 760.0), 1e-6);
     EXPECT_NEAR(n2.GetZAt(760.0, 77.35), 1.0, 1e-12);
     double p = 0.0;
     ASSERT_TRUE(n2.GetSaturationPressure(p, 77.35, false));
-    EXPECT_NEAR(p, 101.325 / 0.1333224, 0.05);
+    EXPECT_NEAR(p, 760.0, 0.05);
     double t = 0.0;
     ASSERT_TRUE(n2.GetSaturationTemperature(t, p, true));
     EXPECT_NEAR(t, 77.35, 1e-6);

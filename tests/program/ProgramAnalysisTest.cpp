@@ -161,7 +161,8 @@ void ShowsTheNewUnitsAtOnce(CMainFrameBase& frame, CFullStatusView& status, CIns
     dialog->findChild<QAbstractButton*>("600")->click(); // mmol/g
     ui::ProcessEvents();
     const CGasAdsStatusData::SPortData* port = status.GetData().GetPort(0);
-    EXPECT_NEAR(std::stod(port->pressureText.ToUtf8()), pressureMmHg * 0.1333224, 1e-4) << port->pressureText.ToUtf8();
+    EXPECT_NEAR(std::stod(port->pressureText.ToUtf8()), pressureMmHg * 101.325 / 760.0, 1e-4)
+        << port->pressureText.ToUtf8();
     EXPECT_EQ(CGasAdsStatusData::GetCaptions()[2], u"Pressure (kPa)"_s);
     EXPECT_EQ(axisTitle(2), "Quantity Adsorbed (mmol/g)");
     EXPECT_NEAR(firstY(), yStp * 0.04461477373617499, 1e-6) << "the graph shows the points in mmol/g";

@@ -160,7 +160,7 @@ TEST(ProgramReportUnitWalk, EveryReportPrintsInTheUnitsPickedWithoutNoiseOrAStra
 
 // File > Export of the synthetic sample to a text file, with Options > Units
 // in mbar: the collected points list their measured pressures at seven
-// digits in mbar (304 mmHg as 405.300100, not 405.300096). Each of the
+// digits in mbar (304 mmHg as 405.300000, not 405.300096). Each of the
 // dialog's first five listing options, cleared alone, takes out what it
 // names.
 TEST(ProgramReportUnitWalk, FileExportListsMeasuredPressuresInTheUnitPickedAndHonoursEachOption)
@@ -200,7 +200,7 @@ TEST(ProgramReportUnitWalk, FileExportListsMeasuredPressuresInTheUnitPickedAndHo
             return progtest::ReadReportText(path);
         };
         const std::string all = exportWith({1, 2, 3, 4, 5});
-        EXPECT_NE(all.find("405.300100"), std::string::npos) << all;
+        EXPECT_NE(all.find("405.300000"), std::string::npos) << all;
         EXPECT_EQ(all.find("405.300096"), std::string::npos) << "a pressure converted past its measured digits";
         EXPECT_NE(all.find("(mbar)"), std::string::npos);
         EXPECT_EQ(all.find("(mmHg)"), std::string::npos) << "a column still in mmHg";

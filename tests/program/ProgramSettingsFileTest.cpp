@@ -4,6 +4,7 @@
 #include "ProgramTestSupport.h"
 
 #include "app/CBaseApp.h"
+#include "app/CMainFrameBase.h"
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
@@ -84,25 +85,31 @@ TEST(ProgramSettingsFile, AnOversizedSettingsFileSetAsideKeepsTheOperatorGuards)
 // The settings file cannot take what the session changed (here its name
 // became a folder's): the program goes on, and at its close the user is
 // told once which file it was and why; a session whose settings were
-// saved says nothing.
+// saved says nothing. The exit's own settings (the unit choices, written
+// at File > Exit) are saved at once at its end: a file that cannot take
+// them alone is told too.
 TEST(ProgramSettingsFile, SettingsTheFileCouldNotTakeAreToldOnceAtClose)
 {
-    for (const bool blocked : {false, true}) {
-        SCOPED_TRACE(blocked ? "blocked" : "saved");
+    enum class EBlocked { kNo, kDuringTheSession, kAtExit };
+    for (const EBlocked blocked : {EBlocked::kNo, EBlocked::kDuringTheSession, EBlocked::kAtExit}) {
+        SCOPED_TRACE(blocked == EBlocked::kNo ? "saved" : blocked == EBlocked::kAtExit ? "at exit" : "session");
         progtest::CDialogAnswers answers;
         std::string path;
         const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+            ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
             progtest::Settle(loop);
             path = os::GetSettingsFile().Path();
-            if (blocked) {
+            if (blocked != EBlocked::kNo) {
                 std::filesystem::remove(path);
                 std::filesystem::create_directories(path + "/held");
             }
-            os::GetSettingsFile().WriteString("private", "GridLineStyle", "2");
-            os::GetSettingsFile().WriteString("private", "GridLineStyle", "3");
+            if (blocked != EBlocked::kAtExit) {
+                os::GetSettingsFile().WriteString("private", "GridLineStyle", "2");
+                os::GetSettingsFile().WriteString("private", "GridLineStyle", "3");
+            }
         });
         EXPECT_EQ(code, 0);
-        if (!blocked) {
+        if (blocked == EBlocked::kNo) {
             EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
             continue;
         }
@@ -136,6 +143,38 @@ TEST(ProgramSettingsFile, AFirstStartReplacesEachFileItWritesOnce)
     os::RecordFileOps(false);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(replaced[settings], 1) << "the settings file of a first start";
+    for (const auto& [path, times] : replaced)
+        EXPECT_LE(times, 1) << path << " replaced " << times << " times";
+    EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+}
+
+// File > Exit writes the session's unit choices, graph settings, window
+// placement and the file lists' options key by key (43 replacements of the
+// settings file on a first session, seconds on a busy disk): they are saved
+// in one replacement.
+TEST(ProgramSettingsFile, FileExitReplacesTheSettingsFileOnce)
+{
+    progtest::CDialogAnswers answers;
+    std::string settings;
+    std::map<std::string, int> replaced;
+    std::string saved;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        progtest::Settle(loop, 20);
+        settings = std::filesystem::path(os::GetSettingsFile().Path()).lexically_normal().string();
+        os::RecordFileOps(true);
+        (void)os::TakeRecordedFileOps();
+        frame->OnCommand(CMainFrameBase::kCmdExit, 0);
+        progtest::Settle(loop);
+    });
+    // The exit steps run after the job: what they replaced is taken here.
+    for (const os::SRecordedFileOp& op : os::TakeRecordedFileOps())
+        if (op.op == os::EFileOp::kRename)
+            ++replaced[std::filesystem::path(op.to).lexically_normal().string()];
+    os::RecordFileOps(false);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(replaced[settings], 1) << "the settings file at File > Exit";
     for (const auto& [path, times] : replaced)
         EXPECT_LE(times, 1) << path << " replaced " << times << " times";
     EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();

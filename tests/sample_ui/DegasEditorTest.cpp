@@ -138,8 +138,8 @@ TEST_F(DegasEditorTest, VacuumSetPointReadsInTheUsersVacuumUnit)
         double level; // mmHg
     } cases[] = {
         {34, u"10", u"\u00B5mHg", u"20", 0.02},
-        {32, u"1.3", u"Pa", u"2.7", 2.7 / 0.133322 / 1000.0},
-        {33, u"13", u"\u00B5bar", u"27", 27.0 / 1.33322 / 1000.0},
+        {32, u"1.3", u"Pa", u"2.7", 2.7 / (101.325 / 760.0) / 1000.0},
+        {33, u"13", u"\u00B5bar", u"27", 27.0 / (1013.25 / 760.0) / 1000.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pressureUnit);

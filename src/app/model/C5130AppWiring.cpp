@@ -485,6 +485,9 @@ void C5130App::WireGraphSettings()
 
 int C5130App::ExitInstance()
 {
+    // What the units and windows write as they close is saved with the rest
+    // of the exit's settings, once (CBaseApp::ExitInstance ends the hold).
+    HoldSettingsForExit();
     // The degas positions' sections and samples and the degas units'
     // description files are files of the file subsystem, which goes with
     // the application; the units close later.

@@ -150,6 +150,15 @@ void CIniFile::Reload()
     DeliverSetAsideFiles();
 }
 
+void CIniFile::SaveOwed()
+{
+    std::lock_guard lock(m_mutex);
+    if (BeginFlush(this)) {
+        Save();
+        DoneFlush(this);
+    }
+}
+
 void CIniFile::LoadLocked()
 {
     m_sections.clear();
@@ -468,10 +477,11 @@ CSettingsSaveBatch::~CSettingsSaveBatch()
         if (batch.open == 0 && !batch.held)
             g_batches.erase(&m_file);
     }
-    // Reading the file again makes the owed save first; it then reads what
-    // it just wrote.
+    // Saved, not read again: a save that fails leaves the writes in memory
+    // and the failure where UnsavedError finds it (read again, the file on
+    // the disk would take their place and the failure would be forgotten).
     if (owed)
-        m_file.Reload();
+        m_file.SaveOwed();
 }
 
 } // namespace os

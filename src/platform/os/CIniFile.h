@@ -29,6 +29,8 @@
 
 namespace os {
 
+class CSettingsSaveBatch;
+
 class CIniFile {
 public:
     // A file larger than this is not read: it is kept aside as damaged.
@@ -65,6 +67,8 @@ public:
     int UnsavedError() const;
 
 private:
+    friend class CSettingsSaveBatch;
+
     struct SEntry {
         std::string key;   // as first written
         std::string value;
@@ -81,6 +85,10 @@ private:
     static SEntry& TakeEntry(SSection& section, const std::string& key, bool& made);
     void ReindexSections();
     bool Save() const;
+    // Makes the save a batch owes (none owed: nothing). A failed save keeps
+    // what the program holds and says so through UnsavedError, as a save
+    // made at each write does.
+    void SaveOwed();
     void LoadLocked();
 
     std::string m_path;

@@ -4,8 +4,10 @@
 // flushes to the disk and a rename). While a batch is open the writes
 // change the file in memory only and the end of the outermost batch saves
 // it once, when it changed. Reads see every write at once; a Reload meanwhile
-// saves what the batch holds first, so nothing written is lost. Batches
-// nest. The file must outlive its batch.
+// saves what the batch holds first, so nothing written is lost. A save at
+// the end that fails keeps the writes in memory and is told by the file's
+// UnsavedError, as a failed save of a single write is. Batches nest. The
+// file must outlive its batch.
 
 #include "platform/os/CIniFile.h"
 

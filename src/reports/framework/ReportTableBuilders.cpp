@@ -7,6 +7,7 @@
 #include "datafiles/CExportOptions.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UserLocale.h"
 #include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -209,6 +210,22 @@ CStr CReportOptionsTable::Label(unsigned label) const
     return CStr(static_cast<int>(m_blankLabels ? 1926u : label));
 }
 
+CStr ReportBlockNumber(const TFormattedNumeric<double>& value)
+{
+    std::u16string text = value.GetDisplayText().Str();
+    const char16_t separator = GetUserThousandsSeparator();
+    if (separator != GetUserDecimalPoint())
+        std::erase(text, separator);
+    CStr out(text);
+    out.Trim();
+    return out;
+}
+
+CStr ReportBlockQuantity(const TFormattedNumeric<double>& value)
+{
+    return ReportBlockNumber(value) + u" " + value.GetUnitsText();
+}
+
 void CReportOptionsTable::AddRow(const CStr& label, const CStr& value)
 {
     if (!m_laidOut) {
@@ -248,7 +265,7 @@ void CReportOptionsTable::AddNumberRow(const CStr& label, std::int32_t digits, d
 {
     const TFormatter<double>& f = FixedDigitsFormatter(digits);
     const CStr unitText = unit ? CStr(unit) : f.GetUnitsText();
-    AddRow(label, FormatFromText(u"%s %s") % f.FormatDisplay(value) % unitText);
+    AddRow(label, FormatFromText(u"%s %s") % ReportBlockNumber(TFormattedNumeric<double>(f, value)) % unitText);
 }
 
 void CReportOptionsTable::AddNumberRow(unsigned label, std::int32_t digits, double value, const char16_t* unit)
@@ -262,9 +279,8 @@ void CReportOptionsTable::AddValueErrorRow(const CStr& label, const TFormattedNu
     const CStr unitText = unit ? CStr(unit) : value.GetUnitsText();
     // A quantity whose display format has a field width pads its text with
     // blanks: read in a row of words they are gaps, not alignment.
-    CStr errorText = m_errorsUnavailable ? CStr(kTextNotApplicable) : error.GetDisplayText();
-    CStr valueText = value.GetDisplayText();
-    AddRow(label, FormatFromText(u"%s \u00B1 %s %s") % valueText.Trim() % errorText.Trim() % unitText);
+    const CStr errorText = m_errorsUnavailable ? CStr(kTextNotApplicable) : ReportBlockNumber(error);
+    AddRow(label, FormatFromText(u"%s \u00B1 %s %s") % ReportBlockNumber(value) % errorText % unitText);
 }
 
 void CReportOptionsTable::AddUnavailableRow(unsigned label)
@@ -342,6 +358,5 @@ void AddRangeRow(CReportOptionsTable& table, const CStr& label, const TFormatted
 {
     const CStr unitText = unit ? CStr(unit) : low.GetUnitsText();
     // Words in a row, as in a value-error row: no field padding.
-    CStr lowText = low.GetDisplayText(), highText = high.GetDisplayText();
-    table.AddRow(label, FormatFromText(u"%s to %s %s") % lowText.Trim() % highText.Trim() % unitText);
+    table.AddRow(label, FormatFromText(u"%s to %s %s") % ReportBlockNumber(low) % ReportBlockNumber(high) % unitText);
 }

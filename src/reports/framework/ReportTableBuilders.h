@@ -69,6 +69,14 @@ private:
     bool m_headless = false;
 };
 
+// A quantity's display text as the report's number columns write theirs:
+// the same digits and unit-adapted format, without the thousands separator
+// (a results block read "Qm: 5,109.923" beside a column's "5109.923"),
+// blanks of the field width trimmed.
+CStr ReportBlockNumber(const TFormattedNumeric<double>& value);
+// The same, followed by a blank and the quantity's units text.
+CStr ReportBlockQuantity(const TFormattedNumeric<double>& value);
+
 class CReportOptionsTable {
 public:
     CReportOptionsTable(CReportTypeData* owner, const CStr& title, std::int32_t left, std::int32_t right,

@@ -494,10 +494,7 @@ void CBETReportType::AddSummaryRows(CReportOptionsTable& table, double crossSect
     table.AddValueErrorRow(5175u, DBETTransform(c.intercept), DBETTransform(c.interceptError), nullptr);
     table.SetErrorsUnavailable(before);
     table.AddNumberRow(5176u, 6, c.C, nullptr);
-    CStr vm = DVolumeAds(c.monolayerCapacity).GetDisplayText();
-    vm.Append(CStr(u" "));
-    vm.Append(DVolumeAds().GetUnitsText());
-    table.AddRow(5177u, vm);
+    table.AddRow(5177u, ReportBlockQuantity(DVolumeAds(c.monolayerCapacity)));
     if (errors) {
         table.AddNumberRow(5180u, 7, c.correlation, nullptr);
     } else {

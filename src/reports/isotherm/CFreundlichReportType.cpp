@@ -205,7 +205,7 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
         results.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
     if (m_useCapacity) {
         const DMonolayerCapacity capacity(m_capacity);
-        results.AddRow(7217u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
+        results.AddRow(7217u, ReportBlockQuantity(capacity));
     }
     // The output switches of the options editor: the constants, the
     // residual of each point and the statistics of the fit.

@@ -386,9 +386,9 @@ void CLangmuirReportType::AddResultRows(CReportOptionsTable& results, const GAD&
                              nullptr);
     results.SetErrorsUnavailable(before);
     const DInversePressure b(m_langmuirConstant);
-    results.AddRow(5106u, b.GetDisplayText() + u" " + b.GetUnitsText());
+    results.AddRow(5106u, ReportBlockQuantity(b));
     const DMonolayerCapacity vm(m_monolayerCapacity);
-    results.AddRow(5177u, vm.GetDisplayText() + u" " + vm.GetUnitsText());
+    results.AddRow(5177u, ReportBlockQuantity(vm));
     // Said where the area is read, not only in the validation warnings.
     if (CheckMonolayerCapacity(nullptr))
         results.AddRow(CStr(u" "), CStr(8037));

@@ -246,9 +246,9 @@ CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report
     const DHeatOfAdsorption heat(m_heat);
     const CStr heatUnit(10043);
     if (m_useCapacity)
-        summary.AddRow(7253u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
+        summary.AddRow(7253u, ReportBlockQuantity(capacity));
     if (m_useHeat)
-        summary.AddRow(7254u, heat.GetDisplayText() + u" " + heatUnit);
+        summary.AddRow(7254u, ReportBlockNumber(heat) + u" " + heatUnit);
     // The output switches of the options editor: the constants, the
     // residual of each point and the statistics of the fit.
     const bool constants = m_extra[0] != 0, residuals = m_extra[1] != 0, statistics = m_extra[2] != 0;

@@ -100,6 +100,25 @@ CStr QuantityAxisTitle(unsigned q)
     }
 }
 
+// The interactive view's axis title of a quantity index: the pore size in
+// the derivative is the one Options > Units shows (w for width, D for
+// diameter, r for radius), and the parentheses hold the quantity's own unit
+// ("dV/dlog(w) Pore Volume (cm³/g)"). The printed report keeps its titles.
+CStr ViewQuantityAxisTitle(unsigned q)
+{
+    constexpr int kTextWidth = 56816, kTextDiameter = 56817, kTextRadius = 56818;
+    const std::int16_t dimension = units::BJHPoreDim.GetActiveUnit();
+    const CStr size(dimension == 29 ? kTextWidth : dimension == 30 ? kTextRadius : kTextDiameter);
+    switch (q) {
+    case 0: return Fmt(56810, {CStr(1860)});
+    case 1: return Fmt(56811, {size, VolumePerWidthUnit()});
+    case 2: return Fmt(56812, {size, CStr(1860)});
+    case 3: return Fmt(56813, {CStr(1861)});
+    case 4: return Fmt(56814, {size, AreaPerWidthUnit()});
+    default: return Fmt(56815, {size, CStr(1861)});
+    }
+}
+
 // Title and number format (fixed notation flag, digits) of a column choice.
 CStr ColumnTitle(unsigned choice, bool smooth)
 {
@@ -1200,8 +1219,8 @@ void CBJHBaseReportType::BuildInteractiveGraph(unsigned pane, CReportModel& mode
         return;
     graph.SetName(GetItemTypeTitle(first + 1));
     graph.AddAxis(CRSGraphAxisData::kBottom, 1, PoreSizeAxisTitle())->linear = 0;
-    graph.AddAxis(CRSGraphAxisData::kLeft, 2, QuantityAxisTitle(first));
-    graph.AddAxis(CRSGraphAxisData::kRight, 3, QuantityAxisTitle(second));
+    graph.AddAxis(CRSGraphAxisData::kLeft, 2, ViewQuantityAxisTitle(first));
+    graph.AddAxis(CRSGraphAxisData::kRight, 3, ViewQuantityAxisTitle(second));
     const unsigned count = static_cast<unsigned>(std::min<std::size_t>(std::max<std::size_t>(m_calculations.size(), 1),
                                                                        kBJHMaxDataSets));
     for (unsigned n = 0; n < count; ++n) {

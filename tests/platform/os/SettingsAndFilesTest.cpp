@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <cstdint>
@@ -122,6 +123,32 @@ TEST(CIniFile, ABatchOfWritesReplacesTheFileOnceAndLosesNone)
     }
     EXPECT_EQ(renames(), 0) << "a batch without a change replaced the file";
     os::RecordFileOps(false);
+}
+
+// The save at the end of a batch fails (a folder stands where the file
+// goes): the writes stay readable and the file says it is behind, with the
+// cause; once the way is clear the next write saves them all.
+TEST(CIniFile, AFailedSaveAtTheEndOfABatchIsToldAndLosesNothing)
+{
+    test::TempDir dir;
+    const std::string path = dir.File("s.INI");
+    os::CIniFile ini(path);
+    ASSERT_TRUE(ini.WriteString("private", "Units", "1"));
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    {
+        os::CSettingsSaveBatch batch(ini);
+        EXPECT_TRUE(ini.WriteString("private", "Units", "2"));
+        EXPECT_TRUE(ini.WriteString("private", "Pressure", "kPa"));
+        EXPECT_EQ(ini.UnsavedError(), 0) << "held, not yet saved";
+    }
+    EXPECT_EQ(ini.UnsavedError(), EISDIR);
+    EXPECT_EQ(ini.GetString("private", "Units"), "2");
+    EXPECT_EQ(ini.GetString("private", "Pressure"), "kPa");
+    std::filesystem::remove(path);
+    EXPECT_TRUE(ini.WriteString("private", "Units", "2"));
+    EXPECT_EQ(ini.UnsavedError(), 0);
+    EXPECT_EQ(test::ReadFileBytes(path), "[private]\nUnits=2\nPressure=kPa\n\n");
 }
 
 TEST(CIniFile, NonNumbersGiveTheDefault)

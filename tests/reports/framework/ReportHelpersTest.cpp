@@ -12,6 +12,8 @@
 #include "foundation/CFormat.h"
 #include "foundation/NMeta.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
+#include "foundation/UserLocale.h"
 #include "reports/framework/CHKPhysicalParams.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CPressureRange.h"
@@ -342,6 +344,49 @@ TEST(TableBuilders, HiddenLabelsBecomeTheBlankText)
     EXPECT_EQ(table.GetLabelColumn()->Texts(), (std::vector<CStr>{CStr(1926), CStr(1926)}));
     EXPECT_EQ(table.GetValueColumn()->Texts()[1], CStr(1481));
     EXPECT_EQ(table.GetTable()->GetDisplayFlags() & CReportTableData::kShowTitle, 0);
+}
+
+// The values of a results block read as the number column beside it writes
+// them: "Qm: 5,109.923 µmol/g" stood beside a column's "5109.923". Whatever
+// the user's separators, the block keeps the decimal point and drops the
+// thousands separator, in every kind of row.
+TEST(TableBuilders, ABlocksNumbersHaveNoThousandsSeparatorLikeTheColumnBeside)
+{
+    const struct {
+        char16_t thousands, point;
+    } locales[] = {{u',', u'.'}, {u'.', u','}, {u'\u00A0', u','}};
+    const char16_t previousThousands = GetUserThousandsSeparator(), previousPoint = GetUserDecimalPoint();
+    const std::int16_t previousUnit = units::GasAdsorbed.GetActiveUnit();
+    units::GasAdsorbed.SetActiveUnit(28); // µmol/g
+    for (const auto& l : locales) {
+        SCOPED_TRACE(static_cast<int>(l.thousands));
+        SetUserNumberSeparators(l.thousands, l.point);
+        CReportModel model;
+        CReportStdTable column(model.AddReportTypeData(u"r"_s), u"t"_s, 1, 75, 775, model);
+        SNumberFormat three;
+        three.digits = 3;
+        SetNumberColumns(column, {{u"Q"_s, three}});
+        column.AddNumber(0, 5109.923);
+        const CStr cell = column.GetColumnInfo(0)->GetCellText(0).Trim();
+        ASSERT_EQ(cell.Str().find(l.thousands), std::u16string::npos) << cell.ToUtf8();
+
+        CReportOptionsTable block(model.AddReportTypeData(u"b"_s), u"s"_s, 75, 775, model);
+        const TFormatter<double>& f = FixedDigitsFormatter(3);
+        block.AddNumberRow(u"n"_s, 3, 5109.923, u"u");
+        block.AddValueErrorRow(u"e"_s, TFormattedNumeric<double>(f, 5109.923), TFormattedNumeric<double>(f, 5109.923),
+                               u"u");
+        AddRangeRow(block, u"r"_s, TFormattedNumeric<double>(f, 5109.923), TFormattedNumeric<double>(f, 5109.923),
+                    u"u");
+        const std::vector<CStr> expected = {cell + u" u", cell + u" \u00B1 " + cell + u" u",
+                                            cell + u" to " + cell + u" u"};
+        EXPECT_EQ(block.GetValueColumn()->Texts(), expected);
+        // Qm in µmol/g: 114.5 cm³/g STP is 5108.4 µmol/g.
+        const CStr qm = ReportBlockQuantity(DVolumeAds(114.5));
+        EXPECT_EQ(qm.Str().find(l.thousands), std::u16string::npos) << qm.ToUtf8();
+        EXPECT_EQ(qm.Left(4), CStr(u"5108")) << qm.ToUtf8();
+    }
+    SetUserNumberSeparators(previousThousands, previousPoint);
+    units::GasAdsorbed.SetActiveUnit(previousUnit);
 }
 
 TEST(TableBuilders, StandardColumnsStayWithinAnEqualShare)

@@ -650,7 +650,7 @@ TEST(NonDefaultUnits, IsothermTablePressuresReadAsMeasuredInEveryPressureUnit)
     const struct {
         std::int16_t unit;
         const char* absoluteText;
-    } cases[] = {{34, "304.000000"}, {33, "405.300100"}, {32, "40.5300100"}};
+    } cases[] = {{34, "304.000000"}, {33, "405.300000"}, {32, "40.5300000"}}; // 304 mmHg is 0.4 atm exactly
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unit);
         ScopedDisplayUnit pressure(units::GasPressure, c.unit);

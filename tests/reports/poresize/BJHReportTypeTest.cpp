@@ -868,6 +868,47 @@ TEST(BJHReportType, PlotsWithOverlays)
     EXPECT_TRUE(second->GetCurveAt(1)->GetTitle().Equals(type.GetItemTypeTitle(1)));
 }
 
+// The interactive view's axes name the derivative by the pore size Options
+// > Units shows and give the quantity's own unit in the parentheses (they
+// read "dV/dlog(D) Pore Volume (nm)" with Width chosen); the printed
+// report's titles, which the golden set holds, are left as they are.
+TEST(BJHReportType, TheInteractiveViewsAxesNameTheChosenPoreSize)
+{
+    GADList list;
+    list.Add(MakeSet(HalseyPopulation(), true));
+    CBJHDesReportType type;
+    UseForwardSettings(type);
+    type.Recalculate(list);
+    const std::int16_t dimensionBefore = units::BJHPoreDim.GetActiveUnit(),
+                       lengthBefore = units::Length.GetActiveUnit();
+    units::Length.SetActiveUnit(0); // nm
+    const struct {
+        std::int16_t dimension;
+        const char16_t *volume, *area;
+    } cases[] = {{29, u"dV/dlog(w) Pore Volume (cm\u00B3/g)", u"dA/dlog(w) Pore Area (m\u00B2/g)"},
+                 {31, u"dV/dlog(D) Pore Volume (cm\u00B3/g)", u"dA/dlog(D) Pore Area (m\u00B2/g)"},
+                 {30, u"dV/dlog(r) Pore Volume (cm\u00B3/g)", u"dA/dlog(r) Pore Area (m\u00B2/g)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dimension);
+        units::BJHPoreDim.SetActiveUnit(c.dimension);
+        for (const unsigned pane : {0u, 2u}) {
+            CReportModel model;
+            CReportGraphData graph;
+            type.BuildInteractiveGraph(pane, model, graph, &list);
+            const CRSGraphAxisData* left = graph.FindAxis(2);
+            const CRSGraphAxisData* right = graph.FindAxis(3);
+            ASSERT_NE(left, nullptr);
+            ASSERT_NE(right, nullptr);
+            EXPECT_EQ(left->title.ToUtf8(),
+                      CStr(pane == 0 ? u"Cumulative Pore Volume (cm\u00B3/g)" : u"Cumulative Pore Area (m\u00B2/g)")
+                          .ToUtf8());
+            EXPECT_EQ(right->title.ToUtf8(), CStr(pane == 0 ? c.volume : c.area).ToUtf8());
+        }
+    }
+    units::BJHPoreDim.SetActiveUnit(dimensionBefore);
+    units::Length.SetActiveUnit(lengthBefore);
+}
+
 // A cumulative plot point (D, V) reads "V of the pores larger than D" when
 // cumulated from the largest pores and "V of the pores smaller than D" from
 // the smallest: summed by hand from the incremental values of the intervals

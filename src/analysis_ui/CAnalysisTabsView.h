@@ -10,7 +10,7 @@
 
 #include "forms/CKVTabsView.h"
 
-#include <QMetaObject>
+#include <QtCore/QMetaObject>
 
 #include <functional>
 

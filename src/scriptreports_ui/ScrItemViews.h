@@ -19,7 +19,7 @@
 #include "scriptreports/CScrRptItem.h"
 #include "scriptreports/CScrTableRecords.h"
 
-#include <QPointer>
+#include <QtCore/QPointer>
 
 #include <functional>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "sample/CSampleLog.h"
 #include "scriptreports/CScrRptItem.h"
 
-#include <QPointer>
+#include <QtCore/QPointer>
 
 #include "reports/framework/CReportModel.h"
 #include "reports/viewer_ui/CReportTypeWin.h"

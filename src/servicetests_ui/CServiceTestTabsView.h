@@ -14,7 +14,7 @@
 #include "forms/CKVTabsView.h"
 #include "servicetests/CServiceTestWizard.h"
 
-#include <QMetaObject>
+#include <QtCore/QMetaObject>
 
 #include <array>
 #include <memory>

@@ -18,8 +18,8 @@
 // A missing report type, data-set list or output list, or a slot past the
 // fifth: the editor opens empty, without calculating or building panes.
 
-#include <QPointer>
-#include <QWidget>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
 
 #include <array>
 #include <memory>

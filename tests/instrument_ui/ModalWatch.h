@@ -3,9 +3,9 @@
 // runs an action on each modal dialog once it is open, from inside that
 // dialog's own modal loop (it polls every 5 ms), and keeps their titles.
 
-#include <QApplication>
-#include <QDialog>
-#include <QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtCore/QTimer>
 
 #include <functional>
 #include <string>

@@ -19,11 +19,11 @@
 #include "reports/viewer_ui/PdfOutput.h"
 #include "reports/viewer_ui/ReportOutput.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QRegularExpression>
-#include <QScrollBar>
-#include <QWidget>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <cstdlib>

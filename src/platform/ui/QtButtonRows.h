@@ -4,9 +4,9 @@
 // Inside the window layer only: other libraries reach its windows through
 // platform/ui/Windows.h.
 
-#include <QHBoxLayout>
-#include <QLayout>
-#include <QLayoutItem>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QLayoutItem>
 
 #include <algorithm>
 #include <vector>

@@ -9,15 +9,15 @@
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/Windows.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QDialog>
-#include <QEvent>
-#include <QFocusEvent>
-#include <QResizeEvent>
-#include <QShowEvent>
-#include <QTimer>
-#include <QWidget>
+#include <QtWidgets/QApplication>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QDialog>
+#include <QtCore/QEvent>
+#include <QtGui/QFocusEvent>
+#include <QtGui/QResizeEvent>
+#include <QtGui/QShowEvent>
+#include <QtCore/QTimer>
+#include <QtWidgets/QWidget>
 
 namespace ui::qt {
 

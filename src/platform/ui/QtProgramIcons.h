@@ -2,7 +2,7 @@
 // The program's icons (ProgramIcons.h) as Qt icons, for the window layer's
 // own sources.
 
-#include <QIcon>
+#include <QtGui/QIcon>
 
 class QWidget;
 

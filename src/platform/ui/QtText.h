@@ -12,9 +12,9 @@
 #include "foundation/CStr.h"
 #include "platform/ui/Painting.h"
 
-#include <QColor>
-#include <QLabel>
-#include <QString>
+#include <QtGui/QColor>
+#include <QtWidgets/QLabel>
+#include <QtCore/QString>
 
 #include <string_view>
 

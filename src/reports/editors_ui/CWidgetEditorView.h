@@ -12,8 +12,8 @@
 
 #include <functional>
 
-#include <QPointer>
-#include <QWidget>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
 
 #include "forms/CContainer.h"
 #include "forms/Editor.h"

@@ -21,7 +21,7 @@
 // show what it then produces and the table its "cannot calculate" row; the
 // editor shows no message of its own.
 
-#include <QWidget>
+#include <QtWidgets/QWidget>
 
 #include <memory>
 #include <utility>

@@ -13,8 +13,8 @@
 // AddResultRows; Form is built on (template, type, host, file) and has the
 // hooks onRecalculate and onModified.
 
-#include <QResizeEvent>
-#include <QWidget>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <memory>

@@ -9,7 +9,7 @@
 // column widths, row heights and vertical scrolling, and the columns the
 // model gains or loses. Clicks and selections in it are the table's.
 
-#include <QObject>
+#include <QtCore/QObject>
 
 class QTableView;
 

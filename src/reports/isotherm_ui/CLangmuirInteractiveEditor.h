@@ -12,7 +12,7 @@
 // points the result uses. A sample whose ranges differ opens with the
 // bands on their overlap and keeps its ranges until a band is dragged.
 
-#include <QWidget>
+#include <QtWidgets/QWidget>
 #include <memory>
 #include <vector>
 

@@ -23,8 +23,8 @@
 // the dual range marked) and its fitted isotherm (a black line). A failed
 // fit leaves the two fitted curves empty rather than showing an older fit.
 
-#include <QPointer>
-#include <QWidget>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
 
 #include <memory>
 

@@ -11,9 +11,9 @@
 // The chooser edits the model specification in place and links itself to it
 // (CDFTModelSpec::SetEditor) while it exists.
 
-#include <QComboBox>
-#include <QLabel>
-#include <QPointer>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtCore/QPointer>
 
 #include "foundation/CStr.h"
 

@@ -6,10 +6,10 @@
 // selected) and the log-width smoothing check box (porosity reports only).
 // Edits the regularization in place and tells the observer.
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPointer>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtCore/QPointer>
 
 class CDFTRegularization;
 class CModelSpecChangeNotify;

@@ -11,7 +11,7 @@
 // The interactive editor holds one as its form and receives the hooks
 // (SetHooks): model change, new user value, another selected entry.
 
-#include <QWidget>
+#include <QtWidgets/QWidget>
 
 #include <functional>
 #include <memory>

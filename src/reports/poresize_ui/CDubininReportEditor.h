@@ -10,7 +10,7 @@
 
 #include <QtWidgets/QWidget>
 
-#include <QPointer>
+#include <QtCore/QPointer>
 
 #include <functional>
 

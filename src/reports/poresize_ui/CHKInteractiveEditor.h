@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include <QWidget>
+#include <QtWidgets/QWidget>
 
 #include "forms/CContainer.h"
 #include "reports/editors_ui/CInteractiveReport.h"

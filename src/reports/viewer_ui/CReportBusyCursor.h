@@ -5,9 +5,9 @@
 // when it goes, before any message is shown. Does nothing without a window
 // system (the headless job).
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 
 class CReportBusyCursor {
 public:

@@ -9,7 +9,7 @@
 // One memo belongs to one font's metrics; it is emptied when it holds more
 // texts than a report set measures.
 
-#include <QFontMetrics>
+#include <QtGui/QFontMetrics>
 
 #include <cstddef>
 #include <string>

@@ -10,8 +10,8 @@
 
 #include <functional>
 
-#include <QRect>
-#include <QString>
+#include <QtCore/QRect>
+#include <QtCore/QString>
 
 class QPainter;
 class QTextLayout;

@@ -4,9 +4,9 @@
 // bounds over a rectangle. The image window draws with it on the screen and
 // on printed and PDF pages alike.
 
-#include <QFont>
-#include <QPainter>
-#include <QRectF>
+#include <QtGui/QFont>
+#include <QtGui/QPainter>
+#include <QtCore/QRectF>
 
 #include <cstdint>
 #include <vector>

@@ -11,7 +11,7 @@
 // headless viewer core's; this class only builds the views from the graph
 // item, asks the core where things go and draws them.
 
-#include <QRectF>
+#include <QtCore/QRectF>
 
 #include <functional>
 #include <memory>

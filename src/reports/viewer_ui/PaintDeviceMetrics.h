@@ -6,7 +6,7 @@
 // installed is resolved by fontconfig to a packaged sans face, so what is
 // measured here is what the same device draws.
 
-#include <QFont>
+#include <QtGui/QFont>
 
 #include "reports/viewer/DeviceMetrics.h"
 

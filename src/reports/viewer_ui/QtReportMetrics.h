@@ -7,10 +7,10 @@
 // Face names stay as stored; a face the system lacks falls back to the
 // packaged sans face through fontconfig.
 
-#include <QColor>
-#include <QFont>
-#include <QRect>
-#include <QString>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtCore/QRect>
+#include <QtCore/QString>
 
 #include "foundation/CStr.h"
 #include "reports/framework/ReportBasics.h"

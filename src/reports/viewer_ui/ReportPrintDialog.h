@@ -4,7 +4,7 @@
 // report, none, the shown ones and the current one. OK with nothing
 // selected shows message 3075 and keeps the dialog open.
 
-#include <QDialog>
+#include <QtWidgets/QDialog>
 
 #include "reports/viewer_ui/ReportPrinting.h"
 

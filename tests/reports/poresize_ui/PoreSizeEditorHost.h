@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <QDir>
+#include <QtCore/QDir>
 
 #include "forms/CContainer.h"
 #include "forms/Editor.h"

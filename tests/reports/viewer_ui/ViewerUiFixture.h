@@ -6,9 +6,9 @@
 // The graph record has a member named like a Qt keyword: it comes first.
 #include "reports/framework/CReportGraphData.h"
 
-#include <QColor>
-#include <QImage>
-#include <QPainter>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <cmath>
 #include <memory>

@@ -217,13 +217,13 @@ TEST_F(StatusSink, ValuesAndCaptionsFollowTheUsersUnits)
         double pressureMmHg;
         const char *pressure, *po, *quantity, *pressureCaption, *relativeCaption, *quantityCaption, *poCaption;
     };
-    // Seven digits in the unit shown: 553 mmHg is 737.2729 mbar, and not
+    // Seven digits in the unit shown: 553 mmHg is 737.2727 mbar, and not
     // the 737.272872 of the seven digits in mmHg converted.
     for (const SCase& c : {SCase{34, 27, 38, 380.0, "380.000000", "760.000", "12.5000", "Pressure (mmHg)", "P/P\u00b0",
                                  "Quantity (cm\u00b3/g STP)", "P\u00b0 (mmHg)"},
-                           SCase{32, 26, 39, 380.0, "50.6625100", "101.3250", "0.55768", "Pressure (kPa)", "P/Po",
+                           SCase{32, 26, 39, 380.0, "50.6625000", "101.3250", "0.55768", "Pressure (kPa)", "P/Po",
                                  "Quantity (mmol/g)", "Po (kPa)"},
-                           SCase{33, 26, 39, 553.0, "737.272900", "1,013.250", "0.55768", "Pressure (mbar)", "P/Po",
+                           SCase{33, 26, 39, 553.0, "737.272700", "1,013.250", "0.55768", "Pressure (mbar)", "P/Po",
                                  "Quantity (mmol/g)", "Po (mbar)"}}) {
         SCOPED_TRACE(c.pressure);
         units::GasPressure.SetActiveUnit(c.pressureUnit);

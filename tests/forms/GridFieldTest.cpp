@@ -207,7 +207,7 @@ TEST_F(GridFixture, ARefusedNumberSaysWhyInTheChosenUnit)
         expected % u"Pressure (kPa)"_s % u"2"_s;
         if (k.text == 39873)
             expected % CStr(k.typed);
-        expected % u"0.0000000"_s % u"133.3224000"_s;
+        expected % u"0.0000000"_s % u"133.3223684"_s;
         EXPECT_EQ(view.GetStatusText(), expected.Str()) << "typed \"" << CStr(k.typed).ToUtf8() << "\"";
     }
     field->EditCellAsUser(1, 0, u"12"_s);

@@ -184,9 +184,12 @@ private:
 
 // Runs the program on a fresh data root; job runs inside it with the main
 // frame up and answers whether to close the program normally. prepare, when
-// given, changes the data root (its folder given) before the program starts.
+// given, changes the data root (its folder given) before the program starts;
+// afterExit, when given, reads the data root once the program has ended
+// (its exit steps write what a close held back), before the root is removed.
 inline int RunProgram(const std::function<void(os::CTestEventLoop& loop)>& job,
-                      const std::function<void(const std::string& root)>& prepare = {})
+                      const std::function<void(const std::string& root)>& prepare = {},
+                      const std::function<void(const std::string& root)>& afterExit = {})
 {
     test::EnsureQtApp();
     const std::string previousRoot = os::GetDataRoot();
@@ -211,6 +214,8 @@ inline int RunProgram(const std::function<void(os::CTestEventLoop& loop)>& job,
             return frame && frame->OnClose() ? 0 : 1;
         };
         code = RunPorosaApplicationOn(ERunMode::Windowed, loop, options);
+        if (afterExit)
+            afterExit(fresh.Path());
         CMainFrameBase::ResetClosingFlag();
         ui::ProcessEvents();
         os::SetDataRootOverride(previousRoot);

@@ -130,19 +130,24 @@ TEST(ProgramUnitChoices, UnitsAcceptedWithOkAreTheUnitsOfTheNextStartAndACancell
 TEST(ProgramUnitChoices, ClosingTheProgramWithTheDialogOpenStoresNoneOfItsChoices)
 {
     std::string stored;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        QDialog* dialog = progtest::OpenUnitsDialog(*frame, loop);
-        ASSERT_NE(dialog, nullptr);
-        ClickUnitButton(*dialog, "630"); // kPa, never accepted
-        progtest::Settle(loop);
-        ASSERT_EQ(units::GasPressure.GetActiveUnit(), 32);
-        ASSERT_TRUE(frame->OnClose());
-        progtest::Settle(loop);
-        stored = test::ReadFileBytes(os::GetSettingsFile().Path());
-        EXPECT_EQ(units::GasPressure.GetActiveUnit(), 34) << "the unit picked outlived the dialog";
-    });
+    const int code = progtest::RunProgram(
+        [&](os::CTestEventLoop& loop) {
+            CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+            ASSERT_NE(frame, nullptr);
+            QDialog* dialog = progtest::OpenUnitsDialog(*frame, loop);
+            ASSERT_NE(dialog, nullptr);
+            ClickUnitButton(*dialog, "630"); // kPa, never accepted
+            progtest::Settle(loop);
+            ASSERT_EQ(units::GasPressure.GetActiveUnit(), 32);
+            ASSERT_TRUE(frame->OnClose());
+            progtest::Settle(loop);
+            EXPECT_EQ(units::GasPressure.GetActiveUnit(), 34) << "the unit picked outlived the dialog";
+        },
+        {},
+        [&](const std::string&) {
+            // The close's writes reach the file in the exit's one save.
+            stored = test::ReadFileBytes(os::GetSettingsFile().Path());
+        });
     EXPECT_EQ(code, 0);
     EXPECT_NE(stored.find("GasPressure=" + units::GasPressure.GetUnitName(34, false).ToUtf8()), std::string::npos)
         << stored;

@@ -960,7 +960,8 @@ TEST(ProgramSpc, SavingKeptValuesAsksOnceAndTheAnswerKeepsThemInTheFile)
 
 // File > Save follows the SPC window as it does any document window: a new
 // options file's window (shown changed) offers Save and Save writes it; an
-// existing file's window offers it too, before and after a change.
+// existing file's window, from File > SPC Reports or File > Open, offers it
+// too, before and after a change.
 TEST(ProgramSpc, FileSaveIsOfferedForTheSpcWindowAndWritesItsFile)
 {
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
@@ -1008,6 +1009,17 @@ TEST(ProgramSpc, FileSaveIsOfferedForTheSpcWindowAndWritesItsFile)
         main->OnCommand(CMainFrameBase::kCmdSave, 0);
         progtest::Settle(loop, 3);
         EXPECT_FALSE(window->IsModified()) << "File > Save left the change unsaved";
+        EXPECT_TRUE(window->CloseIfAllowed(true));
+        progtest::Settle(loop, 3);
+
+        // The same file through File > Open.
+        QAction* openItem = MenuAction(CStr(38880), CStr(38882));
+        ASSERT_NE(openItem, nullptr);
+        item = openItem;
+        window = open(newFile);
+        ASSERT_NE(window, nullptr) << "File > Open showed no window for the SPC file";
+        EXPECT_EQ(main->GetActiveContainer(), window);
+        EXPECT_TRUE(ItemEnabled(main->OnMenuOpening(0), CMainFrameBase::kCmdSave)) << "opened by File > Open";
         EXPECT_TRUE(window->CloseIfAllowed(true));
         progtest::Settle(loop, 3);
     });

@@ -184,7 +184,9 @@ TEST_F(StatusSink, CountsAndElapsedTimeReadAsTheStatusLinesShowThem)
                 {1, true, 2, 6, (FormatFromResource(8236) % 1 % 6).Str()},
                 {1, true, 0, 0, (FormatFromResource(8236) % 1 % 6).Str()},
                 {1, false, 0, 0, (FormatFromResource(8236) % 1 % 6).Str()},
-                {-1, true, 0, 0, (FormatFromResource(8237) % 0).Str()}};
+                {-1, true, 0, 0, (FormatFromResource(8237) % 0).Str()},
+                // The next run knows nothing requested until it is named.
+                {0, true, 0, 0, (FormatFromResource(8237) % 0).Str()}};
     CGasAdsStatusData fetched(1);
     for (const auto& c : held) {
         fetched.SetPointCounts(0, c.valid, c.first, c.second);

@@ -170,14 +170,40 @@ void CGasAdsStatusData::SetShowThirdPhase(int port, bool show)
         d->showThirdPhase = show;
 }
 
+void CGasAdsStatusData::FormatCounts(SPortData& d)
+{
+    const SPortData::SCounts& c = d.counts;
+    const int first = c.held >= 0 ? c.held : c.first;
+    const std::uint16_t reported = c.valid ? c.second : 0;
+    const std::uint16_t second = c.held >= 0 && reported == 0 ? c.requested : reported;
+    d.countsText = !c.valid && c.held < 0 ? CStr()
+                   : second > 0           ? (FormatFromResource(kTextCounts2) % first % second).Str()
+                                          : (FormatFromResource(kTextCounts1) % first).Str();
+}
+
 void CGasAdsStatusData::SetPointCounts(int port, bool valid, std::uint16_t first, std::uint16_t second)
 {
     if (SPortData* d = Port(port)) {
-        d->countsText = !valid ? CStr()
-                        : second > 0 ? (FormatFromResource(kTextCounts2) % first % second).Str()
-                                     : (FormatFromResource(kTextCounts1) % first).Str();
+        d->counts.valid = valid;
+        d->counts.first = first;
+        d->counts.second = second;
+        if (valid && second > 0)
+            d->counts.requested = second;
+        FormatCounts(*d);
         Changed();
     }
+}
+
+void CGasAdsStatusData::SetHeldPoints(int port, int points)
+{
+    SPortData* d = Port(port);
+    if (!d || d->counts.held == std::max(points, -1))
+        return;
+    d->counts.held = std::max(points, -1);
+    if (d->counts.held < 0)
+        d->counts.requested = 0;
+    FormatCounts(*d);
+    Changed();
 }
 
 void CGasAdsStatusData::SetPressure(int port, bool valid, double mmHg)

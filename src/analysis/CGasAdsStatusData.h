@@ -37,6 +37,15 @@ public:
         int state = 0;             // phase 0 to 5 (EState); the analyzer's 3 arrives as 5
         std::uint16_t percent = 0; // of the current phase
         bool showThirdPhase = false; // the third phase's box shows
+        // The analyzer's point counts (points so far, points requested), the
+        // points the window holds (-1: it holds none of its own) and, while
+        // it holds some, the points requested as last reported (the analyzer
+        // reports none before the first point or after the run).
+        struct SCounts {
+            bool valid = false;
+            std::uint16_t first = 0, second = 0, requested = 0;
+            int held = -1;
+        } counts;
     };
     enum : int { kTextError = 2024, kTextIdle = 39520, kTextNotice = 2023 };
     // The phases the progress boxes show: preparation, free space, Po and
@@ -65,6 +74,11 @@ public:
     // How full progress box 0 to 3 is (0 to 100) in that state.
     static int PhaseFill(int state, int box, int percent);
     void SetPointCounts(int port, bool valid, std::uint16_t first, std::uint16_t second);
+    // The points a window fetched for the port, -1 for none. While set, the
+    // points column counts them with the analyzer's points requested, so it
+    // says what the window's port row says: the analyzer's own count runs
+    // ahead of the points fetched.
+    void SetHeldPoints(int port, int points);
     void SetPressure(int port, bool valid, double mmHg);
     void SetRelativePressure(int port, bool valid, double value);
     void SetQuantityAdsorbed(int port, bool valid, double value);
@@ -86,6 +100,7 @@ public:
 private:
     SPortData* Port(int port);
     static void FormatValues(SPortData& d);
+    static void FormatCounts(SPortData& d);
     void Changed();
 
     std::vector<std::unique_ptr<SPortData>> m_ports;

@@ -36,6 +36,7 @@ CLastPointStatusView::CLastPointStatusView(CKVViewFrame* frame, CAnalysisWizard&
                                               m_status);
     Attach();
     m_wizard.AddSamplesView(this);
+    ShowHeldPoints();
 }
 
 CLastPointStatusView::~CLastPointStatusView()
@@ -55,6 +56,27 @@ void CLastPointStatusView::OnUnitChanged(const CUnitCategory&, std::int16_t)
 void CLastPointStatusView::OnUnitsReset()
 {
     m_status.Reformat();
+}
+
+void CLastPointStatusView::OnSamplesChanged()
+{
+    ShowHeldPoints();
+    Invalidate();
+}
+
+void CLastPointStatusView::ShowHeldPoints()
+{
+    const bool showing = m_wizard.GetStateId() == CAnalysisWizard::kStateRunning ||
+                         m_wizard.GetStateId() == CAnalysisWizard::kStateReview;
+    const auto& samples = m_wizard.GetSamplesData();
+    for (int p = 0; p < m_status.GetPortCount(); ++p) {
+        int held = -1;
+        if (showing && samples && static_cast<std::uint32_t>(p) < samples->GetPortCount())
+            if (auto sample = samples->GetGasSample(static_cast<std::uint32_t>(p)))
+                if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample))
+                    held = static_cast<int>(data->GetPressureTable().GetCount());
+        m_status.SetHeldPoints(p, held);
+    }
 }
 
 std::vector<int> CLastPointStatusView::ListedPorts() const

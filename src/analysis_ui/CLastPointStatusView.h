@@ -7,8 +7,10 @@
 // pressure, quantity adsorbed, Po, time); before that, the idle caption and
 // each port's message. The operation channel feeds it through its sink, so a
 // window opened before a run shows its ports at once instead of a blank
-// band. It repaints on every status of the operation channel, on a change
-// of the units, when the wizard changes state and when a port took points.
+// band. Its points column counts the points the window fetched, as the
+// page's port rows do, over the points the analyzer was asked for. It
+// repaints on every status of the operation channel, on a change of the
+// units, when the wizard changes state and when a port took points.
 
 #include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAdsStatusData.h"
@@ -45,9 +47,13 @@ public:
     void OnStatusComplete() override { Invalidate(); }
     void OnUnitChanged(const CUnitCategory&, std::int16_t) override;
     void OnUnitsReset() override;
-    void OnSamplesChanged() override { Invalidate(); }
+    void OnSamplesChanged() override;
 
 private:
+    // Hands the status the points each port's sample holds while a run is
+    // on or in review, so the points column counts what the port row counts.
+    void ShowHeldPoints();
+
     CAnalysisWizard& m_wizard;
     CGasAdsStatusData m_status;
     std::unique_ptr<CStatusViewSnk> m_sink;

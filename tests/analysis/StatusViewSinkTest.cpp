@@ -171,6 +171,28 @@ TEST_F(StatusSink, CountsAndElapsedTimeReadAsTheStatusLinesShowThem)
         data.SetPointCounts(0, c.valid, c.first, c.second);
         EXPECT_EQ(data.GetPort(0)->countsText, c.shown) << c.first << "/" << c.second;
     }
+    // A window's fetched points replace the analyzer's first count; the
+    // points requested stay through the reports that name none (before the
+    // first point, after the run) until the window holds no points again.
+    const struct {
+        int held; // -1: no SetHeldPoints call
+        bool valid;
+        std::uint16_t first, second;
+        CStr shown;
+    } held[] = {{0, true, 0, 0, (FormatFromResource(8237) % 0).Str()},
+                {0, true, 1, 6, (FormatFromResource(8236) % 0 % 6).Str()},
+                {1, true, 2, 6, (FormatFromResource(8236) % 1 % 6).Str()},
+                {1, true, 0, 0, (FormatFromResource(8236) % 1 % 6).Str()},
+                {1, false, 0, 0, (FormatFromResource(8236) % 1 % 6).Str()},
+                {-1, true, 0, 0, (FormatFromResource(8237) % 0).Str()},
+                // The next run knows nothing requested until it is named.
+                {0, true, 0, 0, (FormatFromResource(8237) % 0).Str()}};
+    CGasAdsStatusData fetched(1);
+    for (const auto& c : held) {
+        fetched.SetPointCounts(0, c.valid, c.first, c.second);
+        fetched.SetHeldPoints(0, c.held);
+        EXPECT_EQ(fetched.GetPort(0)->countsText, c.shown) << c.held << ": " << c.first << "/" << c.second;
+    }
     const struct {
         bool valid;
         std::uint16_t seconds;

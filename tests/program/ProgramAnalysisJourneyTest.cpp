@@ -76,6 +76,8 @@
 #include <iterator>
 #include <cerrno>
 #include <cstring>
+#include <cctype>
+#include <set>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -1117,6 +1119,85 @@ TEST(ProgramAnalysisJourney, AStoppedRunSaysSoKeepsItsPointsAndIsNotTakenForANew
         SavePicture(*port, "program_analysis_refused_browse.png");
         EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{status, points}))
             << "the stopped file is untouched";
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// The numbers in a text, in order ("Port 1: A.SMP, running, 3 points" gives
+// 1, 3; "3 / 6" gives 3, 6).
+std::vector<int> NumbersIn(const CStr& text)
+{
+    std::vector<int> numbers;
+    const std::string s = text.ToUtf8();
+    for (std::size_t i = 0; i < s.size();) {
+        if (std::isdigit(static_cast<unsigned char>(s[i])) == 0) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end])) != 0)
+            ++end;
+        numbers.push_back(std::stoi(s.substr(i, end - i)));
+        i = end;
+    }
+    return numbers;
+}
+
+// A whole run on the simulated analyzer, read at every step: the page's port
+// row and the strip's points column count the same points, those the window
+// fetched, and from the first point to the review the strip adds the six the
+// analyzer was asked for. The analyzer's own count runs ahead of the fetched
+// points, so a strip that showed it would say "6 / 6" beside a row that says
+// 5 points.
+TEST(ProgramAnalysisJourney, ThePortRowAndTheStripCountTheSamePointsThroughARun)
+{
+    test::TempDir fresh("porosa-counts");
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = MakeNitrogenSample("COUNTS.SMP");
+        CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
+        auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
+        if (!page || !strip)
+            return PROGTEST_STOP("where !page || !strip");
+        CAnalysisWizard& wizard = port->GetWizard();
+        const int p = wizard.GetChosenPort();
+        std::set<int> rowCounts;
+        int compared = 0;
+        // What the row and the strip say now; false once they disagree.
+        auto agree = [&](const char* when) {
+            const CGasAdsStatusData::SPortData* d = strip->GetStatus().GetPort(p);
+            const std::vector<int> row = NumbersIn(page->GetStateText(p));
+            const std::vector<int> column = d ? NumbersIn(d->countsText) : std::vector<int>();
+            if (row.size() < 2 || column.empty())
+                return true; // before the first count
+            ++compared;
+            rowCounts.insert(row.back());
+            EXPECT_EQ(column.front(), row.back()) << when << ": row \"" << page->GetStateText(p).ToUtf8()
+                                                  << "\", strip \"" << d->countsText.ToUtf8() << "\"";
+            // The analyzer names the points requested from the first point.
+            if (row.back() > 0)
+                EXPECT_EQ(column.size() == 2 ? column.back() : -1, 6)
+                    << when << ": the points requested, strip \"" << d->countsText.ToUtf8() << "\"";
+            return column.front() == row.back();
+        };
+        for (int step = 0; step < 6000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
+            loop.Advance(100);
+            ui::ProcessEvents();
+            if (!agree("running"))
+                break;
+        }
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << answers.ShownBoxes();
+        agree("review");
+        EXPECT_EQ(StatusAndPoints(samplePath).second, 6);
+        EXPECT_GT(compared, 0);
+        EXPECT_TRUE(rowCounts.contains(6)) << "the run was read to its end";
+        EXPECT_GE(rowCounts.size(), 3u) << "the run was read at several points";
         return ExitAnsweringYes(answers);
     });
     EXPECT_EQ(code, 0);

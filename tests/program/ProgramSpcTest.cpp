@@ -957,3 +957,71 @@ TEST(ProgramSpc, SavingKeptValuesAsksOnceAndTheAnswerKeepsThemInTheFile)
     });
     EXPECT_EQ(code, 0);
 }
+
+// File > Save follows the SPC window as it does any document window: a new
+// options file's window (shown changed) offers Save and Save writes it; an
+// existing file's window, from File > SPC Reports or File > Open, offers it
+// too, before and after a change.
+TEST(ProgramSpc, FileSaveIsOfferedForTheSpcWindowAndWritesItsFile)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        const auto [sampleFolder, spcFolder] = SpcFolders();
+        ASSERT_FALSE(spcFolder.empty());
+        CMainFrameBase* main = GetMainFrameBase();
+        ASSERT_NE(main, nullptr);
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr) << "File holds no SPC item";
+        auto open = [&](const std::string& path) {
+            CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+                chosen.push_back(CStr::FromUtf8(path));
+                return CFileSelector::kChosen;
+            });
+            item->trigger();
+            progtest::Settle(loop, 10);
+            CFileSelector::SetDialogRunner({});
+            return FrameOf(path);
+        };
+
+        const std::string newFile = spcFolder + "/NEWSAVE.SPC";
+        CDocFrame* window = open(newFile);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->IsModified()) << "a new file's window shows as changed";
+        EXPECT_EQ(main->GetActiveContainer(), window) << "the SPC window is not the active document";
+        EXPECT_TRUE(ItemEnabled(main->OnMenuOpening(0), CMainFrameBase::kCmdSave)) << "new file";
+        EXPECT_FALSE(os::FileExists(newFile));
+        main->OnCommand(CMainFrameBase::kCmdSave, 0);
+        progtest::Settle(loop, 3);
+        EXPECT_TRUE(os::FileExists(newFile)) << "File > Save did not write the new SPC file";
+        EXPECT_FALSE(window->IsModified());
+        EXPECT_TRUE(window->CloseIfAllowed(true));
+        progtest::Settle(loop, 3);
+
+        window = open(newFile);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(ItemEnabled(main->OnMenuOpening(0), CMainFrameBase::kCmdSave)) << "unchanged file";
+        QWidget* view = ViewOf(*window);
+        ASSERT_NE(view, nullptr);
+        Click(*view, CGasLibSPCOptEditor::kPointLabels);
+        progtest::Settle(loop, 2);
+        ASSERT_TRUE(window->IsModified());
+        EXPECT_TRUE(ItemEnabled(main->OnMenuOpening(0), CMainFrameBase::kCmdSave)) << "changed file";
+        main->OnCommand(CMainFrameBase::kCmdSave, 0);
+        progtest::Settle(loop, 3);
+        EXPECT_FALSE(window->IsModified()) << "File > Save left the change unsaved";
+        EXPECT_TRUE(window->CloseIfAllowed(true));
+        progtest::Settle(loop, 3);
+
+        // The same file through File > Open.
+        QAction* openItem = MenuAction(CStr(38880), CStr(38882));
+        ASSERT_NE(openItem, nullptr);
+        item = openItem;
+        window = open(newFile);
+        ASSERT_NE(window, nullptr) << "File > Open showed no window for the SPC file";
+        EXPECT_EQ(main->GetActiveContainer(), window);
+        EXPECT_TRUE(ItemEnabled(main->OnMenuOpening(0), CMainFrameBase::kCmdSave)) << "opened by File > Open";
+        EXPECT_TRUE(window->CloseIfAllowed(true));
+        progtest::Settle(loop, 3);
+    });
+    EXPECT_EQ(code, 0);
+}

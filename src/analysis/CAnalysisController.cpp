@@ -140,7 +140,7 @@ void CAnalysisController::UpdateMenuItem(unsigned)
 
 CStr CAnalysisController::FormatTitle(bool minimized) const
 {
-    const CStr title = CInstrumentSimpleController::FormatTitle(minimized);
+    CStr title = CInstrumentSimpleController::FormatTitle(minimized);
     if (AnalysisWindowDesc(m_slot).kind != 0 || !m_wizard)
         return title;
     return (FormatFromResource(kTextTitleWithPort) % title % (m_wizard->GetChosenPort() + 1)).Str();

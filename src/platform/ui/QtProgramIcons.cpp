@@ -67,7 +67,7 @@ QIcon ProgramQtIcon(int iconNumber)
 
 QIcon SetProgramWindowIcon(QWidget* window, int iconNumber)
 {
-    const QIcon icon = ProgramQtIcon(iconNumber);
+    QIcon icon = ProgramQtIcon(iconNumber);
     if (icon.isNull() || !window)
         return QIcon();
     window->setWindowIcon(icon);

@@ -230,7 +230,7 @@ CReportDataItemBase* CSummaryReportType::AddOptionsTable(CReportTypeData* report
     // Each table below the item before it: the first below whatever came
     // before the listing, the others below the one before.
     CReportDataItemBase* last = lastTable;
-    auto table = [&](unsigned title) {
+    auto table = [&](int title) {
         auto t = std::make_unique<CReportOptionsTable>(labels, report, nullptr, CStr(title), 75, 775, *context);
         t->GetTable()->PlaceBelow(last, CReportStdTable::kGap);
         last = t->GetTable();

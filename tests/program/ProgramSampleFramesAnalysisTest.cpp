@@ -8,6 +8,7 @@
 // data root's Log folder.
 
 #include "support/ProgramTestLoop.h"
+#include "ProgramSampleSupport.h"
 #include "ProgramUnitSupport.h"
 
 #include "analysis/AnalysisSampleParts.h"

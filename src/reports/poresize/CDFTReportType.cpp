@@ -42,7 +42,8 @@ IReportSampleOpener* g_dualOpener = nullptr;
 
 // The DFT reports are offered whenever the program runs (switch 0), as their
 // report ids say.
-CDFTReportType::CDFTReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+CDFTReportType::CDFTReportType(CBaseDataContainer* parent, EDFTCategory category, bool dual)
+    : CReportType(parent, 0), m_category(category), m_dual(dual)
 {
 }
 
@@ -879,32 +880,40 @@ void CDFTReportType::FillFittedIsothermColumns(CNumVector<double>& x, CNumVector
                     PartRows(total, calc.firstSampleFitCount, calc.dual, part));
 }
 
-void CDFTReportType::FillMeasuredCurve(CRSGraphCurveData* curve, const CDFTCalc& calc)
+namespace {
+
+// A curve's columns from one part of a calculation's measured or fitted
+// isotherm.
+void FillIsothermCurve(CRSGraphCurveData* curve, const CDFTCalc& calc,
+                       void (*fill)(CNumVector<double>&, CNumVector<double>&, const CDFTCalc&,
+                                    CDFTReportType::EIsothermPart),
+                       CDFTReportType::EIsothermPart part)
 {
     CNumVector<double> x, y;
-    FillMeasuredIsothermColumns(x, y, calc, kFirstSample);
+    fill(x, y, calc, part);
     FillCurveColumns(curve, x, y);
+}
+
+} // namespace
+
+void CDFTReportType::FillMeasuredCurve(CRSGraphCurveData* curve, const CDFTCalc& calc)
+{
+    FillIsothermCurve(curve, calc, &FillMeasuredIsothermColumns, kFirstSample);
 }
 
 void CDFTReportType::FillFittedCurve(CRSGraphCurveData* curve, const CDFTCalc& calc)
 {
-    CNumVector<double> x, y;
-    FillFittedIsothermColumns(x, y, calc, kFirstSample);
-    FillCurveColumns(curve, x, y);
+    FillIsothermCurve(curve, calc, &FillFittedIsothermColumns, kFirstSample);
 }
 
 void CDFTReportType::FillSecondMeasuredCurve(CRSGraphCurveData* curve, const CDFTCalc& calc)
 {
-    CNumVector<double> x, y;
-    FillMeasuredIsothermColumns(x, y, calc, kSecondSample);
-    FillCurveColumns(curve, x, y);
+    FillIsothermCurve(curve, calc, &FillMeasuredIsothermColumns, kSecondSample);
 }
 
 void CDFTReportType::FillSecondFittedCurve(CRSGraphCurveData* curve, const CDFTCalc& calc)
 {
-    CNumVector<double> x, y;
-    FillFittedIsothermColumns(x, y, calc, kSecondSample);
-    FillCurveColumns(curve, x, y);
+    FillIsothermCurve(curve, calc, &FillFittedIsothermColumns, kSecondSample);
 }
 
 void CDFTReportType::FillDualIsothermCurve(CRSGraphCurveData* curve, CReportModel& model) const
@@ -1174,67 +1183,55 @@ CReportDataItemBase* CDFTReportType::AddSummaryTable(CReportTypeData& report, CR
 
 // ---------------------------------------------------------------- derived types
 
-CDFTPoreSizeReportType::CDFTPoreSizeReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent)
+CDFTPoreSizeReportType::CDFTPoreSizeReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent, kDFTPorosity)
 {
     BuildItemList();
 }
 
-CDFTSurfaceEnergyReportType::CDFTSurfaceEnergyReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent)
+CDFTSurfaceEnergyReportType::CDFTSurfaceEnergyReportType(CBaseDataContainer* parent)
+    : TDeclaredReportType(parent, kDFTSurfaceEnergy)
 {
     BuildItemList();
 }
 
-CDFTDualModelReportType::CDFTDualModelReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent)
+CDFTDualModelReportType::CDFTDualModelReportType(CBaseDataContainer* parent)
+    : TDeclaredReportType(parent, kDFTPorosity, true)
 {
     BuildItemList();
     CReportType::SetOverlaySamples(false);
 }
 
-// The DFT reports are offered whenever the program runs (switch 0).
-const SReportTypeRow CDFTPoreSizeReportType::kRow = {
-    .reportId = ReportID::kDFTPoreSize,
-    .classText = u"CDFTPoreSizeReportType",
-    .nameText = 7392,
-    .displayNameText = 7392,
-    .editorTemplate = 5284,
-    .sectionType = 328,
-    .version = kVersion,
-    .availabilitySwitch = 0,
-    .dataReduction = true,
-    .typeFlag = 1,
-    .interactiveEditors = 1,
-    .make = &MakeDeclaredReportType<CDFTPoreSizeReportType>,
-};
+namespace {
 
-const SReportTypeRow CDFTSurfaceEnergyReportType::kRow = {
-    .reportId = ReportID::kDFTSurfaceEnergy,
-    .classText = u"CDFTSurfaceEnergyReportType",
-    .nameText = 7393,
-    .displayNameText = 7393,
-    .editorTemplate = 5285,
-    .sectionType = 329,
-    .version = kVersion,
-    .availabilitySwitch = 0,
-    .dataReduction = true,
-    .typeFlag = 1,
-    .interactiveEditors = 1,
-    .make = &MakeDeclaredReportType<CDFTSurfaceEnergyReportType>,
-};
+// A row of the family: the three types differ in their id, class text,
+// name, options page and section; they are offered whenever the program
+// runs (switch 0).
+template <typename T>
+constexpr SReportTypeRow DFTRow(std::uint16_t id, const char16_t* classText, int name, std::uint16_t editorTemplate,
+                                std::uint16_t sectionType)
+{
+    return {.reportId = id,
+            .classText = classText,
+            .nameText = name,
+            .displayNameText = name,
+            .editorTemplate = editorTemplate,
+            .sectionType = sectionType,
+            .version = CDFTReportType::kVersion,
+            .availabilitySwitch = 0,
+            .dataReduction = true,
+            .typeFlag = 1,
+            .interactiveEditors = 1,
+            .make = &MakeDeclaredReportType<T>};
+}
 
-const SReportTypeRow CDFTDualModelReportType::kRow = {
-    .reportId = ReportID::kDFTDualModel,
-    .classText = u"CDFTDualModelReportType",
-    .nameText = 7445,
-    .displayNameText = 7445,
-    .editorTemplate = 5467,
-    .sectionType = 340,
-    .version = kVersion,
-    .availabilitySwitch = 0,
-    .dataReduction = true,
-    .typeFlag = 1,
-    .interactiveEditors = 1,
-    .make = &MakeDeclaredReportType<CDFTDualModelReportType>,
-};
+} // namespace
+
+const SReportTypeRow CDFTPoreSizeReportType::kRow = DFTRow<CDFTPoreSizeReportType>(
+    ReportID::kDFTPoreSize, u"CDFTPoreSizeReportType", 7392, 5284, 328);
+const SReportTypeRow CDFTSurfaceEnergyReportType::kRow = DFTRow<CDFTSurfaceEnergyReportType>(
+    ReportID::kDFTSurfaceEnergy, u"CDFTSurfaceEnergyReportType", 7393, 5285, 329);
+const SReportTypeRow CDFTDualModelReportType::kRow = DFTRow<CDFTDualModelReportType>(
+    ReportID::kDFTDualModel, u"CDFTDualModelReportType", 7445, 5467, 340);
 
 // ---------------------------------------------------------------- member tables
 

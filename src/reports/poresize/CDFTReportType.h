@@ -166,14 +166,16 @@ public:
     // The stored options of the three types, in their order.
     static std::span<const TOptionField<CDFTReportType>> Fields();
 
-    explicit CDFTReportType(CBaseDataContainer* parent = nullptr);
+    // category: the models it fits; dual: a fit of the sample and a dual
+    // sample, each against its own model.
+    CDFTReportType(CBaseDataContainer* parent, EDFTCategory category, bool dual = false);
     ~CDFTReportType() override;
 
-    // ---- the answers of the derived types
-    virtual bool IsPorosityModel() const = 0;
-    virtual bool IsDualModel() const { return false; }
+    // ---- what the type is
+    bool IsPorosityModel() const { return m_category == kDFTPorosity; }
+    bool IsDualModel() const { return m_dual; }
     bool SelectModelContaining(const std::vector<CStr>& fragments) override;
-    virtual bool IsSurfaceEnergyModel() const = 0;
+    bool IsSurfaceEnergyModel() const { return m_category == kDFTSurfaceEnergy; }
     CStr GetReportNameText() const { return GetName(); }
 
     // The fields a record of its version holds; the item list through
@@ -385,6 +387,8 @@ private:
     // reported; its pages would be the DFT pore-size report's over again.
     bool m_dualMissing = false;
     bool m_incremental = false;
+    EDFTCategory m_category;
+    bool m_dual;
     std::vector<CKVPoint> m_dualPoints;
     std::vector<std::uint16_t> m_dualExclusions;
     CStr m_dualLabel;
@@ -402,16 +406,12 @@ class CDFTPoreSizeReportType : public TDeclaredReportType<CDFTPoreSizeReportType
 public:
     static const SReportTypeRow kRow;
     explicit CDFTPoreSizeReportType(CBaseDataContainer* parent = nullptr);
-    bool IsPorosityModel() const override { return true; }
-    bool IsSurfaceEnergyModel() const override { return false; }
 };
 
 class CDFTSurfaceEnergyReportType : public TDeclaredReportType<CDFTSurfaceEnergyReportType, CDFTReportType> {
 public:
     static const SReportTypeRow kRow;
     explicit CDFTSurfaceEnergyReportType(CBaseDataContainer* parent = nullptr);
-    bool IsPorosityModel() const override { return false; }
-    bool IsSurfaceEnergyModel() const override { return true; }
 };
 
 // The dual-model fit (report id 125): the sample's isotherm and the dual
@@ -420,7 +420,4 @@ class CDFTDualModelReportType : public TDeclaredReportType<CDFTDualModelReportTy
 public:
     static const SReportTypeRow kRow;
     explicit CDFTDualModelReportType(CBaseDataContainer* parent = nullptr);
-    bool IsPorosityModel() const override { return true; }
-    bool IsDualModel() const override { return true; }
-    bool IsSurfaceEnergyModel() const override { return false; }
 };

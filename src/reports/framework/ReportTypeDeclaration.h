@@ -62,8 +62,20 @@ std::unique_ptr<CReportType> MakeDeclaredReportType(CBaseDataContainer* parent)
 // settings record, the type's pressure range record (from 0 to the
 // field's value), a 32-bit member stored as a 16-bit word, any other record
 // (its own defaults, reading and writing), or a 16-bit word written as 0
-// and passed over when read (no member).
-enum class EOptionKind : std::uint8_t { kSwitch, kNumber, kPlot, kRange, kWideSwitch, kRecord, kReserved };
+// and passed over when read (no member); a record stored as its body
+// alone, without its version byte (read as the version it holds); a text
+// in its stream form.
+enum class EOptionKind : std::uint8_t {
+    kSwitch,
+    kNumber,
+    kPlot,
+    kRange,
+    kWideSwitch,
+    kRecord,
+    kReserved,
+    kBody,
+    kText,
+};
 
 // How a field goes into the options' XML: not at all; a boolean parameter,
 // on when the switch is not 0, or when it holds 1; a number element; the
@@ -88,6 +100,8 @@ struct TXmlOption {
     // kOwn: writes the field under the report element; the sample's
     // adsorptive is given.
     void (*write)(pugi::xml_node report, const T& object, const CStr& adsorptiveName) = nullptr;
+    // Whether the object writes the field at all; null: always.
+    bool (*when)(const T& object) = nullptr;
 };
 
 // One stored option of type T, in the order of the stored record.
@@ -126,6 +140,10 @@ struct TOptionField {
     CStr (*listingText)(double value) = nullptr;
     // Its place in the options' XML.
     TXmlOption<T> xml = {};
+    // A default that follows from the object (after the field's own), such
+    // as a record's part the type decides, or a member stored inside the
+    // field's record.
+    void (*defaultsOf)(T& object) = nullptr;
 };
 
 // The accessors of TOptionField::at: a member, an element of an array
@@ -164,7 +182,8 @@ void SetDefaults(T& object, std::span<const TOptionField<T>> fields)
         case EOptionKind::kSwitch: At<T, std::uint16_t>(object, f) = static_cast<std::uint16_t>(f.value); break;
         case EOptionKind::kNumber: At<T, double>(object, f) = f.value; break;
         case EOptionKind::kPlot:
-        case EOptionKind::kRecord: {
+        case EOptionKind::kRecord:
+        case EOptionKind::kBody: {
             CBaseDataContainer& record = At<T, CBaseDataContainer>(object, f);
             record.SetDefaults();
             if (f.plotDefaults)
@@ -176,7 +195,10 @@ void SetDefaults(T& object, std::span<const TOptionField<T>> fields)
         case EOptionKind::kRange: At<T, CPressureRange>(object, f).Set(0.0, f.value, 0); break;
         case EOptionKind::kWideSwitch: At<T, std::int32_t>(object, f) = static_cast<std::int32_t>(f.value); break;
         case EOptionKind::kReserved: break;
+        case EOptionKind::kText: At<T, CStr>(object, f) = CStr(); break;
         }
+        if (f.defaultsOf)
+            f.defaultsOf(object);
     }
 }
 
@@ -206,6 +228,8 @@ std::uint32_t GetSize(const T& object, std::span<const TOptionField<T>> fields)
         case EOptionKind::kWideSwitch:
         case EOptionKind::kReserved: size += 2; break;
         case EOptionKind::kRecord: size += At<T, CBaseDataContainer>(o, f).GetSize(); break;
+        case EOptionKind::kBody: size += At<T, CBaseDataContainer>(o, f).GetSize() - 1; break;
+        case EOptionKind::kText: size += At<T, CStr>(o, f).GetStreamSize(); break;
         }
     }
     return size;
@@ -224,6 +248,11 @@ bool WriteBody(const T& object, std::span<const TOptionField<T>> fields, std::os
         case EOptionKind::kWideSwitch: bin::Write(os, static_cast<std::uint16_t>(At<T, std::int32_t>(o, f))); break;
         case EOptionKind::kRecord: At<T, CBaseDataContainer>(o, f).Write(os); break;
         case EOptionKind::kReserved: bin::Write(os, std::uint16_t{0}); break;
+        case EOptionKind::kBody:
+            if (!At<T, CBaseDataContainer>(o, f).WriteBody(os))
+                return false;
+            break;
+        case EOptionKind::kText: At<T, CStr>(o, f).Write(os); break;
         }
     }
     return static_cast<bool>(os);
@@ -249,15 +278,18 @@ bool ReadFields(T& object, std::span<const TOptionField<T>> fields, std::size_t 
         case EOptionKind::kWideSwitch: At<T, std::int32_t>(object, f) = bin::Read<std::uint16_t>(is); break;
         case EOptionKind::kRecord: ok = At<T, CBaseDataContainer>(object, f).Read(is) && ok; break;
         case EOptionKind::kReserved: bin::Read<std::uint16_t>(is); break;
+        case EOptionKind::kBody: ok = At<T, CBaseDataContainer>(object, f).ReadBody(is) && ok; break;
+        case EOptionKind::kText: At<T, CStr>(object, f).Read(is); break;
         }
     }
     return ok;
 }
 
 // The member descriptions of the fields that have a label, under the
-// type's label (0: none).
+// type's label (0: none), for T or for a type of its family that shares
+// its fields.
 template <typename T>
-bool RegisterMembers(int typeLabel, std::span<const TOptionField<T>> fields)
+bool RegisterMembers(int typeLabel, std::span<const TOptionField<T>> fields, const std::type_info& as = typeid(T))
 {
     NMeta::MemberTable table;
     for (const TOptionField<T>& f : fields) {
@@ -275,7 +307,9 @@ bool RegisterMembers(int typeLabel, std::span<const TOptionField<T>> fields)
         case EOptionKind::kRange: serializer = NMeta::MakeGroupSerializer<CPressureRange>(); break;
         case EOptionKind::kWideSwitch: serializer = NMeta::MakeNumberSerializer<std::int32_t>(); break;
         case EOptionKind::kRecord:
-        case EOptionKind::kReserved: break;
+        case EOptionKind::kReserved:
+        case EOptionKind::kBody: break;
+        case EOptionKind::kText: serializer = NMeta::MakeValueSerializerC(); break;
         }
         if (f.describe)
             serializer = f.describe();
@@ -287,8 +321,7 @@ bool RegisterMembers(int typeLabel, std::span<const TOptionField<T>> fields)
             std::move(serializer)));
     }
     return NMeta::RegisterType(
-        typeid(T),
-        NMeta::MakeStructDesc(typeLabel != 0 ? DescriberFromValue(typeLabel) : NMeta::LabelFn{}, std::move(table)));
+        as, NMeta::MakeStructDesc(typeLabel != 0 ? DescriberFromValue(typeLabel) : NMeta::LabelFn{}, std::move(table)));
 }
 
 // The options' XML: a "report" element of the key under the export's
@@ -302,7 +335,7 @@ void WriteOptionsXml(const T& object, std::span<const TOptionField<T>> fields, c
         return;
     std::vector<const TOptionField<T>*> written;
     for (const TOptionField<T>& f : fields)
-        if (f.xml.form != EXmlForm::kNone)
+        if (f.xml.form != EXmlForm::kNone && (!f.xml.when || f.xml.when(object)))
             written.push_back(&f);
     std::stable_sort(written.begin(), written.end(),
                      [](const TOptionField<T>* a, const TOptionField<T>* b) { return a->xml.order < b->xml.order; });
@@ -339,10 +372,24 @@ void WriteOptionsXml(const T& object, std::span<const TOptionField<T>> fields, c
 
 } // namespace optionfields
 
+// The type whose members a declared type's fields reach: the type itself,
+// or a shared type of its family (the types of a family answer their
+// identity each from its own row and share one options record).
+template <typename Fields>
+struct TFieldListOwner;
+template <typename T>
+struct TFieldListOwner<std::span<const TOptionField<T>>> {
+    using type = T;
+};
+template <typename Itself>
+using TFieldsOwner = typename TFieldListOwner<decltype(Itself::Fields())>::type;
+
 // The identity of a report type answered from its row, its copy, and the
 // options derived from its fields. Itself declares
 //   static const SReportTypeRow kRow;
 //   static std::span<const TOptionField<Itself>> Fields();
+// or takes the Fields() of the type of its family it derives from (its
+// Frame or a base of it), whose members they reach.
 template <typename Itself, typename Frame>
 class TDeclaredReportType : public Frame {
 public:
@@ -374,8 +421,10 @@ public:
     bool WriteBody(std::ostream& os) const override { return optionfields::WriteBody(Self(), Itself::Fields(), os); }
 
 protected:
-    Itself& Self() { return static_cast<Itself&>(*this); }
-    const Itself& Self() const { return static_cast<const Itself&>(*this); }
+    // The object the fields reach: Itself, or the type of its family whose
+    // fields it shares.
+    auto& Self() { return static_cast<TFieldsOwner<Itself>&>(static_cast<Itself&>(*this)); }
+    const auto& Self() const { return static_cast<const TFieldsOwner<Itself>&>(static_cast<const Itself&>(*this)); }
     // Reads fields [first, last) a record of the layout holds.
     bool ReadDeclaredFields(std::istream& is, std::size_t first, std::size_t last, std::uint8_t layout)
     {

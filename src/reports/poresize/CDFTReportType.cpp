@@ -42,7 +42,8 @@ IReportSampleOpener* g_dualOpener = nullptr;
 
 // The DFT reports are offered whenever the program runs (switch 0), as their
 // report ids say.
-CDFTReportType::CDFTReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+CDFTReportType::CDFTReportType(CBaseDataContainer* parent, EDFTCategory category, bool dual)
+    : CReportType(parent, 0), m_category(category), m_dual(dual)
 {
 }
 
@@ -130,27 +131,6 @@ void CDFTReportType::BuildItemList()
     SetDefaults();
 }
 
-void CDFTReportType::SetDefaults()
-{
-    regularization.SetDefaults();
-    modelSpec.SetDefaults();
-    modelSpec.category = IsSurfaceEnergyModel() ? kDFTSurfaceEnergy : kDFTPorosity;
-    GetPressureRange().Set(0.0, 1.0, 1);
-    items.SetDefaults();
-    dualModelSpec.SetDefaults();
-    dualModelSpec.category = modelSpec.category;
-    dualSamplePath = CStr();
-    dualRange.Set(1e-9, 1.0, 1);
-    poreColumns.SetDefaults();
-}
-
-std::uint32_t CDFTReportType::GetSize() const
-{
-    // The list's body: its size less the version byte it is stored without.
-    return regularization.GetSize() + modelSpec.GetSize() + GetPressureRange().GetSize() + items.GetSize() - 1 +
-           dualSamplePath.GetStreamSize() + dualModelSpec.GetSize() + dualRange.GetSize() + 1;
-}
-
 bool CDFTReportType::ReadItems(std::istream& is, CDFTSubReportList& list)
 {
     std::uint16_t count = 0;
@@ -177,74 +157,55 @@ bool CDFTReportType::ReadItems(std::istream& is, CDFTSubReportList& list)
     return true;
 }
 
-bool CDFTReportType::ReadBody(std::istream& is)
+bool CDFTReportType::ReadItemList(std::istream& is, std::uint8_t version)
 {
-    const std::uint8_t v = GetVersionByte();
-    if (v < 3 && !SkipLegacyReportHeader(is))
-        return false;
-    if (!regularization.Read(is) || !modelSpec.Read(is) || !GetPressureRange().Read(is))
-        return false;
     poreColumns.SetDefaults();
     for (SDFTItem& item : items)
         item.graph.SetDefaults();
-    if (v == 1 && IsPorosityModel()) {
-        // The older list lacks the graphs of plot kinds 9 and 10 (positions
-        // 4 and 8); they keep their defaults but are not selected. Its
-        // entries carried nothing but their flags.
-        CDFTSubReportList old;
-        for (int i = 0; i < 10; ++i)
-            old.push_back(std::make_unique<CDFTSubReport>(SDFTItem::kIsothermTable, 0, 0));
-        if (!ReadItems(is, old))
-            return false;
-        static constexpr unsigned kPositions[10] = {0, 1, 2, 3, 5, 6, 7, 9, 10, 11};
-        for (unsigned i = 0; i < 10 && kPositions[i] < items.size(); ++i)
-            items[kPositions[i]].SetSelected(old[i].IsSelected());
-        if (items.size() > 8) {
-            items[4].SetSelected(false);
-            items[8].SetSelected(false);
-        }
-    } else if (!ReadItems(is, items)) {
+    if (version != 1 || !IsPorosityModel())
+        return ReadItems(is, items);
+    // The older list lacks the graphs of plot kinds 9 and 10 (positions 4
+    // and 8); they keep their defaults but are not selected. Its entries
+    // carried nothing but their flags.
+    CDFTSubReportList old;
+    for (int i = 0; i < 10; ++i)
+        old.push_back(std::make_unique<CDFTSubReport>(SDFTItem::kIsothermTable, 0, 0));
+    if (!ReadItems(is, old))
         return false;
+    static constexpr unsigned kPositions[10] = {0, 1, 2, 3, 5, 6, 7, 9, 10, 11};
+    for (unsigned i = 0; i < 10 && kPositions[i] < items.size(); ++i)
+        items[kPositions[i]].SetSelected(old[i].IsSelected());
+    if (items.size() > 8) {
+        items[4].SetSelected(false);
+        items[8].SetSelected(false);
     }
-    if (v == 1) {
-        dualSamplePath = CStr();
-        dualModelSpec.SetDefaults();
-        dualModelSpec.category = modelSpec.category;
-        dualRange.Set(1e-9, 1.0, 1);
-        return static_cast<bool>(is);
-    }
-    dualSamplePath.Read(is);
-    return static_cast<bool>(is) && dualModelSpec.Read(is) && dualRange.Read(is);
+    return true;
 }
 
-bool CDFTReportType::WriteBody(std::ostream& os) const
+namespace {
+
+// The fields before the item list, and the list's own.
+constexpr std::size_t kItemListField = 3;
+
+} // namespace
+
+bool CDFTReportType::ReadBody(std::istream& is)
 {
-    if (!regularization.Write(os) || !modelSpec.Write(os) || !GetPressureRange().Write(os))
+    const std::uint8_t v = GetVersionByte();
+    if (v < kVersion && !SkipLegacyReportHeader(is))
         return false;
-    if (!items.WriteBody(os))
+    const std::span<const TOptionField<CDFTReportType>> fields = Fields();
+    if (!optionfields::ReadFields(*this, fields, 0, kItemListField, v, is) || !ReadItemList(is, v))
         return false;
-    dualSamplePath.Write(os);
-    return static_cast<bool>(os) && dualModelSpec.Write(os) && dualRange.Write(os);
+    const bool ok = optionfields::ReadFields(*this, fields, kItemListField + 1, fields.size(), v, is);
+    // Version 1 holds no dual members.
+    optionfields::SetDefaultsNotHeld(*this, fields, kItemListField + 1, fields.size(), v);
+    return ok && static_cast<bool>(is);
 }
 
 void CDFTReportType::WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const
 {
-    (void)adsorptiveName;
-    pugi::xml_node report = BeginReportOptionsXml(root, IsDualModel() ? "nldft" : "dft");
-    if (!report)
-        return;
-    pugi::xml_node reg = WriteXmlTypedNode(report, "regularization", "float");
-    std::ostringstream value;
-    value.imbue(std::locale::classic());
-    value << regularization.GetRegParam();
-    reg.append_child("value").text().set(value.str().c_str());
-    modelSpec.WriteXml(report, CStr(u"modelSpec"));
-    WriteXmlRange(report, "relativePressure", GetPressureRange().GetMinimum(), GetPressureRange().GetMaximum());
-    if (IsDualModel()) {
-        report.append_child("dualSampleId");
-        dualModelSpec.WriteXml(report, CStr(u"dualModelSpec"));
-        WriteXmlRange(report, "dualRelativePressure", dualRange.GetMinimum(), dualRange.GetMaximum());
-    }
+    optionfields::WriteOptionsXml(*this, Fields(), IsDualModel() ? "nldft" : "dft", root, adsorptiveName);
 }
 
 CReportDataItemBase* CDFTReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
@@ -919,32 +880,40 @@ void CDFTReportType::FillFittedIsothermColumns(CNumVector<double>& x, CNumVector
                     PartRows(total, calc.firstSampleFitCount, calc.dual, part));
 }
 
-void CDFTReportType::FillMeasuredCurve(CRSGraphCurveData* curve, const CDFTCalc& calc)
+namespace {
+
+// A curve's columns from one part of a calculation's measured or fitted
+// isotherm.
+void FillIsothermCurve(CRSGraphCurveData* curve, const CDFTCalc& calc,
+                       void (*fill)(CNumVector<double>&, CNumVector<double>&, const CDFTCalc&,
+                                    CDFTReportType::EIsothermPart),
+                       CDFTReportType::EIsothermPart part)
 {
     CNumVector<double> x, y;
-    FillMeasuredIsothermColumns(x, y, calc, kFirstSample);
+    fill(x, y, calc, part);
     FillCurveColumns(curve, x, y);
+}
+
+} // namespace
+
+void CDFTReportType::FillMeasuredCurve(CRSGraphCurveData* curve, const CDFTCalc& calc)
+{
+    FillIsothermCurve(curve, calc, &FillMeasuredIsothermColumns, kFirstSample);
 }
 
 void CDFTReportType::FillFittedCurve(CRSGraphCurveData* curve, const CDFTCalc& calc)
 {
-    CNumVector<double> x, y;
-    FillFittedIsothermColumns(x, y, calc, kFirstSample);
-    FillCurveColumns(curve, x, y);
+    FillIsothermCurve(curve, calc, &FillFittedIsothermColumns, kFirstSample);
 }
 
 void CDFTReportType::FillSecondMeasuredCurve(CRSGraphCurveData* curve, const CDFTCalc& calc)
 {
-    CNumVector<double> x, y;
-    FillMeasuredIsothermColumns(x, y, calc, kSecondSample);
-    FillCurveColumns(curve, x, y);
+    FillIsothermCurve(curve, calc, &FillMeasuredIsothermColumns, kSecondSample);
 }
 
 void CDFTReportType::FillSecondFittedCurve(CRSGraphCurveData* curve, const CDFTCalc& calc)
 {
-    CNumVector<double> x, y;
-    FillFittedIsothermColumns(x, y, calc, kSecondSample);
-    FillCurveColumns(curve, x, y);
+    FillIsothermCurve(curve, calc, &FillFittedIsothermColumns, kSecondSample);
 }
 
 void CDFTReportType::FillDualIsothermCurve(CRSGraphCurveData* curve, CReportModel& model) const
@@ -1214,36 +1183,55 @@ CReportDataItemBase* CDFTReportType::AddSummaryTable(CReportTypeData& report, CR
 
 // ---------------------------------------------------------------- derived types
 
-CDFTPoreSizeReportType::CDFTPoreSizeReportType(CBaseDataContainer* parent) : CDFTReportType(parent)
+CDFTPoreSizeReportType::CDFTPoreSizeReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent, kDFTPorosity)
 {
     BuildItemList();
 }
 
-CDFTSurfaceEnergyReportType::CDFTSurfaceEnergyReportType(CBaseDataContainer* parent) : CDFTReportType(parent)
+CDFTSurfaceEnergyReportType::CDFTSurfaceEnergyReportType(CBaseDataContainer* parent)
+    : TDeclaredReportType(parent, kDFTSurfaceEnergy)
 {
     BuildItemList();
 }
 
-CDFTDualModelReportType::CDFTDualModelReportType(CBaseDataContainer* parent) : CDFTReportType(parent)
+CDFTDualModelReportType::CDFTDualModelReportType(CBaseDataContainer* parent)
+    : TDeclaredReportType(parent, kDFTPorosity, true)
 {
     BuildItemList();
     CReportType::SetOverlaySamples(false);
 }
 
-void InstallDFTReportTypes()
+namespace {
+
+// A row of the family: the three types differ in their id, class text,
+// name, options page and section; they are offered whenever the program
+// runs (switch 0).
+template <typename T>
+constexpr SReportTypeRow DFTRow(std::uint16_t id, const char16_t* classText, int name, std::uint16_t editorTemplate,
+                                std::uint16_t sectionType)
 {
-    SetGasAdsReportTypeFactory(ReportID::kDFTDualModel,
-                               [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
-                                   return std::make_unique<CDFTDualModelReportType>(parent);
-                               });
-    SetGasAdsReportTypeFactory(ReportID::kDFTPoreSize, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
-        return std::make_unique<CDFTPoreSizeReportType>(parent);
-    });
-    SetGasAdsReportTypeFactory(ReportID::kDFTSurfaceEnergy,
-                               [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
-                                   return std::make_unique<CDFTSurfaceEnergyReportType>(parent);
-                               });
+    return {.reportId = id,
+            .classText = classText,
+            .nameText = name,
+            .displayNameText = name,
+            .editorTemplate = editorTemplate,
+            .sectionType = sectionType,
+            .version = CDFTReportType::kVersion,
+            .availabilitySwitch = 0,
+            .dataReduction = true,
+            .typeFlag = 1,
+            .interactiveEditors = 1,
+            .make = &MakeDeclaredReportType<T>};
 }
+
+} // namespace
+
+const SReportTypeRow CDFTPoreSizeReportType::kRow = DFTRow<CDFTPoreSizeReportType>(
+    ReportID::kDFTPoreSize, u"CDFTPoreSizeReportType", 7392, 5284, 328);
+const SReportTypeRow CDFTSurfaceEnergyReportType::kRow = DFTRow<CDFTSurfaceEnergyReportType>(
+    ReportID::kDFTSurfaceEnergy, u"CDFTSurfaceEnergyReportType", 7393, 5285, 329);
+const SReportTypeRow CDFTDualModelReportType::kRow = DFTRow<CDFTDualModelReportType>(
+    ReportID::kDFTDualModel, u"CDFTDualModelReportType", 7445, 5467, 340);
 
 // ---------------------------------------------------------------- member tables
 
@@ -1282,18 +1270,18 @@ CStr DFTSecondPlotText(std::int32_t kind)
 }
 
 // The members of one output item: its switch, as every sub-report
-// describes it (the on/off flag under text 3633); the pore table its column
-// choice; a result graph its style, second plot and axes. The audit of a
-// secured file compares these trees, so an option left out here would
-// change unrecorded.
-void DescribeDFTItem(const CDFTReportType& type, const SDFTItem& item, NMeta::STypeValue& into)
+// describes it (the on/off flag under text 3633); the pore table of a
+// porosity type the type's column choice its record holds; a result graph
+// its style, second plot and axes. The audit of a secured file compares
+// these trees, so an option left out here would change unrecorded.
+void DescribeDFTItem(const SDFTItem& item, NMeta::STypeValue& into)
 {
     const CBaseReport& subReport = item;
     if (const NMeta::STypeDesc& base = NMeta::FindTypeEntry(typeid(CBaseReport)); base.serializer)
         base.serializer(NMeta::SMemberDesc{&subReport, {}}, into);
-    if (item.kind == SDFTItem::kResultTable && type.IsPorosityModel()) {
-        NMeta::SerializeNested(typeid(CPoreColumns), &type.poreColumns, NMeta::ENestForm::Group,
-                               NMeta::SMemberDesc{&type.poreColumns, DescriberFromValue(3589)}, into);
+    if (const CPoreColumns* columns = item.GetColumns(); item.kind == SDFTItem::kResultTable && columns) {
+        NMeta::SerializeNested(typeid(CPoreColumns), columns, NMeta::ENestForm::Group,
+                               NMeta::SMemberDesc{columns, DescriberFromValue(3589)}, into);
     } else if (item.kind == SDFTItem::kResultGraph) {
         const CDFTResultGraphOptions& graph = item.graph;
         NMeta::MakeEnumSerializer<std::uint16_t>(DFTPlotStyleText)(
@@ -1318,12 +1306,12 @@ NMeta::Serializer DFTItemListSerializer()
     return [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
         if (desc.data == nullptr)
             return NMeta::AppendEmptyTypeValue(desc, parent);
-        const auto& type = *static_cast<const CDFTReportType*>(desc.data);
+        const auto& items = *static_cast<const CDFTSubReportList*>(desc.data);
         NMeta::STypeValue list(CStr(), CStr(), desc.label);
-        for (const SDFTItem& item : type.items) {
+        for (const SDFTItem& item : items) {
             NMeta::STypeValue node;
             node.label = item.GetName();
-            DescribeDFTItem(type, item, node);
+            DescribeDFTItem(item, node);
             list.values.push_back(std::move(node));
         }
         parent.values.push_back(std::move(list));
@@ -1333,33 +1321,119 @@ NMeta::Serializer DFTItemListSerializer()
 
 } // namespace
 
-bool CDFTReportType::RegisterMembers()
+namespace {
+
+template <typename R>
+NMeta::Serializer DFTGroup()
+{
+    return NMeta::MakeGroupSerializer<R>();
+}
+
+bool IsDual(const CDFTReportType& type)
+{
+    return type.IsDualModel();
+}
+
+// The regularization as its parameter; a model specification as its own
+// element.
+void WriteRegularizationXml(pugi::xml_node report, const CDFTReportType& type, const CStr&)
+{
+    pugi::xml_node reg = WriteXmlTypedNode(report, "regularization", "float");
+    std::ostringstream value;
+    value.imbue(std::locale::classic());
+    value << type.regularization.GetRegParam();
+    reg.append_child("value").text().set(value.str().c_str());
+}
+void WriteModelSpecXml(pugi::xml_node report, const CDFTReportType& type, const CStr&)
+{
+    type.modelSpec.WriteXml(report, CStr(u"modelSpec"));
+}
+void WriteDualModelSpecXml(pugi::xml_node report, const CDFTReportType& type, const CStr&)
+{
+    type.dualModelSpec.WriteXml(report, CStr(u"dualModelSpec"));
+}
+// The dual sample is not named in the options.
+void WriteDualSampleXml(pugi::xml_node report, const CDFTReportType&, const CStr&)
+{
+    report.append_child("dualSampleId");
+}
+
+} // namespace
+
+std::span<const TOptionField<CDFTReportType>> CDFTReportType::Fields()
 {
     using T = CDFTReportType;
-    const NMeta::MemberTable table{
-        NMeta::MakeMemberEntry(&T::regularization, DFTLabel2(3626, 3569),
-                               NMeta::MakeGroupSerializer<CDFTRegularization>()),
-        NMeta::MakeMemberEntry(&T::modelSpec, DFTLabel2(3614, 3628), NMeta::MakeGroupSerializer<CDFTModelSpec>()),
-        NMeta::MakeMemberEntry(
-            [](const void* o) -> const void* { return &static_cast<const T*>(o)->GetPressureRange(); },
-            DFTLabel2(3514, 3566), NMeta::MakeGroupSerializer<CPressureRange>()),
-        NMeta::MakeMemberEntry(NMeta::MemberAccessor{}, DescriberFromValue(3564), DFTItemListSerializer()),
-        NMeta::MakeMemberEntry(&T::dualSamplePath, DFTLabel2(3629, 3563), NMeta::MakeValueSerializerC()),
-        NMeta::MakeMemberEntry(&T::dualModelSpec, DFTLabel2(3629, 3628), NMeta::MakeGroupSerializer<CDFTModelSpec>()),
-        NMeta::MakeMemberEntry(&T::dualRange,
-                               ComposeDescribers2(ComposeDescribers(DescriberFromValue(3629), DescriberFromValue(3514)),
-                                                  DescriberFromValue(3566)),
-                               NMeta::MakeGroupSerializer<CPressureRange>()),
+    using K = EOptionKind;
+    using X = EXmlForm;
+    static const TOptionField<T> fields[] = {
+        {.kind = K::kRecord,
+         .at = &FieldAt<T, &T::regularization>,
+         .label = 3626,
+         .qualifier = 3569,
+         .describe = &DFTGroup<CDFTRegularization>,
+         .xml = {.name = "regularization", .form = X::kOwn, .write = &WriteRegularizationXml}},
+        // The model of the type's category.
+        {.kind = K::kRecord,
+         .at = &FieldAt<T, &T::modelSpec>,
+         .label = 3614,
+         .qualifier = 3628,
+         .describe = &DFTGroup<CDFTModelSpec>,
+         .xml = {.name = "modelSpec", .form = X::kOwn, .write = &WriteModelSpecXml},
+         .defaultsOf =
+             [](T& t) { t.modelSpec.category = t.IsSurfaceEnergyModel() ? kDFTSurfaceEnergy : kDFTPorosity; }},
+        {.kind = K::kRecord,
+         .at = &PressureRangeAt<T>,
+         .label = 3514,
+         .qualifier = 3566,
+         .describe = &DFTGroup<CPressureRange>,
+         .xml = {.name = "relativePressure", .form = X::kRange}},
+        // The sub-report list's body; the pore table's record holds the
+        // type's column choice.
+        {.kind = K::kBody,
+         .at = &FieldAt<T, &T::items>,
+         .label = 3564,
+         .describe = &DFTItemListSerializer,
+         .defaultsOf = [](T& t) { t.poreColumns.SetDefaults(); }},
+        {.kind = K::kText,
+         .at = &FieldAt<T, &T::dualSamplePath>,
+         .since = 2,
+         .label = 3629,
+         .qualifier = 3563,
+         .xml = {.name = "dualSampleId", .form = X::kOwn, .write = &WriteDualSampleXml, .when = &IsDual}},
+        // Of the first model's category.
+        {.kind = K::kRecord,
+         .at = &FieldAt<T, &T::dualModelSpec>,
+         .since = 2,
+         .label = 3629,
+         .qualifier = 3628,
+         .describe = &DFTGroup<CDFTModelSpec>,
+         .xml = {.name = "dualModelSpec", .form = X::kOwn, .write = &WriteDualModelSpecXml, .when = &IsDual},
+         .defaultsOf = [](T& t) { t.dualModelSpec.category = t.modelSpec.category; }},
+        {.kind = K::kRecord,
+         .at = &FieldAt<T, &T::dualRange>,
+         .since = 2,
+         .recordDefaults = [](CBaseDataContainer& r) { static_cast<CPressureRange&>(r).Set(1e-9, 1.0, 1); },
+         .labelOf =
+             [] {
+                 return ComposeDescribers2(ComposeDescribers(DescriberFromValue(3629), DescriberFromValue(3514)),
+                                           DescriberFromValue(3566));
+             },
+         .describe = &DFTGroup<CPressureRange>,
+         .xml = {.name = "dualRelativePressure", .form = X::kRange, .when = &IsDual}},
     };
-    // The three report types describe themselves by the base's table under
+    return fields;
+}
+
+bool CDFTReportType::RegisterMembers()
+{
+    // The three report types describe themselves by the shared fields under
     // their own labels (the tree is built from an object's run-time type).
-    const bool base = NMeta::RegisterType(typeid(T), NMeta::MakeStructDesc({}, table));
-    const bool poreSize = NMeta::RegisterType(typeid(CDFTPoreSizeReportType),
-                                              NMeta::MakeStructDesc(DescriberFromValue(3418), table));
-    const bool surfaceEnergy = NMeta::RegisterType(typeid(CDFTSurfaceEnergyReportType),
-                                                   NMeta::MakeStructDesc(DescriberFromValue(3419), table));
-    const bool dual = NMeta::RegisterType(typeid(CDFTDualModelReportType),
-                                          NMeta::MakeStructDesc(DescriberFromValue(3425), table));
+    using optionfields::RegisterMembers;
+    const std::span<const TOptionField<CDFTReportType>> fields = Fields();
+    const bool base = RegisterMembers(0, fields);
+    const bool poreSize = RegisterMembers(3418, fields, typeid(CDFTPoreSizeReportType));
+    const bool surfaceEnergy = RegisterMembers(3419, fields, typeid(CDFTSurfaceEnergyReportType));
+    const bool dual = RegisterMembers(3425, fields, typeid(CDFTDualModelReportType));
     return base && poreSize && surfaceEnergy && dual;
 }
 

@@ -31,12 +31,16 @@
 // last three and, for the pore-size type, holds the 10 items of the older
 // list. A pore table stored as item version 1 gets the default columns, a
 // result graph of item version 1 the default graph options.
+//
+// The three types share their options (CDFTReportType::Fields()) and each
+// answers what it is from its own row (kRow).
 
 #include <array>
 #include <cstddef>
 #include <iterator>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,6 +53,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/MethodPlanTargets.h"
 #include "reports/framework/ReportOptionsXml.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
 #include "reports/poresize/CDFTResultGraphOptions.h"
 #include "reports/poresize/CPoreColumns.h"
@@ -93,6 +98,8 @@ public:
     // Result graphs: bars, the second plot and the axes (edited by the
     // result-graph editor); unused by the other kinds.
     CDFTResultGraphOptions graph;
+    // The report type's columns this entry's record holds; null: none.
+    const CPoreColumns* GetColumns() const { return m_columns; }
 
 private:
     CPoreColumns* m_columns = nullptr; // the report type's, for its pore table
@@ -156,28 +163,24 @@ public:
     static constexpr std::uint8_t kVersion = 3;
     static constexpr unsigned kScanCount = 15;
     static constexpr unsigned kMaxOverlayNotes = 25;
+    // The stored options of the three types, in their order.
+    static std::span<const TOptionField<CDFTReportType>> Fields();
 
-    explicit CDFTReportType(CBaseDataContainer* parent = nullptr);
+    // category: the models it fits; dual: a fit of the sample and a dual
+    // sample, each against its own model.
+    CDFTReportType(CBaseDataContainer* parent, EDFTCategory category, bool dual = false);
     ~CDFTReportType() override;
 
-    // ---- the answers of the derived types
-    virtual bool IsPorosityModel() const = 0;
-    virtual bool IsDualModel() const { return false; }
+    // ---- what the type is
+    bool IsPorosityModel() const { return m_category == kDFTPorosity; }
+    bool IsDualModel() const { return m_dual; }
     bool SelectModelContaining(const std::vector<CStr>& fragments) override;
-    virtual bool IsSurfaceEnergyModel() const = 0;
-    virtual CStr GetReportNameText() const = 0;
+    bool IsSurfaceEnergyModel() const { return m_category == kDFTSurfaceEnergy; }
+    CStr GetReportNameText() const { return GetName(); }
 
-    CStr GetDisplayName() const override { return GetReportNameText(); }
-    CStr GetName() const override { return GetReportNameText(); }
-    bool IsDataReduction() const override { return true; }
-    unsigned GetInteractiveEditorCount() const override { return 1; }
-    int GetTypeFlag() const override { return 1; }
-
-    void SetDefaults() override;
-    std::uint32_t GetSize() const override;
-    std::uint8_t GetVersion() const override { return kVersion; }
+    // The fields a record of its version holds; the item list through
+    // ReadItemList, the dual members' defaults where the version lacks them.
     bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
     using CDataContainer::AddOptionsTable;
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
                                          const CExportOptions* exportOptions,
@@ -350,6 +353,10 @@ private:
     // without empty marks this program wrote before; the stored count must
     // be the list's.
     static bool ReadItems(std::istream& is, CDFTSubReportList& list);
+    // The item list of a record of the version: a version 1 pore-size list
+    // holds the 10 entries of the older list. The column choice and the
+    // graph options an entry of item version 1 lacks take their defaults.
+    bool ReadItemList(std::istream& is, std::uint8_t version);
     // The measured and fitted isotherm of the first sample (label L) and,
     // for a dual-model calculation, of the dual sample: "L : Adsorption",
     // "L : Fitted", then the dual sample's pair.
@@ -380,6 +387,8 @@ private:
     // reported; its pages would be the DFT pore-size report's over again.
     bool m_dualMissing = false;
     bool m_incremental = false;
+    EDFTCategory m_category;
+    bool m_dual;
     std::vector<CKVPoint> m_dualPoints;
     std::vector<std::uint16_t> m_dualExclusions;
     CStr m_dualLabel;
@@ -393,53 +402,22 @@ private:
     std::array<CStr, kMaxOverlayNotes> m_overlayNotes;
 };
 
-class CDFTPoreSizeReportType : public CDFTReportType {
+class CDFTPoreSizeReportType : public TDeclaredReportType<CDFTPoreSizeReportType, CDFTReportType> {
 public:
+    static const SReportTypeRow kRow;
     explicit CDFTPoreSizeReportType(CBaseDataContainer* parent = nullptr);
-    std::uint16_t GetReportId() const override { return 118; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CDFTPoreSizeReportType>(parent);
-    }
-    CStr GetClassText() const override { return CStr(u"CDFTPoreSizeReportType"); }
-    std::uint16_t GetEditorTemplateId() const override { return 5284; }
-    bool IsPorosityModel() const override { return true; }
-    bool IsSurfaceEnergyModel() const override { return false; }
-    CStr GetReportNameText() const override { return CStr(7392); }
 };
 
-class CDFTSurfaceEnergyReportType : public CDFTReportType {
+class CDFTSurfaceEnergyReportType : public TDeclaredReportType<CDFTSurfaceEnergyReportType, CDFTReportType> {
 public:
+    static const SReportTypeRow kRow;
     explicit CDFTSurfaceEnergyReportType(CBaseDataContainer* parent = nullptr);
-    std::uint16_t GetReportId() const override { return 119; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CDFTSurfaceEnergyReportType>(parent);
-    }
-    CStr GetClassText() const override { return CStr(u"CDFTSurfaceEnergyReportType"); }
-    std::uint16_t GetEditorTemplateId() const override { return 5285; }
-    bool IsPorosityModel() const override { return false; }
-    bool IsSurfaceEnergyModel() const override { return true; }
-    CStr GetReportNameText() const override { return CStr(7393); }
 };
 
 // The dual-model fit (report id 125): the sample's isotherm and the dual
 // sample's, each against its own model, with one distribution.
-class CDFTDualModelReportType : public CDFTReportType {
+class CDFTDualModelReportType : public TDeclaredReportType<CDFTDualModelReportType, CDFTReportType> {
 public:
+    static const SReportTypeRow kRow;
     explicit CDFTDualModelReportType(CBaseDataContainer* parent = nullptr);
-    std::uint16_t GetReportId() const override { return 125; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CDFTDualModelReportType>(parent);
-    }
-    CStr GetClassText() const override { return CStr(u"CDFTDualModelReportType"); }
-    std::uint16_t GetEditorTemplateId() const override { return 5467; }
-    bool IsPorosityModel() const override { return true; }
-    bool IsDualModel() const override { return true; }
-    bool IsSurfaceEnergyModel() const override { return false; }
-    CStr GetReportNameText() const override { return CStr(7445); }
 };
-
-// Installs the factories of report ids 118, 119 and 125.
-void InstallDFTReportTypes();

@@ -11,15 +11,15 @@
 namespace {
 
 // The pore-size types declared by a row.
-const SReportTypeRow* const kDeclaredRows[] = {&CHKReportType::kRow, &CDubininReportType::kRow,
-                                               &CMPMethodReportType::kRow};
+const SReportTypeRow* const kDeclaredRows[] = {
+    &CHKReportType::kRow,          &CDubininReportType::kRow,          &CMPMethodReportType::kRow,
+    &CDFTPoreSizeReportType::kRow, &CDFTSurfaceEnergyReportType::kRow, &CDFTDualModelReportType::kRow};
 
 } // namespace
 
 void InstallPoreSizeReportTypes()
 {
     InstallBJHReportTypes();
-    InstallDFTReportTypes();
     for (const SReportTypeRow* row : kDeclaredRows)
         SetGasAdsReportTypeFactory(row->reportId, row->make);
 }

@@ -29,6 +29,7 @@
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
 #include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize/PoreSizeReportTypes.h"
 #include "reports/poresize_ui/CDFTInteractiveEditor.h"
 #include "reports/poresize_ui/CDFTModelSpecEdit.h"
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
@@ -63,7 +64,7 @@ protected:
     void SetUp() override
     {
         test::EnsureQtApp();
-        InstallDFTReportTypes();
+        InstallPoreSizeReportTypes();
         data = std::make_unique<surfacearea_test::DataSets>();
         kernel = test::MakeTestKernel(kDFTSlit, 40, 30);
         ASSERT_TRUE(test::WriteTestModel(dir.File("slit.DF3"), kernel));

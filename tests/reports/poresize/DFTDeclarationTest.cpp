@@ -1,0 +1,31 @@
+// The declarations of the DFT report types (pore size, surface energy, dual
+// model): each row agrees with the report list's constants of its id and is
+// the one the report list makes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "foundation/CStr.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize/PoreSizeReportTypes.h"
+#include "support/DeclaredRowChecks.h"
+
+namespace {
+
+TEST(DFTDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMakes)
+{
+    InstallPoreSizeReportTypes();
+    for (const SReportTypeRow* row :
+         {&CDFTPoreSizeReportType::kRow, &CDFTSurfaceEnergyReportType::kRow, &CDFTDualModelReportType::kRow}) {
+        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(*row);
+        const std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row->reportId);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(listed->GetClassText(), CStr(row->classText));
+        EXPECT_EQ(listed->GetDisplayName(), CStr(row->displayNameText));
+        EXPECT_EQ(listed->GetEditorTemplateId(), row->editorTemplate);
+    }
+}
+
+} // namespace

@@ -16,6 +16,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "foundation/BinaryIO.h"
@@ -143,6 +144,15 @@ inline void ExpectDefaultsAreTheFreshTypes(const std::string& dir, std::span<con
         ASSERT_TRUE(type->Read(is));
         type->SetDefaults();
         EXPECT_EQ(f.dump(*type), f.dump(*f.make()));
+        // A record of today's defaults is what a fresh type writes: a
+        // changed default shows here, where a record that holds the field
+        // would read back whatever it holds.
+        const std::string_view name = f.name;
+        if (name.ends_with("-defaults")) {
+            std::ostringstream os;
+            ASSERT_TRUE(f.make()->Write(os));
+            EXPECT_EQ(os.str(), ReadBytes(dir + "/" + f.name + ".bin"));
+        }
     }
 }
 

@@ -243,6 +243,22 @@ TEST(TPlotFamilyStoredOptions, EachStoredVersionReadsToItsDumpAndWritesItsBytes)
     storedoptions::ExpectEachReadsToItsDumpAndWritesItsBytes(POROSA_STORED_OPTIONS_DIR, kTPlotFamilyFixtures);
 }
 
+// The records of today's version are what today's types write: a fresh
+// type its defaults, a set type its options.
+TEST(TPlotFamilyStoredOptions, TodaysTypesWriteTheCurrentRecords)
+{
+    int current = 0;
+    for (const SFixture& f : kTPlotFamilyFixtures) {
+        const std::string name = f.name;
+        if (name.find("-defaults") == std::string::npos && name.find("-options") == std::string::npos)
+            continue;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(f.build(), storedoptions::ReadBytes(std::string(POROSA_STORED_OPTIONS_DIR) + "/" + name + ".bin"));
+        ++current;
+    }
+    EXPECT_EQ(current, 6);
+}
+
 // The options' XML of each record of a type that exports its options, kept
 // beside the record.
 TEST(TPlotFamilyStoredOptions, ExportedOptionsXmlIsKept)

@@ -20,7 +20,7 @@
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/SurfaceAreaReflection.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
-#include "reports/isotherm/TPlotFamilyStorage.h"
+#include "reports/isotherm/TPlotFamilyParts.h"
 
 namespace {
 
@@ -48,22 +48,6 @@ SAlphaSPlotPoints SplitPlotPoints(const std::vector<CKVPoint>& points, const std
         (inFit[j] ? p.cy : p.ay).push_back(AlphaSQuantityToDisplay(points[j].y));
     }
     return p;
-}
-
-void ApplyAlphaSAxisRange(CRSGraphAxisData& axis, bool automatic, double a, double b, bool swapAllowed)
-{
-    if (automatic) {
-        axis.autoMin = 0;
-        axis.minimum = 0.0;
-        axis.autoMax = 1;
-        return;
-    }
-    axis.autoMin = 0;
-    axis.autoMax = 0;
-    const bool swap = swapAllowed && !(a < b);
-    axis.minimum = swap ? b : a;
-    axis.maximum = swap ? a : b;
-    axis.scaleOption = swap ? 1 : 0;
 }
 
 } // namespace
@@ -587,10 +571,7 @@ unsigned CAlphaSReportType::SetupEditorGraph(CReportModel& model, CReportGraphDa
 
 void CAlphaSReportType::ApplyPlotRanges(CRSGraphAxisData& x, CRSGraphAxisData& y) const
 {
-    ApplyAlphaSAxisRange(x, plot.xAuto != 0, plot.minimum.x, plot.maximum.x, true);
-    ApplyAlphaSAxisRange(y, plot.yAuto != 0, AlphaSQuantityToDisplay(plot.minimum.y),
-                         AlphaSQuantityToDisplay(plot.maximum.y), false);
-    y.scaleOption = 0;
+    ApplyPlotSettingsAxes(plot, &x, &y, nullptr, true);
 }
 
 unsigned CAlphaSReportType::RefreshEditorGraph(CReportGraphData& graph, const GADList& list)

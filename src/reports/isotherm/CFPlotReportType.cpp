@@ -15,7 +15,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
-#include "reports/isotherm/TPlotFamilyStorage.h"
+#include "reports/isotherm/TPlotFamilyParts.h"
 
 using namespace surfacearea;
 

@@ -28,6 +28,7 @@
 #include "reports/isotherm/SurfaceAreaReflection.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
+#include "reports/isotherm/TPlotFamilyParts.h"
 
 namespace {
 
@@ -55,29 +56,6 @@ CStr SlopeUnitText(const CStr& quantityUnit, const CStr& thicknessUnit)
     if (units::GasAdsorbed.IsActiveUnit(kCm3StpPerGram))
         return (FormatFromText(u"%s\u00B7%s %s") % CStr(1860) % thicknessUnit % CStr(56620)).Str();
     return (FormatFromText(u"%s\u00B7%s") % quantityUnit % thicknessUnit).Str();
-}
-
-// The axis range of a graph from the plot settings: automatic, or fixed to
-// the stored corners in display units (x swapped and flagged when reversed).
-void ApplyAxisRange(CRSGraphAxisData& axis, bool automatic, double a, double b, bool swapAllowed)
-{
-    if (automatic) {
-        axis.autoMin = 0;
-        axis.minimum = 0.0;
-        axis.autoMax = 1;
-        return;
-    }
-    axis.autoMin = 0;
-    axis.autoMax = 0;
-    if (swapAllowed && a > b) {
-        axis.minimum = b;
-        axis.maximum = a;
-        axis.scaleOption = 1;
-    } else {
-        axis.minimum = a;
-        axis.maximum = b;
-        axis.scaleOption = 0;
-    }
 }
 
 double ThicknessToDisplay(double t) { return DThickness(t).GetDisplayValue(); }
@@ -865,14 +843,7 @@ unsigned CTPlotReportType::SetupEditorGraph(CReportModel& model, CReportGraphDat
 
 void CTPlotReportType::ApplyPlotRanges(CRSGraphAxisData* x, CRSGraphAxisData* y) const
 {
-    if (x)
-        ApplyAxisRange(*x, plot.xAuto != 0, ThicknessToDisplay(plot.minimum.x), ThicknessToDisplay(plot.maximum.x),
-                       true);
-    if (y) {
-        ApplyAxisRange(*y, plot.yAuto != 0, QuantityToDisplay(plot.minimum.y), QuantityToDisplay(plot.maximum.y),
-                       false);
-        y->scaleOption = 0;
-    }
+    ApplyPlotSettingsAxes(plot, x, y, &ThicknessToDisplay, false);
 }
 
 unsigned CTPlotReportType::RefreshEditorGraph(CReportGraphData& graph, const GADList& list) const

@@ -23,6 +23,7 @@
 #include <pugixml.hpp>
 
 #include "foundation/BinaryIO.h"
+#include "foundation/CKVPoint.h"
 #include "foundation/CStr.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
@@ -63,8 +64,9 @@ std::unique_ptr<CReportType> MakeDeclaredReportType(CBaseDataContainer* parent)
 // field's value), a 32-bit member stored as a 16-bit word, any other record
 // (its own defaults, reading and writing), or a 16-bit word written as 0
 // and passed over when read (no member); a record stored as its body
-// alone, without its version byte (read as the version it holds); a text
-// in its stream form.
+// alone, without its version byte (read as the version it holds); a list
+// of points (a 16-bit count, then that many point records); a text in its
+// stream form.
 enum class EOptionKind : std::uint8_t {
     kSwitch,
     kNumber,
@@ -74,6 +76,7 @@ enum class EOptionKind : std::uint8_t {
     kRecord,
     kReserved,
     kBody,
+    kPointList,
     kText,
 };
 
@@ -129,7 +132,8 @@ struct TOptionField {
     NMeta::LabelFn (*labelOf)() = nullptr;
     // The description of the member (of a number, its quantity; of the
     // first element of an array, the whole array); null: the kind's plain
-    // one. A record, a range record or a 32-bit switch needs its own.
+    // one. A record, a range record, a 32-bit switch, a list of points or a
+    // text needs its own.
     NMeta::Serializer (*describe)() = nullptr;
     // A part the type's frame gives it (the line fits': which item switch
     // or plot it is); 0: none.
@@ -144,6 +148,8 @@ struct TOptionField {
     // as a record's part the type decides, or a member stored inside the
     // field's record.
     void (*defaultsOf)(T& object) = nullptr;
+    // The default of a list of points; null: no point.
+    void (*pointDefaults)(std::vector<CKVPoint>& points) = nullptr;
 };
 
 // The accessors of TOptionField::at: a member, an element of an array
@@ -174,6 +180,32 @@ M& At(T& object, const TOptionField<T>& field)
     return *static_cast<M*>(field.at(object));
 }
 
+// The points a list stores: no more than its 16-bit count can say.
+inline std::size_t StoredPointCount(const std::vector<CKVPoint>& points)
+{
+    return std::min<std::size_t>(points.size(), 0xFFFF);
+}
+
+inline void WritePointList(const std::vector<CKVPoint>& points, std::ostream& os)
+{
+    const std::size_t count = StoredPointCount(points);
+    bin::Write(os, static_cast<std::uint16_t>(count));
+    for (std::size_t i = 0; i < count; ++i)
+        points[i].Write(os);
+}
+
+// Keeps the points read whole; the stream's state tells the rest.
+inline void ReadPointList(std::vector<CKVPoint>& points, std::istream& is)
+{
+    const auto count = bin::Read<std::uint16_t>(is);
+    points.clear();
+    for (std::uint16_t i = 0; i < count && is; ++i) {
+        CKVPoint point;
+        if (point.Read(is))
+            points.push_back(point);
+    }
+}
+
 template <typename T>
 void SetDefaults(T& object, std::span<const TOptionField<T>> fields)
 {
@@ -195,6 +227,13 @@ void SetDefaults(T& object, std::span<const TOptionField<T>> fields)
         case EOptionKind::kRange: At<T, CPressureRange>(object, f).Set(0.0, f.value, 0); break;
         case EOptionKind::kWideSwitch: At<T, std::int32_t>(object, f) = static_cast<std::int32_t>(f.value); break;
         case EOptionKind::kReserved: break;
+        case EOptionKind::kPointList: {
+            std::vector<CKVPoint>& points = At<T, std::vector<CKVPoint>>(object, f);
+            points.clear();
+            if (f.pointDefaults)
+                f.pointDefaults(points);
+            break;
+        }
         case EOptionKind::kText: At<T, CStr>(object, f) = CStr(); break;
         }
         if (f.defaultsOf)
@@ -229,6 +268,10 @@ std::uint32_t GetSize(const T& object, std::span<const TOptionField<T>> fields)
         case EOptionKind::kReserved: size += 2; break;
         case EOptionKind::kRecord: size += At<T, CBaseDataContainer>(o, f).GetSize(); break;
         case EOptionKind::kBody: size += At<T, CBaseDataContainer>(o, f).GetSize() - 1; break;
+        case EOptionKind::kPointList:
+            size += 2 + CKVPoint::kRecordSize *
+                            static_cast<std::uint32_t>(StoredPointCount(At<T, std::vector<CKVPoint>>(o, f)));
+            break;
         case EOptionKind::kText: size += At<T, CStr>(o, f).GetStreamSize(); break;
         }
     }
@@ -252,6 +295,7 @@ bool WriteBody(const T& object, std::span<const TOptionField<T>> fields, std::os
             if (!At<T, CBaseDataContainer>(o, f).WriteBody(os))
                 return false;
             break;
+        case EOptionKind::kPointList: WritePointList(At<T, std::vector<CKVPoint>>(o, f), os); break;
         case EOptionKind::kText: At<T, CStr>(o, f).Write(os); break;
         }
     }
@@ -279,6 +323,7 @@ bool ReadFields(T& object, std::span<const TOptionField<T>> fields, std::size_t 
         case EOptionKind::kRecord: ok = At<T, CBaseDataContainer>(object, f).Read(is) && ok; break;
         case EOptionKind::kReserved: bin::Read<std::uint16_t>(is); break;
         case EOptionKind::kBody: ok = At<T, CBaseDataContainer>(object, f).ReadBody(is) && ok; break;
+        case EOptionKind::kPointList: ReadPointList(At<T, std::vector<CKVPoint>>(object, f), is); break;
         case EOptionKind::kText: At<T, CStr>(object, f).Read(is); break;
         }
     }
@@ -308,7 +353,8 @@ bool RegisterMembers(int typeLabel, std::span<const TOptionField<T>> fields, con
         case EOptionKind::kWideSwitch: serializer = NMeta::MakeNumberSerializer<std::int32_t>(); break;
         case EOptionKind::kRecord:
         case EOptionKind::kReserved:
-        case EOptionKind::kBody: break;
+        case EOptionKind::kBody:
+        case EOptionKind::kPointList: break;
         case EOptionKind::kText: serializer = NMeta::MakeValueSerializerC(); break;
         }
         if (f.describe)

@@ -9,6 +9,8 @@
 #include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
@@ -16,7 +18,9 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/SurfaceAreaReflection.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
+#include "reports/isotherm/TPlotFamilyParts.h"
 
 namespace {
 
@@ -46,71 +50,130 @@ SAlphaSPlotPoints SplitPlotPoints(const std::vector<CKVPoint>& points, const std
     return p;
 }
 
-void ApplyAlphaSAxisRange(CRSGraphAxisData& axis, bool automatic, double a, double b, bool swapAllowed)
-{
-    if (automatic) {
-        axis.autoMin = 0;
-        axis.minimum = 0.0;
-        axis.autoMax = 1;
-        return;
-    }
-    axis.autoMin = 0;
-    axis.autoMax = 0;
-    const bool swap = swapAllowed && !(a < b);
-    axis.minimum = swap ? b : a;
-    axis.maximum = swap ? a : b;
-    axis.scaleOption = swap ? 1 : 0;
-}
-
 } // namespace
 
-CAlphaSReportType::CAlphaSReportType(CBaseDataContainer* parent) : CReportType(parent, 0) { SetDefaults(); }
+const SReportTypeRow CAlphaSReportType::kRow = {
+    .reportId = kReportId,
+    .classText = u"AlphaSReportType",
+    .nameText = 7286,
+    .displayNameText = 7286,
+    .editorTemplate = 5276,
+    .sectionType = 326,
+    .version = kVersion,
+    .availabilitySwitch = 0,
+    .dataReduction = true,
+    .typeFlag = 0,
+    .interactiveEditors = 1,
+    .make = &MakeDeclaredReportType<CAlphaSReportType>,
+};
 
-std::unique_ptr<CReportTypeBase> CAlphaSReportType::Clone(CBaseDataContainer* parent) const
+CAlphaSReportType::CAlphaSReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent, kRow.availabilitySwitch)
 {
-    return std::make_unique<CAlphaSReportType>(parent);
-}
-
-void CAlphaSReportType::SetDefaults()
-{
-    referenceTable.assign(1, CKVPoint(1e-9, 1e-4));
-    lowerBound = 0.2;
-    upperBound = 0.4;
-    GetPressureRange().Set(0.0, 1.0, 1);
-    tabular = 1;
-    plotSwitch = 1;
-    plot.SetDefaults();
-    referenceName = CStr();
-    referenceArea = 0.0;
-    referenceQuantityAt04 = 0.0;
+    CAlphaSReportType::SetDefaults();
 }
 
 // ---------------------------------------------------------------- record
 
-std::uint32_t CAlphaSReportType::GetSize() const
+namespace {
+
+// Where the range record is: a record older than version 3 holds two
+// numbers there.
+constexpr std::size_t kAlphaSRangeField = 3;
+
+NMeta::LabelFn AlphaSLabel2(int a, int b)
 {
-    return GetPressureRange().GetSize() + plot.GetSize() +
-           CKVPoint::kRecordSize * static_cast<std::uint32_t>(referenceTable.size()) +
-           referenceName.GetStreamSize() + 31 + 8;
+    return ComposeDescribers2(DescriberFromValue(a), DescriberFromValue(b));
 }
 
-bool CAlphaSReportType::WriteBody(std::ostream& os) const
+NMeta::Serializer AlphaSBound()
 {
-    const auto count = static_cast<std::uint16_t>(std::min<std::size_t>(referenceTable.size(), 0xFFFF));
-    bin::Write(os, count);
-    for (std::size_t i = 0; i < count; ++i)
-        if (!referenceTable[i].Write(os))
-            break;
-    bin::Write(os, lowerBound);
-    bin::Write(os, upperBound);
-    GetPressureRange().Write(os);
-    bin::Write(os, tabular);
-    bin::Write(os, plotSwitch);
-    plot.Write(os);
-    referenceName.Write(os);
-    bin::Write(os, referenceArea);
-    bin::Write(os, referenceQuantityAt04);
-    return static_cast<bool>(os);
+    return NMeta::MakeValueSerializerB();
+}
+
+NMeta::Serializer AlphaSSwitchFlag()
+{
+    return NMeta::MakeFlagSerializer<std::int16_t>();
+}
+
+NMeta::Serializer AlphaSReferenceTable()
+{
+    const NMeta::Serializer point = [](const NMeta::SMemberDesc& d, NMeta::STypeValue& p) -> NMeta::STypeValue& {
+        return NMeta::SerializeNested(typeid(CKVPoint), d.data, NMeta::ENestForm::Value, d, p);
+    };
+    return NMeta::MakeIterableSerializer<std::vector<CKVPoint>>(point, surfacearea::RowIndexText);
+}
+
+void AlphaSReferenceDefaults(std::vector<CKVPoint>& points)
+{
+    points.assign(1, CKVPoint(1e-9, 1e-4));
+}
+
+void AlphaSRangeDefaults(CBaseDataContainer& range)
+{
+    static_cast<CPressureRange&>(range).Set(0.0, 1.0, 1);
+}
+
+} // namespace
+
+std::span<const TOptionField<CAlphaSReportType>> CAlphaSReportType::Fields()
+{
+    using T = CAlphaSReportType;
+    using K = EOptionKind;
+    static const TOptionField<T> fields[] = {
+        {.kind = K::kPointList,
+         .at = &FieldAt<T, &T::referenceTable>,
+         .label = 8768,
+         .describe = &AlphaSReferenceTable,
+         .pointDefaults = &AlphaSReferenceDefaults},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::lowerBound>,
+         .value = 0.2,
+         .label = 3566,
+         .qualifier = 3549,
+         .describe = &AlphaSBound},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::upperBound>,
+         .value = 0.4,
+         .label = 3566,
+         .qualifier = 3550,
+         .describe = &AlphaSBound},
+        {.kind = K::kRecord,
+         .at = &PressureRangeAt<T>,
+         .since = 3,
+         .recordDefaults = &AlphaSRangeDefaults,
+         .labelOf = [] { return AlphaSLabel2(3566, 3514); },
+         .describe = [] { return NMeta::MakeGroupSerializer<CPressureRange>(); }},
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::tabular>, .value = 1, .label = 3567, .describe = &AlphaSSwitchFlag},
+        {.kind = K::kSwitch,
+         .at = &FieldAt<T, &T::plotSwitch>,
+         .value = 1,
+         .label = 3568,
+         .describe = &AlphaSSwitchFlag},
+        {.kind = K::kPlot, .at = &FieldAt<T, &T::plot>, .label = 3569},
+        {.kind = K::kText,
+         .at = &FieldAt<T, &T::referenceName>,
+         .label = 3563,
+         .describe = [] { return NMeta::MakeValueSerializerC(); }},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::referenceArea>,
+         .since = 2,
+         .label = 3627,
+         .qualifier = 3570,
+         .describe = &surfacearea::QuantityOfDouble<DSurfaceArea>},
+        // The reference's quantity adsorbed at 0.4 (record version 6),
+        // which the alpha-s surface area needs beside its area.
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::referenceQuantityAt04>,
+         .since = 6,
+         .label = 7319,
+         .describe = &surfacearea::QuantityOfDouble<DVolumeAds>},
+    };
+    return fields;
+}
+
+bool CAlphaSReportType::RegisterMembers()
+{
+    return optionfields::RegisterMembers<CAlphaSReportType>(3416, Fields());
 }
 
 bool CAlphaSReportType::ReadBody(std::istream& is)
@@ -118,29 +181,11 @@ bool CAlphaSReportType::ReadBody(std::istream& is)
     const std::uint8_t v = GetVersionByte();
     if (v < 5 && !SkipLegacyReportHeader(is))
         return false;
-    const auto count = bin::Read<std::uint16_t>(is);
-    referenceTable.clear();
-    for (std::uint16_t i = 0; i < count && is; ++i) {
-        referenceTable.emplace_back(0.0, 0.0);
-        referenceTable.back().Read(is);
-    }
-    lowerBound = bin::Read<double>(is);
-    upperBound = bin::Read<double>(is);
-    if (v >= 3) {
-        if (!GetPressureRange().Read(is))
-            return false;
-    } else {
-        const double lower = bin::Read<double>(is);
-        const double upper = bin::Read<double>(is);
-        GetPressureRange().Set(lower, upper, 1);
-    }
-    tabular = bin::Read<std::int16_t>(is);
-    plotSwitch = bin::Read<std::int16_t>(is);
-    if (!is || !plot.Read(is))
-        return false;
-    referenceName.Read(is);
-    referenceArea = v >= 2 ? bin::Read<double>(is) : 0.0;
-    referenceQuantityAt04 = v >= 6 ? bin::Read<double>(is) : 0.0;
+    bool ok = ReadDeclaredFields(is, 0, kAlphaSRangeField, v);
+    if (v < 3)
+        ok = ReadRangeAsTwoNumbers(is, GetPressureRange()) && ok;
+    ok = ReadDeclaredFields(is, kAlphaSRangeField, Fields().size(), v) && ok;
+    optionfields::SetDefaultsNotHeld(*this, Fields(), kAlphaSRangeField + 1, Fields().size(), v);
     // Older programs stored the type's limits as the window of a reference
     // table that was never filled in: the usual window replaces them.
     const auto& f = DAlphaS().GetFormatter();
@@ -149,7 +194,7 @@ bool CAlphaSReportType::ReadBody(std::istream& is)
         lowerBound = 0.2;
         upperBound = 0.4;
     }
-    return static_cast<bool>(is);
+    return ok && static_cast<bool>(is);
 }
 
 // ---------------------------------------------------------------- listing
@@ -526,10 +571,7 @@ unsigned CAlphaSReportType::SetupEditorGraph(CReportModel& model, CReportGraphDa
 
 void CAlphaSReportType::ApplyPlotRanges(CRSGraphAxisData& x, CRSGraphAxisData& y) const
 {
-    ApplyAlphaSAxisRange(x, plot.xAuto != 0, plot.minimum.x, plot.maximum.x, true);
-    ApplyAlphaSAxisRange(y, plot.yAuto != 0, AlphaSQuantityToDisplay(plot.minimum.y),
-                         AlphaSQuantityToDisplay(plot.maximum.y), false);
-    y.scaleOption = 0;
+    ApplyPlotSettingsAxes(plot, &x, &y, nullptr, true);
 }
 
 unsigned CAlphaSReportType::RefreshEditorGraph(CReportGraphData& graph, const GADList& list)

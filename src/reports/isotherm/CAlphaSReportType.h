@@ -17,10 +17,12 @@
 // surface area (double, m2/g), reference quantity at 0.4 (double, cm3/g
 // STP; 0 = not known). Version 5 ends before the quantity (read as not
 // known); below 5 the old report-type head comes first, below 3 the range is
-// two plain doubles, below 2 the reference area is missing (0).
+// two plain doubles, below 2 the reference area is missing (0). The fields
+// are declared in Fields(), in that order.
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "calc/SLinearFit.h"
@@ -28,34 +30,25 @@
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 
 class CReportOptionsTable;
 class CRSGraphAxisData;
 
-class CAlphaSReportType : public CReportType {
+class CAlphaSReportType : public TDeclaredReportType<CAlphaSReportType, CReportType> {
 public:
     static constexpr std::uint16_t kReportId = 116;
     static constexpr std::uint8_t kVersion = 6;
+    static const SReportTypeRow kRow;
+    static std::span<const TOptionField<CAlphaSReportType>> Fields();
     // Registers the member table of the type's options with the reflection
     // layer (once, at start-up).
     static bool RegisterMembers();
 
     explicit CAlphaSReportType(CBaseDataContainer* parent = nullptr);
 
-    std::uint16_t GetReportId() const override { return kReportId; }
-    std::uint16_t GetEditorTemplateId() const override { return 5276; }
-    CStr GetDisplayName() const override { return CStr(7286); }
-    bool IsDataReduction() const override { return true; }
-    CStr GetClassText() const override { return CStr(u"AlphaSReportType"); }
-    CStr GetName() const override { return CStr(7286); }
-    unsigned GetInteractiveEditorCount() const override { return 1; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override;
-
-    void SetDefaults() override;
-    std::uint8_t GetVersion() const override { return kVersion; }
-    std::uint32_t GetSize() const override;
+    // The declared fields, with the older layouts' range and window.
     bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
     // The options listing: reference, window, areas and output switches.
     using CDataContainer::AddOptionsTable;
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,

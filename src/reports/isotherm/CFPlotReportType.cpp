@@ -15,79 +15,68 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
+#include "reports/isotherm/TPlotFamilyParts.h"
 
 using namespace surfacearea;
 
-CFPlotReportType::CFPlotReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+const SReportTypeRow CFPlotReportType::kRow = {
+    .reportId = kReportId,
+    .classText = u"FPlotReportType",
+    .nameText = 7322,
+    .displayNameText = 7322,
+    .editorTemplate = 5277,
+    .sectionType = 327,
+    .version = kVersion,
+    .availabilitySwitch = 0,
+    .dataReduction = true,
+    .typeFlag = 1,
+    .interactiveEditors = 0,
+    .make = &MakeDeclaredReportType<CFPlotReportType>,
+};
+
+CFPlotReportType::CFPlotReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent, kRow.availabilitySwitch)
 {
-    if (const SReportIdInfo* info = FindReportIdInfo(117))
-        SetParameter(info->availabilitySwitch);
-    SetDefaults();
+    CFPlotReportType::SetDefaults();
 }
 
 // ---------------------------------------------------------------- options
 
-void CFPlotReportType::SetDefaults()
+namespace {
+
+void FPlotReferenceDefaults(std::vector<CKVPoint>& points)
 {
-    m_reference = {CKVPoint{0.0, 0.0}};
-    m_referenceFile.Clear();
-    m_referenceText = CStr();
-    m_items = {1, 1};
-    m_plot.SetDefaults();
-    GetPressureRange().SetDefaults();
+    points.assign(1, CKVPoint{0.0, 0.0});
 }
 
-std::uint32_t CFPlotReportType::GetSize() const
-{
-    return 7 + 18 * static_cast<std::uint32_t>(m_reference.size()) + m_referenceFile.GetSize() + m_plot.GetSize() +
-           GetPressureRange().GetSize() + m_referenceText.GetStreamSize();
-}
+} // namespace
 
-bool CFPlotReportType::WriteBody(std::ostream& os) const
+std::span<const TOptionField<CFPlotReportType>> CFPlotReportType::Fields()
 {
-    bin::Write(os, static_cast<std::uint16_t>(m_reference.size()));
-    for (const CKVPoint& p : m_reference)
-        WritePoint(os, p);
-    m_referenceFile.Write(os);
-    m_referenceText.Write(os);
-    bin::Write(os, m_items[0]);
-    bin::Write(os, m_items[1]);
-    m_plot.Write(os);
-    GetPressureRange().Write(os);
-    return static_cast<bool>(os);
+    using T = CFPlotReportType;
+    using K = EOptionKind;
+    static const TOptionField<T> fields[] = {
+        {.kind = K::kPointList, .at = &FieldAt<T, &T::m_reference>, .pointDefaults = &FPlotReferenceDefaults},
+        {.kind = K::kRecord, .at = &FieldAt<T, &T::m_referenceFile>},
+        {.kind = K::kText, .at = &FieldAt<T, &T::m_referenceText>, .since = 2},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_items, 0>, .value = 1},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_items, 1>, .value = 1},
+        {.kind = K::kPlot, .at = &FieldAt<T, &T::m_plot>},
+        {.kind = K::kRecord, .at = &PressureRangeAt<T>, .since = 3},
+    };
+    return fields;
 }
 
 bool CFPlotReportType::ReadBody(std::istream& is)
 {
     const std::uint8_t v = GetVersionByte();
-    if (v < 4 && !SkipLegacyReportHeader(is))
+    if (v < kVersion && !SkipLegacyReportHeader(is))
         return false;
-    const std::uint16_t count = bin::Read<std::uint16_t>(is);
-    m_reference.clear();
-    for (std::uint16_t i = 0; i < count && is; ++i) {
-        CKVPoint p;
-        if (ReadPoint(is, p))
-            m_reference.push_back(p);
-    }
-    if (!is || !m_referenceFile.Read(is))
-        return false;
+    bool ok = ReadDeclaredFields(is, 0, Fields().size(), v);
     if (v < 2)
         m_referenceText = m_referenceFile.GetFullPath();
-    else
-        m_referenceText.Read(is);
-    m_items[0] = bin::Read<std::uint16_t>(is);
-    m_items[1] = bin::Read<std::uint16_t>(is);
-    if (!is || !m_plot.Read(is))
-        return false;
-    if (v > 2) {
-        if (!GetPressureRange().Read(is))
-            return false;
-    } else {
-        const double lower = bin::Read<double>(is);
-        const double upper = bin::Read<double>(is);
-        GetPressureRange().Set(lower, upper, 1);
-    }
-    return static_cast<bool>(is);
+    if (v < 3)
+        ok = ReadRangeAsTwoNumbers(is, GetPressureRange()) && ok;
+    return ok && static_cast<bool>(is);
 }
 
 // ---------------------------------------------------------------- calculation

@@ -7,10 +7,13 @@
 // Stored options (version 4, after the version byte): reference point count
 // (16-bit) and the point records, the reference file record, the reference
 // text record, the table and plot switches (16-bit each), the plot record,
-// the relative-pressure range record.
+// the relative-pressure range record (Fields(), in that order). Version 1
+// has no text (the file's path stands for it); below 3 the range is two
+// numbers; below 4 the old report-type head comes first.
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "datafiles/CFileSpec.h"
@@ -18,31 +21,22 @@
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 
 class CExportOptions;
 class CReportGraphData;
 class CRSGraphCurveData;
 
-class CFPlotReportType : public CReportType {
+class CFPlotReportType : public TDeclaredReportType<CFPlotReportType, CReportType> {
 public:
-    static constexpr std::uint16_t kSubsetType = 327;
+    static constexpr std::uint16_t kReportId = 117;
     static constexpr std::uint8_t kVersion = 4;
+    // Its plausibility checks take part in the validation report (type flag 1).
+    static const SReportTypeRow kRow;
+    static std::span<const TOptionField<CFPlotReportType>> Fields();
 
     explicit CFPlotReportType(CBaseDataContainer* parent = nullptr);
 
-    std::uint16_t GetReportId() const override { return 117; }
-    std::uint16_t GetSubsetType() const { return kSubsetType; }
-    std::uint16_t GetEditorTemplateId() const override { return 5277; }
-    CStr GetDisplayName() const override { return CStr(7322); }
-    CStr GetName() const override { return CStr(7322); }
-    CStr GetClassText() const override { return CStr(u"FPlotReportType"); }
-    bool IsDataReduction() const override { return true; }
-    // Its plausibility checks take part in the validation report.
-    int GetTypeFlag() const override { return 1; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CFPlotReportType>(parent);
-    }
     // The options listing (a label/value table below lastTable, then the plots' settings).
     using CReportType::AddOptionsTable;
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
@@ -54,11 +48,8 @@ public:
         return false;
     }
 
-    void SetDefaults() override;
-    std::uint32_t GetSize() const override;
+    // The declared fields, with the older layouts' text and range.
     bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
-    std::uint8_t GetVersion() const override { return kVersion; }
 
     bool DoInitReport(GADList& list, unsigned n) override;
     // 0, or the number of the error text: 7346 no reference file, 7347 no

@@ -8,8 +8,11 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/CThicknessFunction.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 #include "datafiles/CExportOptions.h"
@@ -22,8 +25,10 @@
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/framework/ReportXml.h"
 #include "reports/isotherm/COldTPlotReportConverter.h"
+#include "reports/isotherm/SurfaceAreaReflection.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
+#include "reports/isotherm/TPlotFamilyParts.h"
 
 namespace {
 
@@ -53,29 +58,6 @@ CStr SlopeUnitText(const CStr& quantityUnit, const CStr& thicknessUnit)
     return (FormatFromText(u"%s\u00B7%s") % quantityUnit % thicknessUnit).Str();
 }
 
-// The axis range of a graph from the plot settings: automatic, or fixed to
-// the stored corners in display units (x swapped and flagged when reversed).
-void ApplyAxisRange(CRSGraphAxisData& axis, bool automatic, double a, double b, bool swapAllowed)
-{
-    if (automatic) {
-        axis.autoMin = 0;
-        axis.minimum = 0.0;
-        axis.autoMax = 1;
-        return;
-    }
-    axis.autoMin = 0;
-    axis.autoMax = 0;
-    if (swapAllowed && a > b) {
-        axis.minimum = b;
-        axis.maximum = a;
-        axis.scaleOption = 1;
-    } else {
-        axis.minimum = a;
-        axis.maximum = b;
-        axis.scaleOption = 0;
-    }
-}
-
 double ThicknessToDisplay(double t) { return DThickness(t).GetDisplayValue(); }
 double QuantityToDisplay(double q) { return DVolumeAds(q).GetDisplayValue(); }
 
@@ -88,7 +70,22 @@ CStr ValueWithUnit(const TFormattedNumeric<double>& value)
 
 // ---------------------------------------------------------------- construction
 
-CTPlotReportType::CTPlotReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+const SReportTypeRow CTPlotReportType::kRow = {
+    .reportId = kReportId,
+    .classText = u"TPlotReportType",
+    .nameText = 5541,
+    .displayNameText = 5607,
+    .editorTemplate = 5149,
+    .sectionType = 314,
+    .version = kVersion,
+    .availabilitySwitch = 0,
+    .dataReduction = true,
+    .typeFlag = 0,
+    .interactiveEditors = 1,
+    .make = &MakeDeclaredReportType<CTPlotReportType>,
+};
+
+CTPlotReportType::CTPlotReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent, kRow.availabilitySwitch)
 {
     m_curves[0] = std::make_unique<HalseyEquation>();
     m_curves[1] = std::make_unique<HarkinsEquation>();
@@ -96,30 +93,10 @@ CTPlotReportType::CTPlotReportType(CBaseDataContainer* parent) : CReportType(par
     m_curves[3] = std::make_unique<BroekhoffDeBoerEquation>();
     m_curves[4] = std::make_unique<UserDefinedEquation>();
     m_curves[5] = std::make_unique<KrukJaroniecSayariEquation>();
-    SetDefaults();
+    CTPlotReportType::SetDefaults();
 }
 
 CTPlotReportType::~CTPlotReportType() = default;
-
-std::unique_ptr<CReportTypeBase> CTPlotReportType::Clone(CBaseDataContainer* parent) const
-{
-    return std::make_unique<CTPlotReportType>(parent);
-}
-
-void CTPlotReportType::SetDefaults()
-{
-    thicknessType = CThicknessFunction::kHarkinsJura;
-    for (auto& curve : m_curves)
-        curve->SetDefaults();
-    params = {3.5, 5.0, 1.0};
-    tabular = 1;
-    plotSwitch = 1;
-    areaSource = kAreaBET;
-    enteredArea = DSurfaceArea().GetValue();
-    plot.SetDefaults();
-    GetPressureRange().SetDefaults();
-    GetPressureRange().Set(0.05, 0.7, 1);
-}
 
 void CTPlotReportType::NotifySelected(bool selected)
 {
@@ -133,50 +110,197 @@ std::unique_ptr<COldReportConverter> CTPlotReportType::CreateOldOptionsConverter
 
 // ---------------------------------------------------------------- record
 
-std::uint32_t CTPlotReportType::GetSize() const
+namespace {
+
+// The fields before the two switches, which a record older than version 3
+// keeps in a block of its own; the fields after them.
+constexpr std::size_t kTPlotFieldsUpToSwitches = 7;
+constexpr std::size_t kTPlotFieldsAfterSwitches = 9;
+
+CStr TPlotParameterText(std::size_t i)
 {
-    std::uint32_t size = 41 + plot.GetSize() + GetPressureRange().GetSize();
-    for (const auto& curve : m_curves)
-        size += curve->GetSize();
-    return size;
+    switch (i) {
+    case 0: return ComposeDescribers(DescriberFromValue(8782), DescriberFromValue(3549))();
+    case 1: return ComposeDescribers(DescriberFromValue(8782), DescriberFromValue(3550))();
+    case 2: return ComposeDescribers(DescriberFromValue(3592), DescriberFromValue(3627))();
+    default: return CStr(3433);
+    }
 }
 
-bool CTPlotReportType::WriteBody(std::ostream& os) const
+CStr TPlotAreaSourceText(std::int32_t v)
 {
-    WriteThicknessType(os, static_cast<CThicknessFunction::EType>(thicknessType));
-    m_curves[0]->Write(os);
-    m_curves[1]->Write(os);
-    plot.Write(os);
-    for (double p : params)
-        bin::Write(os, p);
-    bin::Write(os, tabular);
-    bin::Write(os, plotSwitch);
-    m_curves[2]->Write(os);
-    GetPressureRange().Write(os);
-    m_curves[3]->Write(os);
-    m_curves[4]->Write(os);
-    m_curves[5]->Write(os);
-    bin::Write(os, areaSource);
-    bin::Write(os, enteredArea);
-    return static_cast<bool>(os);
+    switch (v) {
+    case 0: return ComposeDescribers(DescriberFromValue(3627), DescriberFromValue(8785))();
+    case 1: return ComposeDescribers(DescriberFromValue(3627), DescriberFromValue(8787))();
+    case 2: return ComposeDescribers(DescriberFromValue(3627), DescriberFromValue(3460))();
+    default: return CStr(3433);
+    }
+}
+
+NMeta::Serializer TPlotCurveGroup()
+{
+    return NMeta::MakeGroupSerializer<Equation>();
+}
+
+NMeta::Serializer TPlotSwitchFlag()
+{
+    return NMeta::MakeFlagSerializer<std::int16_t>();
+}
+
+template <std::size_t Curve>
+void* TPlotCurveAt(CTPlotReportType& type)
+{
+    return &type.GetEquation(Curve);
+}
+
+template <std::size_t Curve>
+void WriteTPlotCurveXml(pugi::xml_node report, const CTPlotReportType& type, const CStr&)
+{
+    type.GetEquation(Curve).WriteXml(report);
+}
+
+void WriteTPlotThicknessXml(pugi::xml_node report, const CTPlotReportType& type, const CStr&)
+{
+    WriteXmlRange(report, "thickness", type.params[CTPlotReportType::kLowerThickness],
+                  type.params[CTPlotReportType::kUpperThickness]);
+}
+
+void WriteTPlotCurveTypeXml(pugi::xml_node report, const CTPlotReportType& type, const CStr&)
+{
+    WriteThicknessEquationSelectList(report, type.thicknessType);
+}
+
+void TPlotRangeDefaults(CBaseDataContainer& range)
+{
+    static_cast<CPressureRange&>(range).Set(0.05, 0.7, 1);
+}
+
+constexpr SXmlChoice kTPlotAreaSourceXml[] = {
+    {"bet", u"BET"},
+    {"lang", u"Langmuir"},
+    {"entered", u"Entered"},
+};
+
+} // namespace
+
+std::span<const TOptionField<CTPlotReportType>> CTPlotReportType::Fields()
+{
+    using T = CTPlotReportType;
+    using K = EOptionKind;
+    using X = EXmlForm;
+    static const TOptionField<T> fields[] = {
+        {.kind = K::kWideSwitch,
+         .at = &FieldAt<T, &T::thicknessType>,
+         .value = CThicknessFunction::kHarkinsJura,
+         .label = 8776,
+         .describe = [] { return NMeta::MakeEnumSerializer<std::int32_t>(GetThicknessTypeText); },
+         .xml = {.form = X::kOwn, .order = 2, .write = &WriteTPlotCurveTypeXml}},
+        {.kind = K::kRecord,
+         .at = &TPlotCurveAt<0>,
+         .label = 8770,
+         .describe = &TPlotCurveGroup,
+         .xml = {.form = X::kOwn, .order = 3, .write = &WriteTPlotCurveXml<0>}},
+        {.kind = K::kRecord,
+         .at = &TPlotCurveAt<1>,
+         .label = 8771,
+         .describe = &TPlotCurveGroup,
+         .xml = {.form = X::kOwn, .order = 4, .write = &WriteTPlotCurveXml<1>}},
+        {.kind = K::kPlot, .at = &FieldAt<T, &T::plot>, .label = 3569, .qualifier = 3568},
+        {.kind = K::kNumber,
+         .at = &ElementAt<T, &T::params, kLowerThickness>,
+         .value = 3.5,
+         .label = 3475,
+         .describe =
+             [] { return NMeta::MakeArraySerializer<double, 3>(NMeta::MakeValueSerializerB(), TPlotParameterText); },
+         .xml = {.form = X::kOwn, .order = 1, .write = &WriteTPlotThicknessXml}},
+        {.kind = K::kNumber, .at = &ElementAt<T, &T::params, kUpperThickness>, .value = 5.0},
+        {.kind = K::kNumber,
+         .at = &ElementAt<T, &T::params, kCorrectionFactor>,
+         .value = 1.0,
+         .xml = {.name = "surfaceAreaCorrectionFactor", .form = X::kNumber, .order = 11}},
+        {.kind = K::kSwitch,
+         .at = &FieldAt<T, &T::tabular>,
+         .since = 3,
+         .value = 1,
+         .label = 3567,
+         .describe = &TPlotSwitchFlag},
+        {.kind = K::kSwitch,
+         .at = &FieldAt<T, &T::plotSwitch>,
+         .since = 3,
+         .value = 1,
+         .label = 3568,
+         .describe = &TPlotSwitchFlag},
+        {.kind = K::kRecord,
+         .at = &TPlotCurveAt<2>,
+         .since = 2,
+         .label = 8772,
+         .describe = &TPlotCurveGroup,
+         .xml = {.form = X::kOwn, .order = 5, .write = &WriteTPlotCurveXml<2>}},
+        {.kind = K::kRecord,
+         .at = &PressureRangeAt<T>,
+         .since = 2,
+         .recordDefaults = &TPlotRangeDefaults,
+         .label = 3566,
+         .qualifier = 3514,
+         .describe = [] { return NMeta::MakeGroupSerializer<CPressureRange>(); },
+         .xml = {.name = "relativePressure", .form = X::kRange, .order = 0}},
+        {.kind = K::kRecord,
+         .at = &TPlotCurveAt<3>,
+         .since = 3,
+         .label = 8773,
+         .describe = &TPlotCurveGroup,
+         .xml = {.form = X::kOwn, .order = 6, .write = &WriteTPlotCurveXml<3>}},
+        {.kind = K::kRecord,
+         .at = &TPlotCurveAt<4>,
+         .since = 3,
+         .label = 3615,
+         .describe = &TPlotCurveGroup,
+         .xml = {.form = X::kOwn, .order = 7, .write = &WriteTPlotCurveXml<4>}},
+        {.kind = K::kRecord,
+         .at = &TPlotCurveAt<5>,
+         .since = 4,
+         .label = 8774,
+         .describe = &TPlotCurveGroup,
+         .xml = {.form = X::kOwn, .order = 8, .write = &WriteTPlotCurveXml<5>}},
+        {.kind = K::kSwitch,
+         .at = &FieldAt<T, &T::areaSource>,
+         .since = 3,
+         .value = kAreaBET,
+         .label = 3627,
+         .qualifier = 3465,
+         .describe = [] { return NMeta::MakeEnumSerializer<std::int16_t>(TPlotAreaSourceText); },
+         .xml = {.name = "surfaceArea", .form = X::kChoice, .order = 9, .choices = kTPlotAreaSourceXml}},
+        // Written as a typed float element, as the other report types write
+        // their entered numbers, with six significant digits (a value typed
+        // as 123.4 would otherwise read 123.40000000000001).
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::enteredArea>,
+         .since = 3,
+         .value = 1.0,
+         .label = 3627,
+         .qualifier = 3460,
+         .describe = &surfacearea::QuantityOfDouble<DSurfaceArea>,
+         .xml = {.name = "enteredArea", .form = X::kNumber, .order = 10}},
+    };
+    return fields;
+}
+
+bool CTPlotReportType::RegisterMembers()
+{
+    return optionfields::RegisterMembers<CTPlotReportType>(3405, Fields());
 }
 
 bool CTPlotReportType::ReadBody(std::istream& is)
 {
     const std::uint8_t v = GetVersionByte();
-    if (v < 5 && !SkipLegacyReportHeader(is))
+    if (v < kVersion && !SkipLegacyReportHeader(is))
         return false;
+    // A curve type beyond the known ones leaves the current one.
     auto type = static_cast<CThicknessFunction::EType>(thicknessType);
     ReadThicknessType(is, type);
     thicknessType = type;
-    if (!is || !m_curves[0]->Read(is) || !m_curves[1]->Read(is) || !plot.Read(is))
-        return false;
-    for (double& p : params)
-        p = bin::Read<double>(is);
-    if (v >= 3) {
-        tabular = bin::Read<std::int16_t>(is);
-        plotSwitch = bin::Read<std::int16_t>(is);
-    } else {
+    bool ok = ReadDeclaredFields(is, 1, kTPlotFieldsUpToSwitches, v);
+    if (v < 3) {
         std::uint8_t block[10] = {};
         if (!bin::ReadBytes(is, block, sizeof block))
             return false;
@@ -185,34 +309,13 @@ bool CTPlotReportType::ReadBody(std::istream& is)
         plotSwitch = word(2);
         legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kTPlot, word(6));
     }
-    if (!is)
-        return false;
-    if (v >= 2) {
-        if (!m_curves[2]->Read(is) || !GetPressureRange().Read(is))
-            return false;
-    } else {
-        m_curves[2]->SetDefaults();
+    ok = ReadDeclaredFields(is, kTPlotFieldsUpToSwitches, Fields().size(), v) && ok;
+    optionfields::SetDefaultsNotHeld(*this, Fields(), kTPlotFieldsAfterSwitches, Fields().size(), v);
+    // The first layout has no range: the plain record's, every relative
+    // pressure, as that layout always had.
+    if (v < 2)
         GetPressureRange().SetDefaults();
-    }
-    if (v >= 3) {
-        if (!m_curves[3]->Read(is) || !m_curves[4]->Read(is))
-            return false;
-        if (v >= 4) {
-            if (!m_curves[5]->Read(is))
-                return false;
-        } else {
-            m_curves[5]->SetDefaults();
-        }
-        areaSource = bin::Read<std::int16_t>(is);
-        enteredArea = bin::Read<double>(is);
-    } else {
-        m_curves[3]->SetDefaults();
-        m_curves[4]->SetDefaults();
-        m_curves[5]->SetDefaults();
-        areaSource = kAreaBET;
-        enteredArea = DSurfaceArea().GetValue();
-    }
-    return static_cast<bool>(is);
+    return ok && static_cast<bool>(is);
 }
 
 // ---------------------------------------------------------------- names
@@ -291,31 +394,9 @@ CReportDataItemBase* CTPlotReportType::AddOptionsTable(CReportTypeData* report, 
 
 // ---------------------------------------------------------------- XML
 
-void CTPlotReportType::WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const
-{
-    (void)adsorptiveName;
-    WriteOptionsXml(root);
-}
-
 void CTPlotReportType::WriteOptionsXml(pugi::xml_node root) const
 {
-    pugi::xml_node report = BeginReportOptionsXml(root, "tplot");
-    if (!report)
-        return;
-    WriteXmlRange(report, "relativePressure", GetPressureRange().GetMinimum(), GetPressureRange().GetMaximum());
-    WriteXmlRange(report, "thickness", params[kLowerThickness], params[kUpperThickness]);
-    WriteThicknessEquationSelectList(report, thicknessType);
-    for (const auto& curve : m_curves)
-        curve->WriteXml(report);
-    pugi::xml_node list = WriteXmlSelectList(report, "surfaceArea");
-    WriteXmlSelectItem(list, "bet", CStr(u"BET"), areaSource == kAreaBET);
-    WriteXmlSelectItem(list, "lang", CStr(u"Langmuir"), areaSource == kAreaLangmuir);
-    WriteXmlSelectItem(list, "entered", CStr(u"Entered"), areaSource == kAreaEntered);
-    // Typed float elements, as the other report types write their entered
-    // numbers, with six significant digits (a value typed as 123.4 would
-    // otherwise read 123.40000000000001).
-    WriteXmlDoubleElement(report, "enteredArea", enteredArea);
-    WriteXmlDoubleElement(report, "surfaceAreaCorrectionFactor", params[kCorrectionFactor]);
+    WriteOptionsXml(root, CStr());
 }
 
 // ---------------------------------------------------------------- calculation
@@ -762,14 +843,7 @@ unsigned CTPlotReportType::SetupEditorGraph(CReportModel& model, CReportGraphDat
 
 void CTPlotReportType::ApplyPlotRanges(CRSGraphAxisData* x, CRSGraphAxisData* y) const
 {
-    if (x)
-        ApplyAxisRange(*x, plot.xAuto != 0, ThicknessToDisplay(plot.minimum.x), ThicknessToDisplay(plot.maximum.x),
-                       true);
-    if (y) {
-        ApplyAxisRange(*y, plot.yAuto != 0, QuantityToDisplay(plot.minimum.y), QuantityToDisplay(plot.maximum.y),
-                       false);
-        y->scaleOption = 0;
-    }
+    ApplyPlotSettingsAxes(plot, x, y, &ThicknessToDisplay, false);
 }
 
 unsigned CTPlotReportType::RefreshEditorGraph(CReportGraphData& graph, const GADList& list) const

@@ -19,11 +19,13 @@
 // Kruk-Jaroniec-Sayari curve records, total-area source (16-bit: 0 BET,
 // 1 Langmuir, 2 entered) and entered area (double, m2/g). Versions below 5
 // start with the old report-type head; below 3 the two switches sit in a
-// 10-byte block; older versions lack the later fields (defaults).
+// 10-byte block; older versions lack the later fields (defaults). The
+// fields are declared in Fields(), in that order.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -34,14 +36,19 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
 #include "reports/framework/ReportOptionsXml.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 
 class CReportOptionsTable;
 class CRSGraphAxisData;
 
-class CTPlotReportType : public CReportType, public IReportOptionsXmlSource {
+class CTPlotReportType : public TDeclaredReportType<CTPlotReportType, CReportType>,
+                         public TDeclaredOptionsXml<CTPlotReportType> {
 public:
     static constexpr std::uint16_t kReportId = 105;
     static constexpr std::uint8_t kVersion = 5;
+    static constexpr const char* kXmlKey = "tplot";
+    static const SReportTypeRow kRow;
+    static std::span<const TOptionField<CTPlotReportType>> Fields();
     // Registers the member table of the type's options with the reflection
     // layer (once, at start-up).
     static bool RegisterMembers();
@@ -52,23 +59,11 @@ public:
     explicit CTPlotReportType(CBaseDataContainer* parent = nullptr);
     ~CTPlotReportType() override;
 
-    // ---- identity
-    std::uint16_t GetReportId() const override { return kReportId; }
-    std::uint16_t GetEditorTemplateId() const override { return 5149; }
-    CStr GetDisplayName() const override { return CStr(5607); }
-    bool IsDataReduction() const override { return true; }
-    CStr GetClassText() const override { return CStr(u"TPlotReportType"); }
-    CStr GetName() const override { return CStr(5541); }
-    unsigned GetInteractiveEditorCount() const override { return 1; }
-    // A new t-plot in the parent with default options (not a copy).
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override;
-
-    // ---- options record
-    void SetDefaults() override;
-    std::uint8_t GetVersion() const override { return kVersion; }
-    std::uint32_t GetSize() const override;
+    // ---- options record: the declared fields, with the older layouts'
+    // curve type, switch block and range.
     bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
+    // The options' XML from the fields' XML places (the adsorptive plays no
+    // part).
     void WriteOptionsXml(pugi::xml_node root) const override;
     // The options listing: switches, thickness window, factor, the selected
     // curve's parameters and the total-area source.
@@ -76,8 +71,7 @@ public:
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
                                          const CExportOptions* exportOptions,
                                          CReportDataItemBase* lastTable) override;
-    using CReportType::WriteOptionsXml;
-    void WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const override;
+    using TDeclaredOptionsXml<CTPlotReportType>::WriteOptionsXml;
 
     // ---- calculation and output
     bool DoInitReport(GADList& list, unsigned n) override;
@@ -175,5 +169,6 @@ private:
     std::uint8_t m_problem = 0;
 };
 
-// Installs the t-plot and alpha-s report types into the report list.
+// Installs the t-plot, alpha-s and f-plot report types into the report list
+// from their rows.
 void InstallTPlotFamilyReportTypes();

@@ -1,20 +1,19 @@
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 #include "reports/isotherm/CAlphaSReportType.h"
+#include "reports/isotherm/CFPlotReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 
 namespace {
 
-std::unique_ptr<CReportType> MakeTPlot(CBaseDataContainer* parent) { return std::make_unique<CTPlotReportType>(parent); }
-
-std::unique_ptr<CReportType> MakeAlphaS(CBaseDataContainer* parent)
-{
-    return std::make_unique<CAlphaSReportType>(parent);
-}
+// The t-plot family's types, declared by their rows.
+const SReportTypeRow* const kTPlotFamilyRows[] = {&CTPlotReportType::kRow, &CAlphaSReportType::kRow,
+                                                  &CFPlotReportType::kRow};
 
 } // namespace
 
 void InstallTPlotFamilyReportTypes()
 {
-    SetGasAdsReportTypeFactory(ReportID::kTPlot, &MakeTPlot);
-    SetGasAdsReportTypeFactory(ReportID::kAlphaS, &MakeAlphaS);
+    for (const SReportTypeRow* row : kTPlotFamilyRows)
+        SetGasAdsReportTypeFactory(row->reportId, row->make);
 }

@@ -531,6 +531,42 @@ TEST(TPlotReportType, OverlaysDrawOneCurvePairPerDataSet)
     EXPECT_EQ(x->scaleOption, 1);
 }
 
+// A fixed thickness range is drawn reversed when stored high to low; equal
+// ends are not (unlike the alpha-s plot, whose equal ends count as not
+// ascending).
+TEST(TPlotReportType, AFixedXRangeStoredHighToLowIsDrawnReversedButEqualEndsAreNot)
+{
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    GADList list;
+    list.Add(MakeTPlotSet(LineOverCurve(type, kWindowPressures, 20.0, 15.0)));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const struct {
+        double low, high;
+        double shownLow, shownHigh;
+        int reversed;
+    } cases[] = {
+        {3.5, 5.0, 3.5, 5.0, 0},
+        {5.0, 3.5, 3.5, 5.0, 1},
+        {4.0, 4.0, 4.0, 4.0, 0},
+    };
+    for (const auto& c : cases) {
+        type.plot.xAuto = 0;
+        type.plot.minimum.x = c.low;
+        type.plot.maximum.x = c.high;
+        CReportModel model;
+        CReportTypeData report;
+        auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(1, model, report, list, nullptr));
+        ASSERT_NE(graph, nullptr);
+        const CRSGraphAxisData* x = graph->FindAxis(1);
+        ASSERT_NE(x, nullptr);
+        EXPECT_NEAR(x->minimum, DThickness(c.shownLow).GetDisplayValue(), 1e-12) << c.low << " " << c.high;
+        EXPECT_NEAR(x->maximum, DThickness(c.shownHigh).GetDisplayValue(), 1e-12) << c.low << " " << c.high;
+        EXPECT_EQ(x->scaleOption & 1, c.reversed) << c.low << " " << c.high;
+        EXPECT_EQ(graph->FindAxis(2)->scaleOption & 1, 0) << "a y axis is never reversed";
+    }
+}
+
 // The interactive editor's t-plot takes the axis ranges of the plot
 // settings when it is set up, and again at every refill after the form
 // changed them.

@@ -1,0 +1,36 @@
+// The declarations of the t-plot family (t-plot, alpha-s, f-plot): each row
+// agrees with the report list's constants of its id and is the one the
+// report list makes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeinfo>
+
+#include "foundation/CStr.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/CAlphaSReportType.h"
+#include "reports/isotherm/CFPlotReportType.h"
+#include "reports/isotherm/CTPlotReportType.h"
+#include "reports/isotherm/IsothermReportTypes.h"
+#include "support/DeclaredRowChecks.h"
+
+namespace {
+
+TEST(TPlotFamilyDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMakes)
+{
+    InstallIsothermReportTypes();
+    for (const SReportTypeRow* row : {&CTPlotReportType::kRow, &CAlphaSReportType::kRow, &CFPlotReportType::kRow}) {
+        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(*row);
+        const std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row->reportId);
+        ASSERT_NE(listed, nullptr);
+        const std::unique_ptr<CReportType> made = row->make(nullptr);
+        const CReportType& listedType = *listed;
+        const CReportType& madeType = *made;
+        EXPECT_EQ(typeid(listedType), typeid(madeType));
+        EXPECT_EQ(listed->GetClassText(), CStr(row->classText));
+        EXPECT_EQ(listed->GetDisplayName(), CStr(row->displayNameText));
+    }
+}
+
+} // namespace

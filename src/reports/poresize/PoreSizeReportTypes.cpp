@@ -11,14 +11,14 @@
 namespace {
 
 // The pore-size types declared by a row.
-const SReportTypeRow* const kDeclaredRows[] = {&CHKReportType::kRow, &CDubininReportType::kRow,
-                                               &CMPMethodReportType::kRow};
+const SReportTypeRow* const kDeclaredRows[] = {
+    &CHKReportType::kRow,     &CDubininReportType::kRow, &CMPMethodReportType::kRow, &CBJHAdReportType::kRow,
+    &CBJHDesReportType::kRow, &CDHAdReportType::kRow,    &CDHDesReportType::kRow};
 
 } // namespace
 
 void InstallPoreSizeReportTypes()
 {
-    InstallBJHReportTypes();
     InstallDFTReportTypes();
     for (const SReportTypeRow* row : kDeclaredRows)
         SetGasAdsReportTypeFactory(row->reportId, row->make);

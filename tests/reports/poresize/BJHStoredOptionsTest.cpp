@@ -216,4 +216,17 @@ TEST(BJHStoredOptions, DefaultsAreTheFreshTypes)
     storedoptions::ExpectDefaultsAreTheFreshTypes(POROSA_MICROPORE_STORED_OPTIONS_DIR, kFixtures);
 }
 
+// A fresh type of each id writes the defaults kept as its record.
+TEST(BJHStoredOptions, AFreshTypeWritesTheKeptDefaults)
+{
+    const std::string dir = POROSA_MICROPORE_STORED_OPTIONS_DIR;
+    for (const auto& [name, written] : {std::pair{"bjh-ad-v8-defaults", Defaults<CBJHAdReportType>()},
+                                        std::pair{"bjh-des-v8-defaults", Defaults<CBJHDesReportType>()},
+                                        std::pair{"dh-ad-v8-defaults", Defaults<CDHAdReportType>()},
+                                        std::pair{"dh-des-v8-defaults", Defaults<CDHDesReportType>()}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(written, storedoptions::ReadBytes(dir + "/" + name + ".bin"));
+    }
+}
+
 } // namespace bjhstoredoptions

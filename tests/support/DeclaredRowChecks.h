@@ -18,7 +18,10 @@ inline void ExpectRowAgreesWithItsIdAndMakesItsType(const SReportTypeRow& row)
     const SReportIdInfo* info = FindReportIdInfo(row.reportId);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(row.sectionType, info->subsetType);
-    EXPECT_EQ(row.editorTemplate, info->templateId);
+    // 0 in the list: the class keeps its own options page (the BJH and
+    // Dollimore-Heal types).
+    if (info->templateId != 0)
+        EXPECT_EQ(row.editorTemplate, info->templateId);
     EXPECT_EQ(row.availabilitySwitch, info->availabilitySwitch);
     EXPECT_EQ(row.dataReduction, info->dataReduction);
 
@@ -27,6 +30,8 @@ inline void ExpectRowAgreesWithItsIdAndMakesItsType(const SReportTypeRow& row)
     EXPECT_EQ(made->GetSectionType(), row.sectionType);
     EXPECT_EQ(made->GetClassText(), CStr(row.classText));
     EXPECT_EQ(made->GetName(), CStr(row.nameText));
+    EXPECT_EQ(made->GetEditorTemplateId(), row.editorTemplate);
+    EXPECT_EQ(made->IsDataReduction(), row.dataReduction);
     EXPECT_EQ(made->GetVersion(), row.version);
     EXPECT_EQ(made->GetTypeFlag(), row.typeFlag);
     EXPECT_EQ(made->GetInteractiveEditorCount(), row.interactiveEditors);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <ostream>
 #include <span>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -429,6 +430,32 @@ struct TFieldListOwner<std::span<const TOptionField<T>>> {
 };
 template <typename Itself>
 using TFieldsOwner = typename TFieldListOwner<decltype(Itself::Fields())>::type;
+
+namespace optionfields {
+
+// Several report ids of one class family that share one options record: a
+// base declares the fields once, and each id's type (derived from it) takes
+// the base's fields over its own object.
+template <typename T, typename Base>
+concept DerivedFromFieldsOwner = std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>;
+
+template <typename Base, DerivedFromFieldsOwner<Base> T>
+void SetDefaults(T& object, std::span<const TOptionField<Base>> fields)
+{
+    SetDefaults(static_cast<Base&>(object), fields);
+}
+template <typename Base, DerivedFromFieldsOwner<Base> T>
+std::uint32_t GetSize(const T& object, std::span<const TOptionField<Base>> fields)
+{
+    return GetSize(static_cast<const Base&>(object), fields);
+}
+template <typename Base, DerivedFromFieldsOwner<Base> T>
+bool WriteBody(const T& object, std::span<const TOptionField<Base>> fields, std::ostream& os)
+{
+    return WriteBody(static_cast<const Base&>(object), fields, os);
+}
+
+} // namespace optionfields
 
 // The identity of a report type answered from its row, its copy, and the
 // options derived from its fields. Itself declares

@@ -62,12 +62,6 @@ CStr PoreSizeValueText(double angstrom, int digits)
     return (CFormat(format) % CBJHBaseReportType::PoreSizeToDisplay(angstrom)).Str();
 }
 
-int AvailabilitySwitchOf(std::uint16_t reportId)
-{
-    const SReportIdInfo* info = FindReportIdInfo(reportId);
-    return info ? info->availabilitySwitch : 0;
-}
-
 CStr Fmt(int text, std::initializer_list<CStr> args)
 {
     CFormat f = FormatFromResource(text);
@@ -161,6 +155,22 @@ constexpr SColumnFormat kColumnFormats[12] = {{0, 2}, {0, 1}, {0, 6}, {0, 6}, {1
 
 double LogOrTiny(double d) { return d > 0.0 ? std::log10(d) : 1e-9; }
 
+// A cubic interpolation of values over the logarithms of the sizes they
+// belong to, from index first on; false when fewer than two points remain.
+bool InterpolateOverLogSizes(CXYInterpolator& interp, const CNumVector<double>& sizes, const CNumVector<double>& values,
+                             std::uint32_t first)
+{
+    CNumVector<double> xs, ys;
+    for (std::uint32_t i = first; i < sizes.GetSize() && i < values.GetSize(); ++i) {
+        xs.Append(LogOrTiny(sizes[i]));
+        ys.Append(values[i]);
+    }
+    if (xs.GetSize() < 2)
+        return false;
+    interp = CXYInterpolator(xs, ys, CXYInterpolator::kCubic);
+    return true;
+}
+
 // Values of a raw column moved onto the fixed pore table rows d.
 bool MoveOntoTable(CNumVector<double>& values, unsigned choice, const CBJHCalc& calc, const CFixedPoreTable& table)
 {
@@ -200,31 +210,18 @@ bool MoveOntoTable(CNumVector<double>& values, unsigned choice, const CBJHCalc& 
             out.Append(choice == 2 || choice == 6 ? at - above : at - first);
             above = at;
         }
-    } else if (choice == 10) {
-        // Pressures belong to every boundary.
-        const CNumVector<double> bounds = calc.GetBoundaryDiameters();
-        CNumVector<double> xs, ys;
-        for (std::uint32_t i = 1; i < bounds.GetSize() && i < values.GetSize(); ++i) {
-            xs.Append(LogOrTiny(bounds[i]));
-            ys.Append(values[i]);
-        }
-        if (xs.GetSize() < 2)
-            return false;
-        CXYInterpolator interp(xs, ys, CXYInterpolator::kCubic);
-        for (std::size_t j = 1; j < rows; ++j)
-            out.Append(interp.Evaluate(LogOrTiny(table.GetRow(j))));
     } else {
-        const CNumVector<double> mean = calc.GetMeanDiameters();
-        CNumVector<double> xs, ys;
-        for (std::uint32_t i = 0; i < mean.GetSize() && i < values.GetSize(); ++i) {
-            xs.Append(LogOrTiny(mean[i]));
-            ys.Append(values[i]);
-        }
-        if (xs.GetSize() < 2)
+        // Pressures belong to every boundary but the largest and are taken
+        // at a row's size; the other quantities belong to each interval's
+        // mean size and are taken midway between two rows.
+        const bool pressures = choice == 10;
+        CXYInterpolator interp;
+        if (!InterpolateOverLogSizes(interp, pressures ? calc.GetBoundaryDiameters() : calc.GetMeanDiameters(), values,
+                                     pressures ? 1 : 0))
             return false;
-        CXYInterpolator interp(xs, ys, CXYInterpolator::kCubic);
         for (std::size_t j = 1; j < rows; ++j)
-            out.Append(interp.Evaluate(LogOrTiny((table.GetRow(j - 1) + table.GetRow(j)) * 0.5)));
+            out.Append(interp.Evaluate(
+                LogOrTiny(pressures ? table.GetRow(j) : (table.GetRow(j - 1) + table.GetRow(j)) * 0.5)));
     }
     values = std::move(out);
     return true;
@@ -234,49 +231,15 @@ bool MoveOntoTable(CNumVector<double>& values, unsigned choice, const CBJHCalc& 
 
 // ---------------------------------------------------------------- construction
 
-CBJHBaseReportType::CBJHBaseReportType(CBaseDataContainer* parent, std::uint16_t reportId)
-    : CReportType(parent, AvailabilitySwitchOf(reportId))
+CBJHBaseReportType::CBJHBaseReportType(CBaseDataContainer* parent, const SBJHVariant& variant)
+    : CReportType(parent, 0), m_variant(&variant)
 {
-    CBJHBaseReportType::SetDefaults();
+    optionfields::SetDefaults(*this, Fields());
 }
 
 CBJHBaseReportType::~CBJHBaseReportType() = default;
 
-bool CBJHBaseReportType::IsBJHId() const
-{
-    return GetReportId() == ReportID::kBJHAdsorption || GetReportId() == ReportID::kBJHDesorption;
-}
-
 CStr CBJHBaseReportType::GetMethodName() const { return CStr(IsBJHMethod() ? 5240 : 7839); }
-
-void CBJHBaseReportType::SetDefaults()
-{
-    thicknessType = CThicknessFunction::kHarkinsJura;
-    halseyCurve.SetDefaults();
-    harkinsJuraCurve.SetDefaults();
-    carbonBlackCurve.SetDefaults();
-    broekhoffDeBoerCurve.SetDefaults();
-    userDefinedCurve.SetDefaults();
-    krukJaroniecSayariCurve.SetDefaults();
-    itemSwitches.fill(0);
-    correction = CBJHCalc::kFaas;
-    smoothDerivative = 0;
-    cumulativeOrder = 0;
-    intervalSource = 1;
-    poreSizeLower = 17.0;
-    poreSizeUpper = 3.0e3;
-    poreFraction = 0.0;
-    fixedPoreTable.SetDefaults();
-    columns.SetDefaults();
-    adsorbateParameters.SetDefaults();
-    adsorbateParameters.Store(CStr(u"N2"), 9.53);
-    adsorbateParameters.Store(CStr(u"Ar"), 10.44);
-    for (unsigned i = 0; i < kBJHPlots; ++i) {
-        plotSettings[i].SetDefaults();
-        plotSettings[i].kind = static_cast<std::uint16_t>(i + 2);
-    }
-    GetPressureRange().Set(0.1, 0.995, 1);
-}
 
 // ---------------------------------------------------------------- options listing
 
@@ -399,30 +362,8 @@ CReportDataItemBase* CBJHBaseReportType::AddColumnListing(CReportTypeData* repor
 
 void CBJHBaseReportType::WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const
 {
-    if (!IsBJHMethod())
-        return;
-    pugi::xml_node report = BeginReportOptionsXml(root, GetReportId() == ReportID::kBJHAdsorption ? "bjhads" : "bjhdes");
-    if (!report)
-        return;
-    WriteXmlRange(report, "relativePressure", GetPressureRange().GetMinimum(), GetPressureRange().GetMaximum());
-    WriteXmlRange(report, "PoreDiameter", poreSizeLower, poreSizeUpper);
-    WriteXmlDoubleElement(report, "poreFraction", poreFraction);
-    // The factor the calculation uses for the sample's adsorptive (0 when
-    // the table has no entry of that name).
-    WriteXmlDoubleElement(report, "adsorbatePropertyFactor", adsorbateParameters.Find(adsorptiveName).value);
-    WriteThicknessEquationSelectList(report, thicknessType);
-    halseyCurve.WriteXml(report);
-    harkinsJuraCurve.WriteXml(report);
-    carbonBlackCurve.WriteXml(report);
-    broekhoffDeBoerCurve.WriteXml(report);
-    userDefinedCurve.WriteXml(report);
-    krukJaroniecSayariCurve.WriteXml(report);
-    pugi::xml_node list = WriteXmlSelectList(report, "BJHCorrection");
-    WriteXmlSelectItem(list, "std", CStr(u"Standard"), correction == 0);
-    WriteXmlSelectItem(list, "kjs", CStr(u"Kruk-Jaroniec-Sayari"), correction == 1);
-    WriteXmlSelectItem(list, "faas", CStr(u"Faas"), correction == 2);
-    WriteXmlBoolParam(report, "SmoothDerivative", smoothDerivative != 0);
-    WriteXmlBoolParam(report, "CumulativeLarger", cumulativeOrder == 0);
+    if (m_variant->xmlKey)
+        optionfields::WriteOptionsXml(*this, Fields(), m_variant->xmlKey, root, adsorptiveName);
 }
 
 // ---------------------------------------------------------------- calculation
@@ -1153,24 +1094,6 @@ CReportDataItemBase* CBJHBaseReportType::DoWarningReport(GADList& list, CReportT
         for (std::uint16_t c = 0; c < 3; ++c)
             table.AddCell(c, row[c]);
     return table.GetTable();
-}
-
-// ---------------------------------------------------------------- installation
-
-void InstallBJHReportTypes()
-{
-    SetGasAdsReportTypeFactory(ReportID::kBJHAdsorption, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
-        return std::make_unique<CBJHAdReportType>(parent);
-    });
-    SetGasAdsReportTypeFactory(ReportID::kBJHDesorption, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
-        return std::make_unique<CBJHDesReportType>(parent);
-    });
-    SetGasAdsReportTypeFactory(ReportID::kDHAdsorption, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
-        return std::make_unique<CDHAdReportType>(parent);
-    });
-    SetGasAdsReportTypeFactory(ReportID::kDHDesorption, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
-        return std::make_unique<CDHDesReportType>(parent);
-    });
 }
 
 // ---------------------------------------------------------------- interactive graphs

@@ -2,9 +2,10 @@
 // The BJH and Dollimore-Heal pore-size report types: a mesopore size
 // distribution from one branch of a sample's isotherm (CBJHCalc). The four
 // report types (BJH and Dollimore-Heal, adsorption and desorption branch)
-// are this one class with a few constant operations replaced; they share the
-// options, the stored form (with different version thresholds), the
-// calculation driver, the plausibility checks and the output.
+// are this one class, each declared by its row and told apart by a few
+// constants (SBJHVariant); they share the options (Fields()), the stored
+// form (with different version thresholds), the calculation driver, the
+// plausibility checks and the output.
 //
 // Output items by slot: 0 the tabular report, 1 to 6 the plots of the six
 // plot records, 7 the error report (item 0 whenever some data set failed,
@@ -20,12 +21,14 @@
 // interval source, derivative smoothing, correction (16-bit), cumulative
 // order, then the records of the fixed pore table, the adsorbate parameters,
 // the column choices, the six plot records and the relative-pressure range.
-// Versions 1 to 7 are read as well (see ReadBody).
+// Versions 1 to 7 are read as well (see ReadBody): BJH and Dollimore-Heal
+// numbered them apart, so a field says the layout it appeared in for each.
 
 #include <array>
 #include <functional>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "calc/CBJHCalc.h"
@@ -33,6 +36,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
 #include "reports/framework/ReportOptionsXml.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
 #include "reports/poresize/AdsParameters.h"
 #include "reports/poresize/BJHColumnArray.h"
@@ -52,19 +56,37 @@ inline constexpr unsigned kBJHSwitches = 8;
 inline constexpr unsigned kBJHPlots = 6;
 inline constexpr unsigned kBJHMaxDataSets = 26;
 
+// What tells the four types apart beyond their rows.
+struct SBJHVariant {
+    bool bjhMethod;
+    bool adsorption;
+    // The title of its items.
+    unsigned titleText;
+    // The key of its page among the options editor's pages.
+    std::uint16_t resourceId;
+    // The id of its options' "report" element; null: it exports none.
+    const char* xmlKey;
+};
+
 class CBJHBaseReportType : public CReportType, public ISummaryPoreSizeSource, public IReportOptionsXmlSource {
 public:
     static constexpr std::uint8_t kVersion = 8;
     // Item slot of the error report.
     static constexpr unsigned kErrorSlot = 7;
 
-    CBJHBaseReportType(CBaseDataContainer* parent, std::uint16_t reportId);
+    // The stored options in their order, with the layouts of the BJH
+    // numbering; LayoutFields gives them as this type numbers its layouts.
+    static std::span<const TOptionField<CBJHBaseReportType>> Fields();
+    std::span<const TOptionField<CBJHBaseReportType>> LayoutFields() const;
+
+    CBJHBaseReportType(CBaseDataContainer* parent, const SBJHVariant& variant);
     ~CBJHBaseReportType() override;
 
-    // ---- identity (replaced by the four classes)
-    virtual unsigned GetTitleId() const = 0;
-    virtual bool IsAdsorptionBranch() const = 0;
-    virtual bool IsBJHMethod() const = 0;
+    // ---- identity beyond the row
+    unsigned GetTitleId() const { return m_variant->titleText; }
+    bool IsAdsorptionBranch() const { return m_variant->adsorption; }
+    bool IsBJHMethod() const { return m_variant->bjhMethod; }
+    std::uint16_t GetResourceId() const override { return m_variant->resourceId; }
     CStr GetMethodName() const;
     CStr GetTitleText() const { return CStr(static_cast<int>(GetTitleId())); }
     double GetLowerPoreSize() const { return poreSizeLower; }
@@ -72,16 +94,12 @@ public:
     // The pore fraction option for BJH, 0 for Dollimore-Heal.
     double GetPoreFraction() const { return IsBJHMethod() ? poreFraction : 0.0; }
 
-    std::uint16_t GetEditorTemplateId() const override { return IsBJHMethod() ? 5114 : 5220; }
-    bool IsDataReduction() const override { return true; }
-    unsigned GetInteractiveEditorCount() const override { return 1; }
-
-    // ---- data container
-    void SetDefaults() override;
-    std::uint32_t GetSize() const override;
-    std::uint8_t GetVersion() const override { return kVersion; }
+    // ---- data container (the defaults, size and writing follow Fields())
+    // The fields a record of its version holds, the thickness type only
+    // when it names a known curve; plot kinds outside 2 to 8 take each
+    // plot's default, and the older layouts' plot kinds after the range
+    // replace them.
     bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
     // The options listing of the options report; gives the last table.
     using CDataContainer::AddOptionsTable;
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
@@ -104,8 +122,6 @@ public:
     CStr GetItemName(unsigned k) const override;
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
                                   CReportDataItemBase* previous) override;
-    // The validation report checks this type when asked to.
-    int GetTypeFlag() const override { return 1; }
     bool CheckWarnings(const GADList& list) const override;
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;
@@ -225,7 +241,6 @@ public:
 private:
     // The items in their order, each shown or not by its switch.
     CShownReportItems ShownItems() const;
-    bool IsBJHId() const;
     void AddHeaderRows(unsigned p, const GAD& set);
     // The rows of a data set that could not be calculated; the row naming
     // the cause is returned. missingBranch: the set has no points of the
@@ -248,6 +263,7 @@ private:
     bool CheckLowerPoreSize(std::vector<std::array<CStr, 3>>* rows) const;
     bool CheckThicknessCurve(std::vector<std::array<CStr, 3>>* rows) const;
 
+    const SBJHVariant* m_variant;
     std::vector<std::shared_ptr<CBJHCalc>> m_calculations;
     std::array<bool, kBJHMaxDataSets> m_failed{};
     bool m_someFailed = false;
@@ -263,73 +279,34 @@ private:
     double m_mainDensityFactor = 0.0;
 };
 
-class CBJHAdReportType : public CBJHBaseReportType {
+class CBJHAdReportType : public TDeclaredReportType<CBJHAdReportType, CBJHBaseReportType> {
 public:
-    explicit CBJHAdReportType(CBaseDataContainer* parent = nullptr) : CBJHBaseReportType(parent, 106) {}
-    std::uint16_t GetReportId() const override { return 106; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CBJHAdReportType>(parent);
-    }
-    std::uint16_t GetResourceId() const override { return 5115; }
-    CStr GetDisplayName() const override { return CStr(5221); }
-    CStr GetName() const override { return CStr(5218); }
-    CStr GetClassText() const override { return CStr(u"CBJHAdReportType"); }
-    unsigned GetTitleId() const override { return 5241; }
-    bool IsAdsorptionBranch() const override { return true; }
-    bool IsBJHMethod() const override { return true; }
+    static const SReportTypeRow kRow;
+    static constexpr SBJHVariant kVariant{
+        .bjhMethod = true, .adsorption = true, .titleText = 5241, .resourceId = 5115, .xmlKey = "bjhads"};
+    explicit CBJHAdReportType(CBaseDataContainer* parent = nullptr) : TDeclaredReportType(parent, kVariant) {}
 };
 
-class CBJHDesReportType : public CBJHBaseReportType {
+class CBJHDesReportType : public TDeclaredReportType<CBJHDesReportType, CBJHBaseReportType> {
 public:
-    explicit CBJHDesReportType(CBaseDataContainer* parent = nullptr) : CBJHBaseReportType(parent, 107) {}
-    std::uint16_t GetReportId() const override { return 107; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CBJHDesReportType>(parent);
-    }
-    std::uint16_t GetResourceId() const override { return 5116; }
-    CStr GetDisplayName() const override { return CStr(5223); }
-    CStr GetName() const override { return CStr(5219); }
-    CStr GetClassText() const override { return CStr(u"CBJHDesReportType"); }
-    unsigned GetTitleId() const override { return 5242; }
-    bool IsAdsorptionBranch() const override { return false; }
-    bool IsBJHMethod() const override { return true; }
+    static const SReportTypeRow kRow;
+    static constexpr SBJHVariant kVariant{
+        .bjhMethod = true, .adsorption = false, .titleText = 5242, .resourceId = 5116, .xmlKey = "bjhdes"};
+    explicit CBJHDesReportType(CBaseDataContainer* parent = nullptr) : TDeclaredReportType(parent, kVariant) {}
 };
 
-class CDHAdReportType : public CBJHBaseReportType {
+class CDHAdReportType : public TDeclaredReportType<CDHAdReportType, CBJHBaseReportType> {
 public:
-    explicit CDHAdReportType(CBaseDataContainer* parent = nullptr) : CBJHBaseReportType(parent, 120) {}
-    std::uint16_t GetReportId() const override { return 120; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CDHAdReportType>(parent);
-    }
-    std::uint16_t GetResourceId() const override { return 5361; }
-    CStr GetDisplayName() const override { return CStr(7831); }
-    CStr GetName() const override { return CStr(7836); }
-    CStr GetClassText() const override { return CStr(u"DHAdReportType"); }
-    unsigned GetTitleId() const override { return 7840; }
-    bool IsAdsorptionBranch() const override { return true; }
-    bool IsBJHMethod() const override { return false; }
+    static const SReportTypeRow kRow;
+    static constexpr SBJHVariant kVariant{
+        .bjhMethod = false, .adsorption = true, .titleText = 7840, .resourceId = 5361, .xmlKey = nullptr};
+    explicit CDHAdReportType(CBaseDataContainer* parent = nullptr) : TDeclaredReportType(parent, kVariant) {}
 };
 
-class CDHDesReportType : public CBJHBaseReportType {
+class CDHDesReportType : public TDeclaredReportType<CDHDesReportType, CBJHBaseReportType> {
 public:
-    explicit CDHDesReportType(CBaseDataContainer* parent = nullptr) : CBJHBaseReportType(parent, 121) {}
-    std::uint16_t GetReportId() const override { return 121; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CDHDesReportType>(parent);
-    }
-    std::uint16_t GetResourceId() const override { return 5362; }
-    CStr GetDisplayName() const override { return CStr(7833); }
-    CStr GetName() const override { return CStr(7837); }
-    CStr GetClassText() const override { return CStr(u"DHDesReportType"); }
-    unsigned GetTitleId() const override { return 7841; }
-    bool IsAdsorptionBranch() const override { return false; }
-    bool IsBJHMethod() const override { return false; }
+    static const SReportTypeRow kRow;
+    static constexpr SBJHVariant kVariant{
+        .bjhMethod = false, .adsorption = false, .titleText = 7841, .resourceId = 5362, .xmlKey = nullptr};
+    explicit CDHDesReportType(CBaseDataContainer* parent = nullptr) : TDeclaredReportType(parent, kVariant) {}
 };
-
-// Installs the factories of the four types (report ids 106, 107, 120, 121).
-void InstallBJHReportTypes();

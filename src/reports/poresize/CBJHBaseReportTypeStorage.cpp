@@ -1,8 +1,9 @@
 // The BJH and Dollimore-Heal report types' options as they are stored: the
-// record of the options file (its size, reading of every layout version and
-// writing of the current one) and the member tables of the reflection layer
-// (the audit trail's comparison and the options' listing by member). The
-// calculation, items and plots are in CBJHBaseReportType.cpp.
+// rows of the four report ids, the field list of the options they share
+// (from which the defaults, the stored size, the writing, the plain part of
+// the reading, the member tables of the reflection layer and the options'
+// XML follow), and the reading of every layout version. The calculation,
+// items and plots are in CBJHBaseReportType.cpp.
 #include "reports/poresize/CBJHBaseReportType.h"
 
 #include "calc/CThicknessFunction.h"
@@ -12,132 +13,70 @@
 #include "reports/framework/ColumnChoiceReflection.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/LegacyReportFlags.h"
+#include "reports/framework/ReportXml.h"
 
-#include <initializer_list>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
-// ---------------------------------------------------------------- stored form
+// ---------------------------------------------------------------- rows
 
-std::uint32_t CBJHBaseReportType::GetSize() const
+namespace {
+
+// What the four rows share; the caller names the rest.
+constexpr SReportTypeRow BJHRow(SReportTypeRow row)
 {
-    std::uint32_t size = 51;
-    for (const Equation* e :
-         std::initializer_list<const Equation*>{&halseyCurve, &harkinsJuraCurve, &carbonBlackCurve,
-                                                &broekhoffDeBoerCurve, &userDefinedCurve, &krukJaroniecSayariCurve})
-        size += e->GetSize();
-    size += fixedPoreTable.GetSize() + adsorbateParameters.GetSize() + columns.GetSize();
-    for (const CBJHPlotData& p : plotSettings)
-        size += p.GetSize();
-    return size + GetPressureRange().GetSize();
+    row.version = CBJHBaseReportType::kVersion;
+    row.availabilitySwitch = 0;
+    row.dataReduction = true;
+    row.typeFlag = 1; // the validation report checks this type when asked to
+    row.interactiveEditors = 1;
+    return row;
 }
 
-bool CBJHBaseReportType::ReadBody(std::istream& is)
-{
-    const unsigned v = GetVersionByte();
-    const bool bjh = IsBJHId();
-    const bool dh = !bjh;
-    bool ok = true;
-    if (v < 8 && !SkipLegacyReportHeader(is))
-        return false;
+} // namespace
 
-    std::uint16_t type = 0;
-    if (!bin::ReadInto(is, type))
-        return false;
-    if (type <= 5)
-        thicknessType = type;
-    ok = halseyCurve.Read(is) && ok;
-    ok = harkinsJuraCurve.Read(is) && ok;
-    if (dh || v >= 4) {
-        ok = carbonBlackCurve.Read(is) && ok;
-        ok = broekhoffDeBoerCurve.Read(is) && ok;
-        ok = userDefinedCurve.Read(is) && ok;
-    } else {
-        carbonBlackCurve.SetDefaults();
-        broekhoffDeBoerCurve.SetDefaults();
-        userDefinedCurve.SetDefaults();
-    }
-    if (dh || v >= 5)
-        ok = krukJaroniecSayariCurve.Read(is) && ok;
-    else
-        krukJaroniecSayariCurve.SetDefaults();
-    ok = bin::ReadInto(is, poreSizeLower) && bin::ReadInto(is, poreSizeUpper) && ok;
-    if (bjh || v >= 7)
-        ok = bin::ReadInto(is, poreFraction) && ok;
-    for (auto& s : itemSwitches)
-        ok = bin::ReadInto(is, s) && ok;
-    ok = bin::ReadInto(is, intervalSource) && ok;
-    if (bjh)
-        legacy_flags::Set(legacy_flags::kOwnRecord,
-                          GetReportId() == ReportID::kBJHAdsorption ? legacy_flags::kBJHAdsorption
-                                                                    : legacy_flags::kBJHDesorption,
-                          static_cast<std::int16_t>(itemSwitches[kBJHSummary]));
-    if (dh || v >= 2)
-        ok = bin::ReadInto(is, smoothDerivative) && ok;
-    if ((dh && v >= 7) || (bjh && v >= 5)) {
-        std::uint16_t c = 0;
-        ok = bin::ReadInto(is, c) && ok;
-        correction = c;
-    } else {
-        correction = CBJHCalc::kFaas;
-    }
-    if ((dh && v >= 2) || (bjh && v >= 6))
-        ok = bin::ReadInto(is, cumulativeOrder) && ok;
-    else
-        cumulativeOrder = 0;
-    ok = fixedPoreTable.Read(is) && ok;
-    ok = adsorbateParameters.Read(is) && ok;
-    ok = columns.Read(is) && ok;
-    for (unsigned i = 0; i < kBJHPlots; ++i) {
-        ok = plotSettings[i].Read(is) && ok;
-        if (plotSettings[i].kind < 2 || plotSettings[i].kind > 8)
-            plotSettings[i].kind = static_cast<std::uint16_t>(i + 2);
-    }
-    if (dh || v >= 3)
-        ok = GetPressureRange().Read(is) && ok;
-    else
-        GetPressureRange().Set(0.1, 0.995, 1);
-    if ((dh && v <= 2) || (bjh && v >= 3 && v <= 6)) {
-        // Plot kinds of the older layouts: words 1 to 6 belong to plots 0 to 5.
-        for (unsigned w = 0; w < 8; ++w) {
-            std::uint16_t word = 0;
-            ok = bin::ReadInto(is, word) && ok;
-            if (w >= 1 && w <= 6 && word >= 1 && word <= 6)
-                plotSettings[w - 1].kind = static_cast<std::uint16_t>(word + 1);
-        }
-    }
-    return ok && static_cast<bool>(is);
-}
+const SReportTypeRow CBJHAdReportType::kRow = BJHRow({
+    .reportId = ReportID::kBJHAdsorption,
+    .classText = u"CBJHAdReportType",
+    .nameText = 5218,
+    .displayNameText = 5221,
+    .editorTemplate = 5114,
+    .sectionType = 315,
+    .make = &MakeDeclaredReportType<CBJHAdReportType>,
+});
 
-bool CBJHBaseReportType::WriteBody(std::ostream& os) const
-{
-    bin::Write(os, static_cast<std::uint16_t>(thicknessType));
-    halseyCurve.Write(os);
-    harkinsJuraCurve.Write(os);
-    carbonBlackCurve.Write(os);
-    broekhoffDeBoerCurve.Write(os);
-    userDefinedCurve.Write(os);
-    krukJaroniecSayariCurve.Write(os);
-    bin::Write(os, poreSizeLower);
-    bin::Write(os, poreSizeUpper);
-    bin::Write(os, poreFraction);
-    for (auto s : itemSwitches)
-        bin::Write(os, s);
-    bin::Write(os, intervalSource);
-    bin::Write(os, smoothDerivative);
-    bin::Write(os, static_cast<std::uint16_t>(correction));
-    bin::Write(os, cumulativeOrder);
-    fixedPoreTable.Write(os);
-    adsorbateParameters.Write(os);
-    columns.Write(os);
-    for (const CBJHPlotData& p : plotSettings)
-        p.Write(os);
-    GetPressureRange().Write(os);
-    return static_cast<bool>(os);
-}
+const SReportTypeRow CBJHDesReportType::kRow = BJHRow({
+    .reportId = ReportID::kBJHDesorption,
+    .classText = u"CBJHDesReportType",
+    .nameText = 5219,
+    .displayNameText = 5223,
+    .editorTemplate = 5114,
+    .sectionType = 316,
+    .make = &MakeDeclaredReportType<CBJHDesReportType>,
+});
 
-// ---------------------------------------------------------------- member tables
+const SReportTypeRow CDHAdReportType::kRow = BJHRow({
+    .reportId = ReportID::kDHAdsorption,
+    .classText = u"DHAdReportType",
+    .nameText = 7836,
+    .displayNameText = 7831,
+    .editorTemplate = 5220,
+    .sectionType = 331,
+    .make = &MakeDeclaredReportType<CDHAdReportType>,
+});
+
+const SReportTypeRow CDHDesReportType::kRow = BJHRow({
+    .reportId = ReportID::kDHDesorption,
+    .classText = u"DHDesReportType",
+    .nameText = 7837,
+    .displayNameText = 7833,
+    .editorTemplate = 5220,
+    .sectionType = 332,
+    .make = &MakeDeclaredReportType<CDHDesReportType>,
+});
+
+// ---------------------------------------------------------------- fields
 
 namespace {
 
@@ -193,21 +132,263 @@ CStr BJHCumulativeText(std::int32_t v)
     return CStr(3433);
 }
 
-template <typename M>
-NMeta::SMemberEntry BJHEquationEntry(M CBJHBaseReportType::*member, int label)
+// A 16-bit choice named by its list texts.
+NMeta::Serializer BJHWord(CStr (*texts)(std::int32_t))
 {
-    return NMeta::MakeMemberEntry(
-        [member](const void* o) -> const void* {
-            return static_cast<const Equation*>(&(static_cast<const CBJHBaseReportType*>(o)->*member));
-        },
-        DescriberFromValue(label), NMeta::MakeGroupSerializer<Equation>());
+    return NMeta::MakeEnumSerializer<std::uint16_t>(texts);
+}
+
+template <unsigned Plot>
+void BJHPlotDefaults(CPlotData& plot)
+{
+    static_cast<CBJHPlotData&>(plot).kind = static_cast<std::uint16_t>(Plot + 2);
+}
+
+void BJHRangeDefaults(CBaseDataContainer& record)
+{
+    static_cast<CPressureRange&>(record).Set(0.1, 0.995, 1);
+}
+
+void BJHAdsorbateDefaults(CBaseDataContainer& record)
+{
+    auto& table = static_cast<AdsParameters&>(record);
+    table.Store(CStr(u"N2"), 9.53);
+    table.Store(CStr(u"Ar"), 10.44);
+}
+
+// ---- the options' XML beyond the plain forms
+
+void WritePoreSizeRangeXml(pugi::xml_node report, const CBJHBaseReportType& type, const CStr&)
+{
+    WriteXmlRange(report, "PoreDiameter", type.poreSizeLower, type.poreSizeUpper);
+}
+
+// The factor the calculation uses for the sample's adsorptive (0 when the
+// table has no entry of that name).
+void WriteAdsorbateFactorXml(pugi::xml_node report, const CBJHBaseReportType& type, const CStr& adsorptiveName)
+{
+    WriteXmlDoubleElement(report, "adsorbatePropertyFactor", type.adsorbateParameters.Find(adsorptiveName).value);
+}
+
+void WriteThicknessTypeXml(pugi::xml_node report, const CBJHBaseReportType& type, const CStr&)
+{
+    WriteThicknessEquationSelectList(report, type.thicknessType);
+}
+
+template <auto Curve>
+void WriteCurveXml(pugi::xml_node report, const CBJHBaseReportType& type, const CStr&)
+{
+    (type.*Curve).WriteXml(report);
+}
+
+void WriteCumulativeOrderXml(pugi::xml_node report, const CBJHBaseReportType& type, const CStr&)
+{
+    WriteXmlBoolParam(report, "CumulativeLarger", type.cumulativeOrder == 0);
+}
+
+constexpr SXmlChoice kBJHCorrectionXml[] = {
+    {"std", u"Standard"},
+    {"kjs", u"Kruk-Jaroniec-Sayari"},
+    {"faas", u"Faas"},
+};
+
+// A thickness curve: a record of its own, described as a curve.
+template <auto Curve>
+TOptionField<CBJHBaseReportType> CurveField(int label, std::uint8_t since, int xmlOrder)
+{
+    using T = CBJHBaseReportType;
+    return {.kind = EOptionKind::kRecord,
+            .at = &FieldAt<T, Curve>,
+            .since = since,
+            .label = label,
+            .describe = [] { return NMeta::MakeGroupSerializer<Equation>(); },
+            .xml = {.form = EXmlForm::kOwn, .order = xmlOrder, .write = &WriteCurveXml<Curve>}};
+}
+
+// The field list; dollimoreHeal: with the layouts the Dollimore-Heal types
+// numbered (they had the five later curves and the pressure range from
+// their first layout, the pore fraction and the correction from their
+// seventh).
+std::vector<TOptionField<CBJHBaseReportType>> MakeBJHFields(bool dollimoreHeal)
+{
+    using T = CBJHBaseReportType;
+    using K = EOptionKind;
+    using X = EXmlForm;
+    const auto since = [dollimoreHeal](std::uint8_t bjh, std::uint8_t dh) { return dollimoreHeal ? dh : bjh; };
+    return {
+        {.kind = K::kWideSwitch,
+         .at = &FieldAt<T, &T::thicknessType>,
+         .value = CThicknessFunction::kHarkinsJura,
+         .label = 8776,
+         .describe = [] { return NMeta::MakeEnumSerializer<std::int32_t>(GetThicknessTypeText); },
+         .xml = {.form = X::kOwn, .order = 4, .write = &WriteThicknessTypeXml}},
+        CurveField<&T::halseyCurve>(8770, 1, 5),
+        CurveField<&T::harkinsJuraCurve>(8771, 1, 6),
+        CurveField<&T::carbonBlackCurve>(8772, since(4, 1), 7),
+        CurveField<&T::broekhoffDeBoerCurve>(8773, since(4, 1), 8),
+        CurveField<&T::userDefinedCurve>(3615, since(4, 1), 9),
+        CurveField<&T::krukJaroniecSayariCurve>(8774, since(5, 1), 10),
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::poreSizeLower>,
+         .value = 17.0,
+         .labelOf = [] { return ComposeDescribers(BJHLabel2(3549, 3581), DescriberFromValue(3642)); },
+         .describe = [] { return NMeta::MakeValueSerializerB(); },
+         .xml = {.form = X::kOwn, .order = 1, .write = &WritePoreSizeRangeXml}},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::poreSizeUpper>,
+         .value = 3.0e3,
+         .labelOf = [] { return ComposeDescribers(BJHLabel2(3550, 3581), DescriberFromValue(3642)); },
+         .describe = [] { return NMeta::MakeValueSerializerB(); }},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::poreFraction>,
+         .since = since(1, 7),
+         .label = 3581,
+         .qualifier = 3583,
+         .describe = [] { return NMeta::MakeValueSerializerB(); },
+         .xml = {.name = "poreFraction", .form = X::kNumber, .order = 2}},
+        {.kind = K::kSwitch,
+         .at = &ElementAt<T, &T::itemSwitches, 0>,
+         .label = 3564,
+         .describe =
+             [] {
+                 return NMeta::MakeArraySerializer<std::uint16_t, kBJHSwitches>(
+                     NMeta::MakeFlagSerializer<std::uint16_t>(), BJHSwitchText);
+             }},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::itemSwitches, 1>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::itemSwitches, 2>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::itemSwitches, 3>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::itemSwitches, 4>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::itemSwitches, 5>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::itemSwitches, 6>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::itemSwitches, 7>},
+        {.kind = K::kSwitch,
+         .at = &FieldAt<T, &T::intervalSource>,
+         .value = 1,
+         .label = 3567,
+         .describe = [] { return BJHWord(BJHIntervalText); }},
+        {.kind = K::kSwitch,
+         .at = &FieldAt<T, &T::smoothDerivative>,
+         .since = since(2, 1),
+         .label = 3555,
+         .xml = {.name = "SmoothDerivative", .form = X::kFlag, .order = 12}},
+        {.kind = K::kWideSwitch,
+         .at = &FieldAt<T, &T::correction>,
+         .since = since(5, 7),
+         .value = CBJHCalc::kFaas,
+         .label = 3592,
+         .describe = [] { return NMeta::MakeEnumSerializer<std::int32_t>(BJHCorrectionText); },
+         .xml = {.name = "BJHCorrection", .form = X::kChoice, .order = 11, .choices = kBJHCorrectionXml}},
+        {.kind = K::kSwitch,
+         .at = &FieldAt<T, &T::cumulativeOrder>,
+         .since = since(6, 2),
+         .label = 3584,
+         .describe = [] { return BJHWord(BJHCumulativeText); },
+         .xml = {.form = X::kOwn, .order = 13, .write = &WriteCumulativeOrderXml}},
+        {.kind = K::kRecord,
+         .at = &FieldAt<T, &T::fixedPoreTable>,
+         .label = 3581,
+         .qualifier = 3466,
+         .describe = [] { return NMeta::MakeGroupSerializer<CFixedPoreTable>(); }},
+        {.kind = K::kRecord,
+         .at = &FieldAt<T, &T::adsorbateParameters>,
+         .recordDefaults = &BJHAdsorbateDefaults,
+         .label = 3468,
+         .describe = [] { return NMeta::MakeGroupSerializer<AdsParameters>(); },
+         .xml = {.form = X::kOwn, .order = 3, .write = &WriteAdsorbateFactorXml}},
+        {.kind = K::kRecord,
+         .at = &FieldAt<T, &T::columns>,
+         .label = 3589,
+         .describe = [] { return NMeta::MakeGroupSerializer<BJHColumnArray>(); }},
+        {.kind = K::kPlot,
+         .at = &ElementAt<T, &T::plotSettings, 0>,
+         .plotDefaults = &BJHPlotDefaults<0>,
+         .label = 3559,
+         .describe =
+             [] {
+                 return NMeta::MakeArraySerializer<CBJHPlotData, kBJHPlots>(
+                     NMeta::MakeValueRecordSerializer<CBJHPlotData>(), BJHPlotText);
+             }},
+        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 1>, .plotDefaults = &BJHPlotDefaults<1>},
+        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 2>, .plotDefaults = &BJHPlotDefaults<2>},
+        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 3>, .plotDefaults = &BJHPlotDefaults<3>},
+        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 4>, .plotDefaults = &BJHPlotDefaults<4>},
+        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 5>, .plotDefaults = &BJHPlotDefaults<5>},
+        {.kind = K::kRecord,
+         .at = &PressureRangeAt<T>,
+         .since = since(3, 1),
+         .recordDefaults = &BJHRangeDefaults,
+         .label = 3514,
+         .qualifier = 3566,
+         .describe = [] { return NMeta::MakeGroupSerializer<CPressureRange>(); },
+         .xml = {.name = "relativePressure", .form = X::kRange, .order = 0}},
+    };
+}
+
+} // namespace
+
+std::span<const TOptionField<CBJHBaseReportType>> CBJHBaseReportType::Fields()
+{
+    static const std::vector<TOptionField<CBJHBaseReportType>> fields = MakeBJHFields(false);
+    return fields;
+}
+
+std::span<const TOptionField<CBJHBaseReportType>> CBJHBaseReportType::LayoutFields() const
+{
+    static const std::vector<TOptionField<CBJHBaseReportType>> dollimoreHeal = MakeBJHFields(true);
+    return IsBJHMethod() ? Fields() : std::span<const TOptionField<CBJHBaseReportType>>(dollimoreHeal);
+}
+
+// ---------------------------------------------------------------- reading
+
+bool CBJHBaseReportType::ReadBody(std::istream& is)
+{
+    const std::uint8_t v = GetVersionByte();
+    if (v < kVersion && !SkipLegacyReportHeader(is))
+        return false;
+
+    std::uint16_t type = 0;
+    if (!bin::ReadInto(is, type))
+        return false;
+    if (type <= 5)
+        thicknessType = type;
+    const std::span<const TOptionField<CBJHBaseReportType>> fields = LayoutFields();
+    bool ok = optionfields::ReadFields(*this, fields, 1, fields.size(), v, is);
+    optionfields::SetDefaultsNotHeld(*this, fields, 1, fields.size(), v);
+    if (IsBJHMethod())
+        legacy_flags::Set(legacy_flags::kOwnRecord,
+                          IsAdsorptionBranch() ? legacy_flags::kBJHAdsorption : legacy_flags::kBJHDesorption,
+                          static_cast<std::int16_t>(itemSwitches[kBJHSummary]));
+    for (unsigned i = 0; i < kBJHPlots; ++i)
+        if (plotSettings[i].kind < 2 || plotSettings[i].kind > 8)
+            plotSettings[i].kind = static_cast<std::uint16_t>(i + 2);
+    if (IsBJHMethod() ? v >= 3 && v <= 6 : v <= 2) {
+        // Plot kinds of the older layouts: words 1 to 6 belong to plots 0 to 5.
+        for (unsigned w = 0; w < 8; ++w) {
+            std::uint16_t word = 0;
+            ok = bin::ReadInto(is, word) && ok;
+            if (w >= 1 && w <= 6 && word >= 1 && word <= 6)
+                plotSettings[w - 1].kind = static_cast<std::uint16_t>(word + 1);
+        }
+    }
+    return ok && static_cast<bool>(is);
+}
+
+// ---------------------------------------------------------------- member tables
+
+namespace {
+
+template <typename Concrete>
+bool RegisterUnderClassLabel(int label)
+{
+    return NMeta::RegisterType(
+        typeid(Concrete),
+        NMeta::MakeStructDesc(DescriberFromValue(label), {NMeta::MakeBaseEntry<Concrete, CBJHBaseReportType>()}));
 }
 
 } // namespace
 
 bool CBJHBaseReportType::RegisterMembers()
 {
-    using T = CBJHBaseReportType;
     // The column choices and the plot records take part in the member tree
     // (the audit trail compares it), each value named by its list text.
     const bool columnChoices = RegisterColumnChoices<BJHColumnArray, CColumnArray<BJHColumnEnum, 6>>(
@@ -231,66 +412,13 @@ bool CBJHBaseReportType::RegisterMembers()
                  NMeta::MakeMemberEntry(
                      [](const void* o) -> const void* { return &static_cast<const CBJHPlotData*>(o)->overlay; },
                      DescriberFromValue(3465), NMeta::MakeEnumSerializer<std::uint16_t>(overlayText))}));
-    const NMeta::Serializer plots = NMeta::MakeArraySerializer<CBJHPlotData, kBJHPlots>(
-        NMeta::MakeValueRecordSerializer<CBJHPlotData>(), BJHPlotText);
-    const auto word = [](NMeta::EnumFormatter texts) {
-        return NMeta::MakeEnumSerializer<std::uint16_t>(std::move(texts));
-    };
-    const bool base = NMeta::RegisterType(
-        typeid(T),
-        NMeta::MakeStructDesc(
-            {}, {
-                    NMeta::MakeMemberEntry(&T::thicknessType, DescriberFromValue(8776),
-                                           NMeta::MakeEnumSerializer<std::int32_t>(GetThicknessTypeText)),
-                    BJHEquationEntry(&T::halseyCurve, 8770),
-                    BJHEquationEntry(&T::harkinsJuraCurve, 8771),
-                    BJHEquationEntry(&T::carbonBlackCurve, 8772),
-                    BJHEquationEntry(&T::broekhoffDeBoerCurve, 8773),
-                    BJHEquationEntry(&T::userDefinedCurve, 3615),
-                    BJHEquationEntry(&T::krukJaroniecSayariCurve, 8774),
-                    NMeta::MakeMemberEntry(&T::poreSizeLower,
-                                           ComposeDescribers(BJHLabel2(3549, 3581), DescriberFromValue(3642)),
-                                           NMeta::MakeValueSerializerB()),
-                    NMeta::MakeMemberEntry(&T::poreSizeUpper,
-                                           ComposeDescribers(BJHLabel2(3550, 3581), DescriberFromValue(3642)),
-                                           NMeta::MakeValueSerializerB()),
-                    NMeta::MakeMemberEntry(&T::poreFraction, BJHLabel2(3581, 3583), NMeta::MakeValueSerializerB()),
-                    NMeta::MakeMemberEntry(
-                        [](const void* o) -> const void* { return static_cast<const T*>(o)->itemSwitches.data(); },
-                        DescriberFromValue(3564),
-                        NMeta::MakeArraySerializer<std::uint16_t, kBJHSwitches>(
-                            NMeta::MakeFlagSerializer<std::uint16_t>(), BJHSwitchText)),
-                    NMeta::MakeMemberEntry(&T::intervalSource, DescriberFromValue(3567), word(BJHIntervalText)),
-                    NMeta::MakeMemberEntry(&T::smoothDerivative, DescriberFromValue(3555),
-                                           NMeta::MakeFlagSerializer<std::uint16_t>()),
-                    NMeta::MakeMemberEntry(&T::correction, DescriberFromValue(3592),
-                                           NMeta::MakeEnumSerializer<std::int32_t>(BJHCorrectionText)),
-                    NMeta::MakeMemberEntry(&T::cumulativeOrder, DescriberFromValue(3584), word(BJHCumulativeText)),
-                    NMeta::MakeMemberEntry(&T::fixedPoreTable, BJHLabel2(3581, 3466),
-                                           NMeta::MakeGroupSerializer<CFixedPoreTable>()),
-                    NMeta::MakeMemberEntry(&T::adsorbateParameters, DescriberFromValue(3468),
-                                           NMeta::MakeGroupSerializer<AdsParameters>()),
-                    NMeta::MakeMemberEntry(&T::columns, DescriberFromValue(3589),
-                                           NMeta::MakeGroupSerializer<BJHColumnArray>()),
-                    NMeta::MakeMemberEntry(
-                        [](const void* o) -> const void* { return static_cast<const T*>(o)->plotSettings.data(); },
-                        DescriberFromValue(3559), plots),
-                    NMeta::MakeMemberEntry(
-                        [](const void* o) -> const void* { return &static_cast<const T*>(o)->GetPressureRange(); },
-                        BJHLabel2(3514, 3566), NMeta::MakeGroupSerializer<CPressureRange>()),
-                }));
-    const bool ad = NMeta::RegisterType(
-        typeid(CBJHAdReportType),
-        NMeta::MakeStructDesc(DescriberFromValue(3406), {NMeta::MakeBaseEntry<CBJHAdReportType, T>()}));
-    const bool des = NMeta::RegisterType(
-        typeid(CBJHDesReportType),
-        NMeta::MakeStructDesc(DescriberFromValue(3407), {NMeta::MakeBaseEntry<CBJHDesReportType, T>()}));
-    const bool dhAd = NMeta::RegisterType(
-        typeid(CDHAdReportType),
-        NMeta::MakeStructDesc(DescriberFromValue(3420), {NMeta::MakeBaseEntry<CDHAdReportType, T>()}));
-    const bool dhDes = NMeta::RegisterType(
-        typeid(CDHDesReportType),
-        NMeta::MakeStructDesc(DescriberFromValue(3421), {NMeta::MakeBaseEntry<CDHDesReportType, T>()}));
+    // The base's members once; each type lists only its base part under its
+    // class label.
+    const bool base = optionfields::RegisterMembers<CBJHBaseReportType>(0, Fields());
+    const bool ad = RegisterUnderClassLabel<CBJHAdReportType>(3406);
+    const bool des = RegisterUnderClassLabel<CBJHDesReportType>(3407);
+    const bool dhAd = RegisterUnderClassLabel<CDHAdReportType>(3420);
+    const bool dhDes = RegisterUnderClassLabel<CDHDesReportType>(3421);
     return columnChoices && plotData && base && ad && des && dhAd && dhDes;
 }
 

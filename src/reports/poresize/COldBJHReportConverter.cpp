@@ -9,26 +9,34 @@ using oldrecord::Byte;
 using oldrecord::Float;
 using oldrecord::Word;
 
+namespace {
+
+// The thickness curve an older record names, Harkins-Jura or Halsey, with
+// its three parameters when the record holds them (at, at + 4, at + 8):
+// Harkins-Jura's in order, Halsey's first two swapped and the one that
+// becomes the first multiplied by halseySign. The intervals are calculated.
+void ConvertOlderCurve(CBJHBaseReportType& type, std::span<const std::uint8_t> record, bool harkins, std::size_t at,
+                       double halseySign)
+{
+    type.thicknessType = harkins ? CThicknessFunction::kHarkinsJura : CThicknessFunction::kHalsey;
+    double a = 0, b = 0, c = 0;
+    if (Float(record, at, a) && Float(record, at + 4, b) && Float(record, at + 8, c)) {
+        Equation& curve = harkins ? static_cast<Equation&>(type.harkinsJuraCurve) : type.halseyCurve;
+        curve.param0 = harkins ? a : halseySign * b;
+        curve.param1 = harkins ? b : a;
+        curve.param2 = c;
+    }
+    type.intervalSource = 1;
+}
+
+} // namespace
+
 void COldBJHReportConverter::ConvertMgdRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> record)
 {
     (void)errors;
     if (!m_type.IsBJHMethod())
         return;
-    const bool harkins = Byte(record, 8358) == 0;
-    m_type.thicknessType = harkins ? CThicknessFunction::kHarkinsJura : CThicknessFunction::kHalsey;
-    double a = 0, b = 0, c = 0;
-    if (Float(record, 8360, a) && Float(record, 8364, b) && Float(record, 8368, c)) {
-        if (harkins) {
-            m_type.harkinsJuraCurve.param0 = a;
-            m_type.harkinsJuraCurve.param1 = b;
-            m_type.harkinsJuraCurve.param2 = c;
-        } else {
-            m_type.halseyCurve.param0 = -b;
-            m_type.halseyCurve.param1 = a;
-            m_type.halseyCurve.param2 = c;
-        }
-    }
-    m_type.intervalSource = 1;
+    ConvertOlderCurve(m_type, record, Byte(record, 8358) == 0, 8360, -1.0);
     Float(record, 8350, m_type.poreSizeLower);
     Float(record, 8354, m_type.poreSizeUpper);
     m_type.itemSwitches[kBJHTabular] = 1;
@@ -52,21 +60,7 @@ void COldBJHReportConverter::ConvertGasDatRecord(std::vector<CStr>& errors, std:
     (void)adsorptive;
     if (!m_type.IsBJHMethod())
         return;
-    const bool harkins = Byte(block, 132) == 1;
-    m_type.thicknessType = harkins ? CThicknessFunction::kHarkinsJura : CThicknessFunction::kHalsey;
-    double a = 0, b = 0, c = 0;
-    if (Float(block, 133, a) && Float(block, 137, b) && Float(block, 141, c)) {
-        if (harkins) {
-            m_type.harkinsJuraCurve.param0 = a;
-            m_type.harkinsJuraCurve.param1 = b;
-            m_type.harkinsJuraCurve.param2 = c;
-        } else {
-            m_type.halseyCurve.param0 = b;
-            m_type.halseyCurve.param1 = a;
-            m_type.halseyCurve.param2 = c;
-        }
-    }
-    m_type.intervalSource = 1;
+    ConvertOlderCurve(m_type, block, Byte(block, 132) == 1, 133, 1.0);
     if (Byte(block, 159) == 1)
         errors.push_back(CStr(6602));
     Float(block, 146, m_type.poreSizeLower);

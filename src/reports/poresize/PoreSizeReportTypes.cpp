@@ -13,13 +13,14 @@ namespace {
 // The pore-size types declared by a row.
 const SReportTypeRow* const kDeclaredRows[] = {
     &CHKReportType::kRow,          &CDubininReportType::kRow,          &CMPMethodReportType::kRow,
-    &CDFTPoreSizeReportType::kRow, &CDFTSurfaceEnergyReportType::kRow, &CDFTDualModelReportType::kRow};
+    &CDFTPoreSizeReportType::kRow, &CDFTSurfaceEnergyReportType::kRow, &CDFTDualModelReportType::kRow,
+    &CBJHAdReportType::kRow,       &CBJHDesReportType::kRow,           &CDHAdReportType::kRow,
+    &CDHDesReportType::kRow};
 
 } // namespace
 
 void InstallPoreSizeReportTypes()
 {
-    InstallBJHReportTypes();
     for (const SReportTypeRow* row : kDeclaredRows)
         SetGasAdsReportTypeFactory(row->reportId, row->make);
 }

@@ -834,6 +834,35 @@ TEST(BJHReportType, FixedTableRowsHoldThePoresBetweenTheirSizes)
     }
 }
 
+// On a fixed table the boundary pressures are taken at the rows' own sizes
+// (every row but the first): rows at calculated boundaries give those
+// boundaries' pressures.
+TEST(BJHReportType, FixedTableRowsTakeTheBoundaryPressuresAtTheirSizes)
+{
+    GADList list;
+    list.Add(MakeSet(HalseyPopulation(), true));
+    CBJHDesReportType probe;
+    UseForwardSettings(probe);
+    ASSERT_TRUE(probe.DoInitReport(list, 1));
+    const CNumVector<double> b = probe.GetCalculation(0).GetBoundaryDiameters();
+    const CNumVector<double> p = probe.GetCalculation(0).GetBoundaryPressures();
+    ASSERT_GE(b.GetSize(), 8u);
+    const std::uint32_t at[] = {2, 4, 5, 7};
+
+    CBJHDesReportType type;
+    UseForwardSettings(type);
+    type.intervalSource = 0;
+    type.fixedPoreTable.rows.clear();
+    for (std::uint32_t k : at)
+        type.fixedPoreTable.rows.push_back(b[k]);
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    CNumVector<double> values;
+    ASSERT_TRUE(type.BuildColumn(values, kBJHColBoundaryPressure, 0));
+    ASSERT_EQ(values.GetSize(), 3u);
+    for (std::uint32_t j = 0; j < 3; ++j)
+        EXPECT_NEAR(values[j], p[at[j + 1]], 1e-9) << "row " << j + 1;
+}
+
 TEST(BJHReportType, PlotsWithOverlays)
 {
     GADList list;

@@ -9,16 +9,17 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "reports/framework/CReportType.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 
-// The common part: one array of 16-bit switches, no calculation.
+// The common frame: one array of 16-bit switches, no calculation.
 template <std::size_t N>
 class TSwitchReportType : public CReportType {
 public:
     explicit TSwitchReportType(CBaseDataContainer* parent) : CReportType(parent, 0) {}
 
-    bool IsDataReduction() const override { return false; }
     bool WantsOverlaySamples() const override { return false; }
     bool CheckWarnings(const GADList& list) const override
     {
@@ -33,66 +34,51 @@ public:
     }
     // True when the list holds a data set; otherwise the no-data error.
     bool DoInitReport(GADList& list, unsigned n) override;
-    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(1 + 2 * N); }
-    bool WriteBody(std::ostream& os) const override;
 
     std::array<std::int16_t, N> switches{};
 };
 
-class COptionsReportType : public TSwitchReportType<1> {
+class COptionsReportType : public TDeclaredReportType<COptionsReportType, TSwitchReportType<1>> {
 public:
+    static const SReportTypeRow kRow;
+    static std::span<const TOptionField<COptionsReportType>> Fields();
+
     explicit COptionsReportType(CBaseDataContainer* parent = nullptr);
-    std::uint16_t GetReportId() const override { return 101; }
-    std::uint16_t GetSubsetType() const { return 305; }
-    std::uint16_t GetEditorTemplateId() const override { return 0; }
     bool HasOptionsEditor() const override { return false; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override;
-    CStr GetDisplayName() const override { return CStr(6202); }
-    CStr GetName() const override { return CStr(3039); }
-    CStr GetClassText() const override { return CStr(u"OptionsReportType"); }
     unsigned GetItemCount() const override { return switches[0] != 0 ? 1 : 0; }
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
                                   CReportDataItemBase* previous) override;
-    void SetDefaults() override { switches = {1}; }
-    std::uint8_t GetVersion() const override { return 3; }
+    // The oldest records carry an options record of their own before the switch.
     bool ReadBody(std::istream& is) override;
 };
 
-class CSmpLogReportType : public TSwitchReportType<1> {
+class CSmpLogReportType : public TDeclaredReportType<CSmpLogReportType, TSwitchReportType<1>> {
 public:
+    static const SReportTypeRow kRow;
+    static std::span<const TOptionField<CSmpLogReportType>> Fields();
+
     explicit CSmpLogReportType(CBaseDataContainer* parent = nullptr);
-    std::uint16_t GetReportId() const override { return 112; }
-    std::uint16_t GetSubsetType() const { return 323; }
-    std::uint16_t GetEditorTemplateId() const override { return 0; }
     bool HasOptionsEditor() const override { return false; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override;
+    // The log's name follows the secure-account switch (the row holds the
+    // name without it).
     CStr GetDisplayName() const override;
     CStr GetName() const override { return GetDisplayName(); }
-    CStr GetClassText() const override { return CStr(u"SmpLogReportType"); }
     unsigned GetItemCount() const override { return switches[0] != 0 ? 1 : 0; }
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
                                   CReportDataItemBase* previous) override;
-    void SetDefaults() override { switches = {1}; }
-    std::uint8_t GetVersion() const override { return 2; }
     bool ReadBody(std::istream& is) override;
 };
 
-class CValidationReportType : public TSwitchReportType<22> {
+class CValidationReportType : public TDeclaredReportType<CValidationReportType, TSwitchReportType<22>> {
 public:
     static constexpr std::uint16_t kReportId = 122;
+    static const SReportTypeRow kRow;
+    static std::span<const TOptionField<CValidationReportType>> Fields();
+
     explicit CValidationReportType(CBaseDataContainer* parent = nullptr);
-    std::uint16_t GetReportId() const override { return kReportId; }
-    std::uint16_t GetSubsetType() const { return 330; }
-    std::uint16_t GetEditorTemplateId() const override { return 5356; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override;
-    CStr GetDisplayName() const override { return CStr(7991); }
-    CStr GetName() const override { return CStr(7989); }
-    CStr GetClassText() const override { return CStr(u"CValidationReportType"); }
     unsigned GetItemCount() const override { return 1; }
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
                                   CReportDataItemBase* previous) override;
-    void SetDefaults() override;
-    std::uint8_t GetVersion() const override { return 3; }
     bool ReadBody(std::istream& is) override;
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
                                          const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;

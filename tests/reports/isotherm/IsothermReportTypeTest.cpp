@@ -173,7 +173,7 @@ TEST(IsothermOptions, DefaultsAndStoredFormRoundTrip)
 {
     CIsothermReportType type;
     EXPECT_EQ(type.GetReportId(), 102);
-    EXPECT_EQ(type.GetSubsetType(), 313);
+    EXPECT_EQ(type.GetSectionType(), 313);
     EXPECT_EQ(type.GetEditorTemplateId(), 5159);
     EXPECT_EQ(Utf8(type.GetClassText()), "IsothermReportType");
     EXPECT_EQ(type.tableColumns[0], 1);

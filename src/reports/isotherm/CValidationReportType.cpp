@@ -70,7 +70,50 @@ template class TSwitchReportType<22>;
 
 CStr ValidationSwitchText(int value) { return CStr(value >= 0 && value <= 21 ? 3400 + value : 3433); }
 
-// ---------------------------------------------------------------- options report
+// ---------------------------------------------------------------- options report and sample log
+
+template <typename Itself>
+CReportDataItemBase* TSampleItemReportType<Itself>::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                                             GADList& list, CReportDataItemBase* previous)
+{
+    (void)k;
+    const GAD* set = list.GetAt(0);
+    IReportSample* sample = set ? set->GetSample() : nullptr;
+    return sample ? Itself::AddSampleItem(*sample, report, model, previous) : previous;
+}
+
+template <typename Itself>
+bool TSampleItemReportType<Itself>::ReadBody(std::istream& is)
+{
+    const std::uint8_t version = this->GetVersionByte();
+    if (version < Itself::kRow.version && !SkipLegacyReportHeader(is))
+        return false;
+    if (!Itself::SkipOlderPart(is, version))
+        return false;
+    return this->ReadDeclaredFields(is, 0, Fields().size(), version) && static_cast<bool>(is);
+}
+
+// The one switch: whether the item is printed.
+template <typename Itself>
+std::span<const TOptionField<Itself>> TSampleItemReportType<Itself>::Fields()
+{
+    static const TOptionField<Itself> fields[] = {
+        {.kind = EOptionKind::kSwitch,
+         .at = &ElementAt<Itself, &Itself::switches, 0>,
+         .value = 1,
+         .label = 3564,
+         .describe =
+             [] {
+                 return NMeta::MakeArraySerializer<std::int16_t, 1>(
+                     NMeta::MakeFlagSerializer<std::int16_t>(),
+                     [](std::size_t i) { return CStr(i == 0 ? 3567 : 3433); });
+             }},
+    };
+    return fields;
+}
+
+template class TSampleItemReportType<COptionsReportType>;
+template class TSampleItemReportType<CSmpLogReportType>;
 
 const SReportTypeRow COptionsReportType::kRow = {
     .reportId = 101,
@@ -87,32 +130,16 @@ const SReportTypeRow COptionsReportType::kRow = {
     .make = &MakeDeclaredReportType<COptionsReportType>,
 };
 
-COptionsReportType::COptionsReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent)
+CReportDataItemBase* COptionsReportType::AddSampleItem(IReportSample& sample, CReportTypeData& report,
+                                                       CReportModel& model, CReportDataItemBase* previous)
 {
-    SetDefaults();
+    return sample.AddOptionsListing(report, model, previous);
 }
 
-bool COptionsReportType::ReadBody(std::istream& is)
+bool COptionsReportType::SkipOlderPart(std::istream& is, std::uint8_t version)
 {
-    const std::uint8_t version = GetVersionByte();
-    if (version < 3 && !SkipLegacyReportHeader(is))
-        return false;
-    // The oldest records carry an options record of their own before the switch.
-    if (version == 1 && !SkipLegacyOptionsRecord(is))
-        return false;
-    return ReadDeclaredFields(is, 0, Fields().size(), version) && static_cast<bool>(is);
+    return version != 1 || SkipLegacyOptionsRecord(is);
 }
-
-CReportDataItemBase* COptionsReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
-                                                  GADList& list, CReportDataItemBase* previous)
-{
-    (void)k;
-    const GAD* set = list.GetAt(0);
-    IReportSample* sample = set ? set->GetSample() : nullptr;
-    return sample ? sample->AddOptionsListing(report, model, previous) : previous;
-}
-
-// ---------------------------------------------------------------- sample log
 
 const SReportTypeRow CSmpLogReportType::kRow = {
     .reportId = 112,
@@ -129,28 +156,15 @@ const SReportTypeRow CSmpLogReportType::kRow = {
     .make = &MakeDeclaredReportType<CSmpLogReportType>,
 };
 
-CSmpLogReportType::CSmpLogReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent)
+CStr CSmpLogReportType::GetDisplayName() const
 {
-    SetDefaults();
+    return GetDefaultItemName(112, 0);
 }
 
-CStr CSmpLogReportType::GetDisplayName() const { return GetDefaultItemName(112, 0); }
-
-bool CSmpLogReportType::ReadBody(std::istream& is)
+CReportDataItemBase* CSmpLogReportType::AddSampleItem(IReportSample& sample, CReportTypeData& report,
+                                                      CReportModel& model, CReportDataItemBase* previous)
 {
-    const std::uint8_t version = GetVersionByte();
-    if (version < 2 && !SkipLegacyReportHeader(is))
-        return false;
-    return ReadDeclaredFields(is, 0, Fields().size(), version) && static_cast<bool>(is);
-}
-
-CReportDataItemBase* CSmpLogReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
-                                                 GADList& list, CReportDataItemBase* previous)
-{
-    (void)k;
-    const GAD* set = list.GetAt(0);
-    IReportSample* sample = set ? set->GetSample() : nullptr;
-    return sample ? sample->AddSampleLogTable(report, model, previous) : previous;
+    return sample.AddSampleLogTable(report, model, previous);
 }
 
 // ---------------------------------------------------------------- validation
@@ -255,40 +269,6 @@ CReportDataItemBase* CValidationReportType::AddOptionsTable(CReportTypeData* rep
 }
 
 // ---------------------------------------------------------------- fields
-
-namespace {
-
-// The one switch of the options listing and of the sample log: whether the
-// item is printed.
-template <typename T>
-std::span<const TOptionField<T>> ItemSwitchField()
-{
-    static const TOptionField<T> fields[] = {
-        {.kind = EOptionKind::kSwitch,
-         .at = &ElementAt<T, &T::switches, 0>,
-         .value = 1,
-         .label = 3564,
-         .describe =
-             [] {
-                 return NMeta::MakeArraySerializer<std::int16_t, 1>(
-                     NMeta::MakeFlagSerializer<std::int16_t>(),
-                     [](std::size_t i) { return CStr(i == 0 ? 3567 : 3433); });
-             }},
-    };
-    return fields;
-}
-
-} // namespace
-
-std::span<const TOptionField<COptionsReportType>> COptionsReportType::Fields()
-{
-    return ItemSwitchField<COptionsReportType>();
-}
-
-std::span<const TOptionField<CSmpLogReportType>> CSmpLogReportType::Fields()
-{
-    return ItemSwitchField<CSmpLogReportType>();
-}
 
 std::span<const TOptionField<CValidationReportType>> CValidationReportType::Fields()
 {

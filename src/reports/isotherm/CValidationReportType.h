@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <istream>
 #include <span>
 
 #include "reports/framework/CReportType.h"
@@ -38,35 +39,54 @@ public:
     std::array<std::int16_t, N> switches{};
 };
 
-class COptionsReportType : public TDeclaredReportType<COptionsReportType, TSwitchReportType<1>> {
-public:
-    static const SReportTypeRow kRow;
-    static std::span<const TOptionField<COptionsReportType>> Fields();
+class IReportSample;
 
-    explicit COptionsReportType(CBaseDataContainer* parent = nullptr);
+// The options listing and the sample log: one switch, whether the item the
+// sample prints of itself is printed; no options editor. Itself gives the
+// sample's item (AddSampleItem) and what its oldest records hold beyond
+// the older header (SkipOlderPart).
+template <typename Itself>
+class TSampleItemReportType : public TDeclaredReportType<Itself, TSwitchReportType<1>> {
+public:
+    explicit TSampleItemReportType(CBaseDataContainer* parent)
+        : TDeclaredReportType<Itself, TSwitchReportType<1>>(parent)
+    {
+    }
+    static std::span<const TOptionField<Itself>> Fields();
+
     bool HasOptionsEditor() const override { return false; }
-    unsigned GetItemCount() const override { return switches[0] != 0 ? 1 : 0; }
+    unsigned GetItemCount() const override { return this->switches[0] != 0 ? 1 : 0; }
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
                                   CReportDataItemBase* previous) override;
-    // The oldest records carry an options record of their own before the switch.
+    // Records older than the row's version begin with the older header.
     bool ReadBody(std::istream& is) override;
 };
 
-class CSmpLogReportType : public TDeclaredReportType<CSmpLogReportType, TSwitchReportType<1>> {
+class COptionsReportType : public TSampleItemReportType<COptionsReportType> {
 public:
     static const SReportTypeRow kRow;
-    static std::span<const TOptionField<CSmpLogReportType>> Fields();
+    explicit COptionsReportType(CBaseDataContainer* parent = nullptr) : TSampleItemReportType(parent) { SetDefaults(); }
+    static CReportDataItemBase* AddSampleItem(IReportSample& sample, CReportTypeData& report, CReportModel& model,
+                                              CReportDataItemBase* previous);
+    // The oldest records carry an options record of their own before the switch.
+    static bool SkipOlderPart(std::istream& is, std::uint8_t version);
+};
 
-    explicit CSmpLogReportType(CBaseDataContainer* parent = nullptr);
-    bool HasOptionsEditor() const override { return false; }
+class CSmpLogReportType : public TSampleItemReportType<CSmpLogReportType> {
+public:
+    static const SReportTypeRow kRow;
+    explicit CSmpLogReportType(CBaseDataContainer* parent = nullptr) : TSampleItemReportType(parent) { SetDefaults(); }
     // The log's name follows the secure-account switch (the row holds the
     // name without it).
     CStr GetDisplayName() const override;
     CStr GetName() const override { return GetDisplayName(); }
-    unsigned GetItemCount() const override { return switches[0] != 0 ? 1 : 0; }
-    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
-                                  CReportDataItemBase* previous) override;
-    bool ReadBody(std::istream& is) override;
+    static CReportDataItemBase* AddSampleItem(IReportSample& sample, CReportTypeData& report, CReportModel& model,
+                                              CReportDataItemBase* previous);
+    static bool SkipOlderPart(std::istream& is, std::uint8_t version)
+    {
+        (void)is, (void)version;
+        return true;
+    }
 };
 
 class CValidationReportType : public TDeclaredReportType<CValidationReportType, TSwitchReportType<22>> {

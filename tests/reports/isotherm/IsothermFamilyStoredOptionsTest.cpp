@@ -354,20 +354,40 @@ TEST(IsothermFamilyStoredOptions, EachStoredVersionReadsToItsDumpAndWritesItsByt
     legacy_flags::Clear();
 }
 
+// Each record is what it is built from today: a fresh type (with the
+// values the fixture sets) writes the committed bytes, so a changed default
+// or a changed writing shows here even where reading it back would not.
+TEST(IsothermFamilyStoredOptions, EachRecordIsWhatTheProgramWritesToday)
+{
+    for (const SFamilyFixture& f : kFixtures) {
+        SCOPED_TRACE(f.fixture.name);
+        EXPECT_EQ(f.fixture.build(),
+                  storedoptions::ReadBytes(std::string(POROSA_STORED_OPTIONS_DIR) + "/" + f.fixture.name + ".bin"));
+    }
+    legacy_flags::Clear();
+}
+
 // The defaults put back over any stored record are the fresh type's, but
 // for what the type's defaults keep as they are.
 TEST(IsothermFamilyStoredOptions, DefaultsAreTheFreshTypesButForWhatTheyKeep)
 {
     for (const SFamilyFixture& f : kFixtures) {
         SCOPED_TRACE(f.fixture.name);
-        std::unique_ptr<CReportType> type = f.fixture.make();
-        std::istringstream is(
-            storedoptions::ReadBytes(std::string(POROSA_STORED_OPTIONS_DIR) + "/" + f.fixture.name + ".bin"));
-        ASSERT_TRUE(type->Read(is));
+        const std::string bytes = storedoptions::ReadBytes(std::string(POROSA_STORED_OPTIONS_DIR) + "/" +
+                                                           f.fixture.name + ".bin");
+        auto read = [&] {
+            std::unique_ptr<CReportType> type = f.fixture.make();
+            std::istringstream is(bytes);
+            EXPECT_TRUE(type->Read(is));
+            return type;
+        };
+        // What the defaults keep is taken from the record as read.
+        const std::unique_ptr<CReportType> stored = read();
+        std::unique_ptr<CReportType> type = read();
         type->SetDefaults();
         std::unique_ptr<CReportType> fresh = f.fixture.make();
         if (f.kept)
-            f.kept(*type, *fresh);
+            f.kept(*stored, *fresh);
         // The older-version flag is the reading's, not an option.
         auto options = [&](const CReportType& t) {
             const std::string dump = f.fixture.dump(t);

@@ -508,6 +508,14 @@ struct CSummaryReportType::SReportRun {
     // The MP method finds no micropore shape in the isotherm: every
     // micropore value quoted from it is as doubtful as the MP method's own.
     bool NoMicroporeShape() { return mp() != nullptr && !mp()->IsSummaryMPMicroporeShape(); }
+    // A micropore block ends with that doubt, when the MP method has it,
+    // and is the last block placed.
+    void EndMicroporeBlock(CReportOptionsTable& table)
+    {
+        if (NoMicroporeShape())
+            table.AddRow(CStr(u" "), CStr(44509));
+        last = table.GetTable();
+    }
 
     std::unique_ptr<CReportOptionsTable> head;
     CReportDataItemBase* last = nullptr;
@@ -780,9 +788,7 @@ void CSummaryReportType::AddHorvathKawazoeValues(SReportRun& run) const
             table->AddRow(CStr(u" "), CStr(warning));
         table->AddBlankRow();
     }
-    if (run.NoMicroporeShape())
-        table->AddRow(CStr(u" "), CStr(44509));
-    run.last = table->GetTable();
+    run.EndMicroporeBlock(*table);
 }
 
 void CSummaryReportType::AddDubininValues(SReportRun& run) const
@@ -809,9 +815,7 @@ void CSummaryReportType::AddDubininValues(SReportRun& run) const
             table->AddRow(m.volumeText, WithUnit(DPoreVolume(run.dubinin()->GetSummaryMicroporeVolume(m.method))));
             table->AddBlankRow();
         }
-        if (run.NoMicroporeShape())
-            table->AddRow(CStr(u" "), CStr(44509));
-        run.last = table->GetTable();
+        run.EndMicroporeBlock(*table);
     }
 }
 
@@ -838,9 +842,7 @@ void CSummaryReportType::AddMPMethodValues(SReportRun& run) const
         table->AddRow(6082u, WithUnit(DLength(mp.GetSummaryMPAverageRadius())));
         table->AddBlankRow();
     }
-    if (run.NoMicroporeShape())
-        table->AddRow(CStr(u" "), CStr(44509));
-    run.last = table->GetTable();
+    run.EndMicroporeBlock(*table);
 }
 
 void CSummaryReportType::AddPassFailChecks(SReportRun& run)

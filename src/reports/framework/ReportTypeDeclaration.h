@@ -151,6 +151,9 @@ struct TOptionField {
     void (*defaultsOf)(T& object) = nullptr;
     // The default of a list of points; null: no point.
     void (*pointDefaults)(std::vector<CKVPoint>& points) = nullptr;
+    // The defaults leave it as it is (a value the user entered that no
+    // reset should lose); a fresh object has it from its constructor.
+    bool keptByDefaults = false;
 };
 
 // The accessors of TOptionField::at: a member, an element of an array
@@ -211,6 +214,8 @@ template <typename T>
 void SetDefaults(T& object, std::span<const TOptionField<T>> fields)
 {
     for (const TOptionField<T>& f : fields) {
+        if (f.keptByDefaults)
+            continue;
         switch (f.kind) {
         case EOptionKind::kSwitch: At<T, std::uint16_t>(object, f) = static_cast<std::uint16_t>(f.value); break;
         case EOptionKind::kNumber: At<T, double>(object, f) = f.value; break;

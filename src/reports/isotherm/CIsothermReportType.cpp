@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 #include "calc/CXYInterpolator.h"
 #include "foundation/BinaryIO.h"
@@ -18,6 +19,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/OptionFieldList.h"
 #include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CSummaryReportType.h"
@@ -161,103 +163,52 @@ CStr FormatElapsedMinutes(long minutes)
 
 // ---------------------------------------------------------------- options
 
+const SReportTypeRow CIsothermReportType::kRow = {
+    .reportId = kReportId,
+    .classText = u"IsothermReportType",
+    .nameText = kTextReportName,
+    .displayNameText = kTextDisplayName,
+    .editorTemplate = 5159,
+    .sectionType = 313,
+    .version = 7,
+    .availabilitySwitch = 0,
+    .dataReduction = false,
+    .typeFlag = 1,
+    .interactiveEditors = 1,
+    .make = &MakeDeclaredReportType<CIsothermReportType>,
+};
+
 CIsothermReportType::CIsothermReportType(CBaseDataContainer* parent)
-    : CReportType(parent, 0), enteredArea(DSurfaceArea().GetValue()), m_molWeight(DAdsorbateMolWeight().GetValue())
+    : TDeclaredReportType(parent, kRow.availabilitySwitch), enteredArea(DSurfaceArea().GetValue()),
+      m_molWeight(DAdsorbateMolWeight().GetValue())
 {
     SetDefaults();
 }
 
 CIsothermReportType::~CIsothermReportType() = default;
 
-CStr CIsothermReportType::GetDisplayName() const { return CStr(kTextDisplayName); }
-CStr CIsothermReportType::GetName() const { return CStr(kTextReportName); }
-
-std::unique_ptr<CReportTypeBase> CIsothermReportType::Clone(CBaseDataContainer* parent) const
-{
-    return std::make_unique<CIsothermReportType>(parent);
-}
-
-void CIsothermReportType::SetDefaults()
-{
-    for (CPlotData& p : plots)
-        p.SetDefaults();
-    branches = {1, 1};
-    items = {1, 1, 1, 1, 1, 1};
-    tableColumns = {1, 0, 0};
-    basis = kIsoPerGram;
-    interPlotType = 0;
-}
-
-std::uint32_t CIsothermReportType::GetSize() const
-{
-    std::uint32_t size = 43;
-    for (const CPlotData& p : plots)
-        size += p.GetSize();
-    return size;
-}
-
-bool CIsothermReportType::WriteBody(std::ostream& os) const
-{
-    for (const CPlotData& p : plots)
-        p.Write(os);
-    for (std::int16_t s : tableColumns)
-        bin::Write(os, s);
-    bin::Write(os, basis);
-    bin::Write(os, enteredArea);
-    for (std::int16_t s : branches)
-        bin::Write(os, s);
-    for (std::int16_t s : items)
-        bin::Write(os, s);
-    bin::Write(os, m_molWeight);
-    bin::Write(os, interPlotType);
-    return static_cast<bool>(os);
-}
-
 bool CIsothermReportType::ReadBody(std::istream& is)
 {
     const std::uint8_t version = GetVersionByte();
     if (version < 7 && !SkipLegacyReportHeader(is))
         return false;
+    optionfields::SetDefaultsNotHeld(*this, Fields(), 0, Fields().size(), version);
+    // Before layout 3 there were no absolute-pressure graphs to print.
     if (version < 3) {
-        plots[PlotIndex(kIsoLinearAbsolute)].SetDefaults();
-        plots[PlotIndex(kIsoLogAbsolute)].SetDefaults();
-        tableColumns = {1, 0, 0};
-        basis = kIsoPerGram;
         items[kIsoLinearAbsolute] = 0;
         items[kIsoLogAbsolute] = 0;
     }
-    if (version < 4)
-        plots[PlotIndex(kIsoWeightPercent)].SetDefaults();
+    bool ok = true;
     if (version >= 2) {
-        plots[PlotIndex(kIsoLinearRelative)].Read(is);
-        plots[PlotIndex(kIsoLogRelative)].Read(is);
-        if (version >= 3) {
-            plots[PlotIndex(kIsoLinearAbsolute)].Read(is);
-            plots[PlotIndex(kIsoLogAbsolute)].Read(is);
-            if (version >= 4)
-                plots[PlotIndex(kIsoWeightPercent)].Read(is);
-            const int columns = version >= 4 ? 3 : 2;
-            for (int i = 0; i < columns; ++i)
-                tableColumns[static_cast<std::size_t>(i)] = bin::Read<std::int16_t>(is);
-            basis = bin::Read<std::uint16_t>(is);
-            enteredArea = bin::Read<double>(is);
-        }
-        for (std::int16_t& s : branches)
-            s = bin::Read<std::int16_t>(is);
-        const int itemCount = version < 3 ? 3 : (version == 3 ? 5 : 6);
-        for (int i = 0; i < itemCount; ++i)
-            items[static_cast<std::size_t>(i)] = bin::Read<std::int16_t>(is);
-        if (version >= 4)
-            m_molWeight = bin::Read<double>(is);
+        ok = ReadDeclaredFields(is, 0, Fields().size(), version);
     } else {
         const std::int16_t scale = bin::Read<std::int16_t>(is);
-        plots[PlotIndex(kIsoLinearRelative)].Read(is);
+        ok = plots[PlotIndex(kIsoLinearRelative)].Read(is);
         for (std::int16_t& s : branches)
             s = bin::Read<std::int16_t>(is);
         items[kIsoTabular] = bin::Read<std::int16_t>(is);
         items[kIsoLinearRelative] = bin::Read<std::int16_t>(is);
         items[kIsoLogRelative] = 0;
-        plots[PlotIndex(kIsoLogRelative)].SetDefaults();
         // Records of this age kept the scale as a word: 0 drew the
         // relative-pressure graph on a logarithmic axis.
         if (items[kIsoLinearRelative] != 0 && scale == 0) {
@@ -266,11 +217,10 @@ bool CIsothermReportType::ReadBody(std::istream& is)
             plots[PlotIndex(kIsoLogRelative)] = plots[PlotIndex(kIsoLinearRelative)];
         }
     }
-    interPlotType = version >= 5 ? bin::Read<std::int16_t>(is) : std::int16_t{0};
     if (basis > kIsoPerEnteredArea)
         return false;
     m_oldVersion = version < 6;
-    return static_cast<bool>(is);
+    return ok && static_cast<bool>(is);
 }
 
 bool CIsothermReportType::AnyGraphSelected() const
@@ -1185,42 +1135,73 @@ CStr InterPlotText(int value)
     }
 }
 
-NMeta::SMemberEntry Plot(std::size_t i, NMeta::LabelFn label)
+NMeta::Serializer AreaSerializer()
 {
-    return NMeta::MakeMemberEntry(
-        [i](const void* o) -> const void* { return &static_cast<const CIsothermReportType*>(o)->plots[i]; },
-        std::move(label), NMeta::MakeGroupSerializer<CPlotData>());
+    return QuantityOfDouble<DSurfaceArea>();
+}
+NMeta::Serializer MolWeightSerializer()
+{
+    return QuantityOfDouble<DAdsorbateMolWeight>();
 }
 
-// The member table keeps one entry per line, as the listing shows them.
-// clang-format off
-const bool s_isothermReportTypeRegistered = NMeta::RegisterType(
-    typeid(CIsothermReportType),
-    NMeta::MakeStructDesc(
-        L(3402),
-        {
-            Plot(0, P(3569, ComposeDescribers(L(3568), L(3580)))),
-            Plot(1, P(3569, ComposeDescribers(L(3568), L(3593)))),
-            Plot(2, P(3569, DescriberJoin3(L(3568), L(3594), L(3544)))),
-            Plot(3, P(3569, DescriberJoin3(L(3568), L(3593), L(3544)))),
-            Plot(4, P(3569, ComposeDescribers(L(3568), L(3595)))),
-            NMeta::MakeMemberEntry(&CIsothermReportType::tableColumns, P(3569, L(3567)),
-                                   Switches<kIsoTableCount>(&IsothermTableOptionText)),
-            NMeta::MakeMemberEntry(&CIsothermReportType::basis, P(3569, L(8804)),
-                                   NMeta::MakeEnumSerializer<std::uint16_t>(
-                                       [](std::int32_t v) { return IsothermBasisText(v); })),
-            NMeta::MakeMemberEntry(&CIsothermReportType::enteredArea, L(3627), QuantityOfDouble<DSurfaceArea>()),
-            NMeta::MakeMemberEntry(&CIsothermReportType::branches, P(3569, L(3568)),
-                                   Switches<kIsoBranchCount>(&IsothermBranchText)),
-            NMeta::MakeMemberEntry(&CIsothermReportType::items, P(3465, L(3580)),
-                                   Switches<kIsoItemCount>(&IsothermItemText)),
-            NMeta::MakeMemberEntry(&CIsothermReportType::m_molWeight, P(3489, L(3468)),
-                                   QuantityOfDouble<DAdsorbateMolWeight>()),
-            NMeta::MakeMemberEntry(&CIsothermReportType::interPlotType, P(3465, L(3576)),
-                                   NMeta::MakeEnumSerializer<std::int16_t>(
-                                       [](std::int32_t v) { return InterPlotText(v); })),
-        }));
-// clang-format on
+template <std::size_t I>
+TOptionField<CIsothermReportType> PlotField(std::uint8_t since, NMeta::LabelFn (*label)())
+{
+    return {.kind = EOptionKind::kPlot,
+            .at = &ElementAt<CIsothermReportType, &CIsothermReportType::plots, I>,
+            .since = since,
+            .labelOf = label};
+}
+
+} // namespace
+
+std::span<const TOptionField<CIsothermReportType>> CIsothermReportType::Fields()
+{
+    using T = CIsothermReportType;
+    using K = EOptionKind;
+    // The member descriptions keep one entry per line, as the listing shows them.
+    // clang-format off
+    static const std::vector<TOptionField<T>> fields =
+        TOptionFieldList<T>()
+            .Add(PlotField<0>(2, [] { return P(3569, ComposeDescribers(L(3568), L(3580))); }))
+            .Add(PlotField<1>(2, [] { return P(3569, ComposeDescribers(L(3568), L(3593))); }))
+            .Add(PlotField<2>(3, [] { return P(3569, DescriberJoin3(L(3568), L(3594), L(3544))); }))
+            .Add(PlotField<3>(3, [] { return P(3569, DescriberJoin3(L(3568), L(3593), L(3544))); }))
+            .Add(PlotField<4>(4, [] { return P(3569, ComposeDescribers(L(3568), L(3595))); }))
+            .AddElements<&T::tableColumns, kIsoTableCount>(
+                {.kind = K::kSwitch, .label = 3569, .qualifier = 3567,
+                 .describe = [] { return Switches<kIsoTableCount>(&IsothermTableOptionText); }},
+                {1, 0, 0}, {3, 3, 4})
+            .Add({.kind = K::kSwitch, .at = &FieldAt<T, &T::basis>, .since = 3, .label = 3569, .qualifier = 8804,
+                  .describe = [] {
+                      return NMeta::MakeEnumSerializer<std::uint16_t>(
+                          [](std::int32_t v) { return IsothermBasisText(v); });
+                  }})
+            .Add({.kind = K::kNumber, .at = &FieldAt<T, &T::enteredArea>, .since = 3, .label = 3627,
+                  .describe = &AreaSerializer, .keptByDefaults = true})
+            .AddElements<&T::branches, kIsoBranchCount>(
+                {.kind = K::kSwitch, .value = 1, .label = 3569, .qualifier = 3568,
+                 .describe = [] { return Switches<kIsoBranchCount>(&IsothermBranchText); }})
+            .AddElements<&T::items, kIsoItemCount>(
+                {.kind = K::kSwitch, .since = 2, .value = 1, .label = 3465, .qualifier = 3580,
+                 .describe = [] { return Switches<kIsoItemCount>(&IsothermItemText); }},
+                {}, {2, 2, 2, 3, 3, 4})
+            .Add({.kind = K::kNumber, .at = &FieldAt<T, &T::m_molWeight>, .since = 4, .label = 3489,
+                  .qualifier = 3468, .describe = &MolWeightSerializer, .keptByDefaults = true})
+            .Add({.kind = K::kSwitch, .at = &FieldAt<T, &T::interPlotType>, .since = 5, .label = 3465,
+                  .qualifier = 3576,
+                  .describe = [] {
+                      return NMeta::MakeEnumSerializer<std::int16_t>([](std::int32_t v) { return InterPlotText(v); });
+                  }})
+            .Take();
+    // clang-format on
+    return fields;
+}
+
+namespace {
+
+const bool s_isothermReportTypeRegistered = optionfields::RegisterMembers<CIsothermReportType>(
+    3402, CIsothermReportType::Fields());
 
 } // namespace
 

@@ -22,6 +22,7 @@
 #include "foundation/CStr.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 
 class CReportOptionsTable;
 class CRSGraphAxisData;
@@ -52,11 +53,14 @@ CStr IsothermBasisText(int value);
 // "hh:mm" of elapsed minutes; empty for 0.
 CStr FormatElapsedMinutes(long minutes);
 
-class CIsothermReportType : public CReportType, public IHighPressureOptionsSource {
+class CIsothermReportType : public TDeclaredReportType<CIsothermReportType, CReportType>,
+                            public IHighPressureOptionsSource {
 public:
     static constexpr std::uint16_t kReportId = 102;
-    static constexpr std::uint16_t kSubsetType = 313;
-    static constexpr std::uint16_t kTemplateId = 5159;
+    static const SReportTypeRow kRow;
+    // In stored order; the entered surface area and the molecular weight
+    // keep their values over the defaults.
+    static std::span<const TOptionField<CIsothermReportType>> Fields();
     static constexpr int kMaxDataSets = 26;
     // Graph kinds: x over y as the graphs draw them.
     enum EGraphKind : int {
@@ -82,21 +86,11 @@ public:
     explicit CIsothermReportType(CBaseDataContainer* parent = nullptr);
     ~CIsothermReportType() override;
 
-    // ---- identity
-    std::uint16_t GetReportId() const override { return kReportId; }
-    std::uint16_t GetSubsetType() const { return kSubsetType; }
-    std::uint16_t GetEditorTemplateId() const override { return kTemplateId; }
-    CStr GetDisplayName() const override;
-    bool IsDataReduction() const override { return false; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override;
-    CStr GetClassText() const override { return CStr(u"IsothermReportType"); }
-    CStr GetName() const override;
-    unsigned GetInteractiveEditorCount() const override { return 1; }
+    // ---- interactive editor
     // The interactive editor picks the summary report's single-point
     // pressures: it opens only when the main data set's sample also has the
     // summary report (id 100) among its report options.
     bool OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data) override;
-    int GetTypeFlag() const override { return 1; }
 
     // ---- calculation protocol
     bool WantsOverlaySamples() const override;
@@ -110,11 +104,8 @@ public:
                                          CReportDataItemBase* previous) override;
 
     // ---- options record
-    void SetDefaults() override;
-    std::uint32_t GetSize() const override;
-    std::uint8_t GetVersion() const override { return 7; }
+    // The conversions of the older layouts around the plain reading.
     bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
                                          const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 

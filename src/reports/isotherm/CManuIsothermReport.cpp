@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/Describers.h"
@@ -13,6 +14,7 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/OptionFieldList.h"
 
 namespace {
 
@@ -47,7 +49,23 @@ double Clamp(double v)
 
 } // namespace
 
-CManuIsothermReport::CManuIsothermReport(CBaseDataContainer* parent) : CReportType(parent, 6)
+const SReportTypeRow CManuIsothermReport::kRow = {
+    .reportId = kReportId,
+    .classText = u"ManuIsotherm",
+    .nameText = 6495,
+    .displayNameText = 6481,
+    .editorTemplate = 5172,
+    .sectionType = 322,
+    .version = 2,
+    .availabilitySwitch = 6,
+    .dataReduction = false,
+    .typeFlag = 0,
+    .interactiveEditors = 0,
+    .make = &MakeDeclaredReportType<CManuIsothermReport>,
+};
+
+CManuIsothermReport::CManuIsothermReport(CBaseDataContainer* parent)
+    : TDeclaredReportType(parent, kRow.availabilitySwitch)
 {
     SetDefaults();
     static constexpr int kTitles[4] = {6482, 6485, 6483, 6484};
@@ -59,36 +77,12 @@ CManuIsothermReport::CManuIsothermReport(CBaseDataContainer* parent) : CReportTy
 
 CManuIsothermReport::~CManuIsothermReport() = default;
 
-std::unique_ptr<CReportTypeBase> CManuIsothermReport::Clone(CBaseDataContainer* parent) const
-{
-    return std::make_unique<CManuIsothermReport>(parent);
-}
-
-void CManuIsothermReport::SetDefaults()
-{
-    blocks = {0, 0, 1, 0};
-    drawDataSets = 1;
-    scale = 400.0;
-}
-
 bool CManuIsothermReport::ReadBody(std::istream& is)
 {
-    if (GetVersionByte() < 2 && !SkipLegacyReportHeader(is))
+    const std::uint8_t version = GetVersionByte();
+    if (version < 2 && !SkipLegacyReportHeader(is))
         return false;
-    for (std::int16_t& b : blocks)
-        b = bin::Read<std::int16_t>(is);
-    drawDataSets = bin::Read<std::int16_t>(is);
-    scale = bin::Read<double>(is);
-    return static_cast<bool>(is);
-}
-
-bool CManuIsothermReport::WriteBody(std::ostream& os) const
-{
-    for (std::int16_t b : blocks)
-        bin::Write(os, b);
-    bin::Write(os, drawDataSets);
-    bin::Write(os, scale);
-    return static_cast<bool>(os);
+    return ReadDeclaredFields(is, 0, Fields().size(), version) && static_cast<bool>(is);
 }
 
 bool CManuIsothermReport::AddReferenceCurve(std::size_t b, std::initializer_list<CKVPoint> points, ReportColor colour,
@@ -362,20 +356,42 @@ CStr BlockText(std::size_t i)
     return CStr(3465) + CStr(u" (") + CStr::FromUtf8(std::to_string(i + 1)) + CStr(u")");
 }
 
-const bool s_manuIsothermRegistered = NMeta::RegisterType(
-    typeid(CManuIsothermReport),
-    NMeta::MakeStructDesc(
-        DescriberFromValue(3411),
-        {
-            NMeta::MakeMemberEntry(&CManuIsothermReport::blocks, DescriberFromValue(3564),
-                                   NMeta::MakeArraySerializer<std::int16_t, 4>(
-                                       NMeta::MakeFlagSerializer<std::int16_t>(), &BlockText)),
-            NMeta::MakeMemberEntry(&CManuIsothermReport::drawDataSets,
-                                   ComposeDescribers2(DescriberFromValue(3635), DescriberFromValue(3434)),
-                                   NMeta::MakeValueSerializerA()),
-            NMeta::MakeMemberEntry(&CManuIsothermReport::scale,
-                                   ComposeDescribers2(DescriberFromValue(3525), DescriberFromValue(3641)),
-                                   NMeta::MakeValueSerializerB()),
-        }));
+} // namespace
+
+std::span<const TOptionField<CManuIsothermReport>> CManuIsothermReport::Fields()
+{
+    using T = CManuIsothermReport;
+    // The third block (the fixed reference curves) on, the data sets drawn,
+    // the scale 400.
+    static const std::vector<TOptionField<T>> fields =
+        TOptionFieldList<T>()
+            .AddElements<&T::blocks, 4>({.kind = EOptionKind::kSwitch,
+                                         .label = 3564,
+                                         .describe =
+                                             [] {
+                                                 return NMeta::MakeArraySerializer<std::int16_t, 4>(
+                                                     NMeta::MakeFlagSerializer<std::int16_t>(), &BlockText);
+                                             }},
+                                        {0, 0, 1, 0})
+            .Add({.kind = EOptionKind::kSwitch,
+                  .at = &FieldAt<T, &T::drawDataSets>,
+                  .value = 1,
+                  .label = 3635,
+                  .qualifier = 3434,
+                  .describe = [] { return NMeta::MakeValueSerializerA(); }})
+            .Add({.kind = EOptionKind::kNumber,
+                  .at = &FieldAt<T, &T::scale>,
+                  .value = 400.0,
+                  .label = 3525,
+                  .qualifier = 3641,
+                  .describe = [] { return NMeta::MakeValueSerializerB(); }})
+            .Take();
+    return fields;
+}
+
+namespace {
+
+const bool s_manuIsothermRegistered = optionfields::RegisterMembers<CManuIsothermReport>(3411,
+                                                                                         CManuIsothermReport::Fields());
 
 } // namespace

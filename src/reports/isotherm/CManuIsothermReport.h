@@ -12,16 +12,20 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "foundation/CKVPoint.h"
 #include "reports/framework/ReportBasics.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 
-class CManuIsothermReport : public CReportType {
+class CManuIsothermReport : public TDeclaredReportType<CManuIsothermReport, CReportType> {
 public:
     static constexpr std::uint16_t kReportId = 111;
+    static const SReportTypeRow kRow;
+    static std::span<const TOptionField<CManuIsothermReport>> Fields();
     static constexpr std::size_t kMaxCurves = 8;
     static constexpr std::size_t kMaxPoints = 5;
 
@@ -48,14 +52,6 @@ public:
     explicit CManuIsothermReport(CBaseDataContainer* parent = nullptr);
     ~CManuIsothermReport() override;
 
-    std::uint16_t GetReportId() const override { return kReportId; }
-    std::uint16_t GetSubsetType() const { return 322; }
-    std::uint16_t GetEditorTemplateId() const override { return 5172; }
-    CStr GetDisplayName() const override { return CStr(6481); }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override;
-    CStr GetClassText() const override { return CStr(u"ManuIsotherm"); }
-    CStr GetName() const override { return CStr(6495); }
-    bool IsDataReduction() const override { return false; }
     bool WantsOverlaySamples() const override { return true; }
     bool CheckWarnings(const GADList& list) const override
     {
@@ -68,11 +64,7 @@ public:
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
                                   CReportDataItemBase* previous) override;
 
-    void SetDefaults() override;
-    std::uint32_t GetSize() const override { return 19; }
-    std::uint8_t GetVersion() const override { return 2; }
     bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
 
     // Appends a reference curve to block b, its points ending at the first
     // x that is the largest finite double; false when the block is full.

@@ -36,13 +36,6 @@ using reportpage::kTableLeft;
 using reportpage::kTableRight;
 constexpr std::int32_t kSummaryTableGap = 12;
 
-// Stored order of the include flags between the two pressures' groups.
-constexpr int kValuesAfterPressures[] = {9, 10, 11, 12, 13, 14};
-constexpr int kMicroporeValues[] = {23, 24, 18, 19, 16, 17, 20, 21, 22};
-constexpr int kPoreSizeValues[] = {25, 26, 27, 28, 29, 30};
-
-std::int16_t ReadFlag(std::istream& is) { return bin::Read<std::int16_t>(is); }
-
 // The BET result is usable for the summary: its own run succeeded for the
 // main data set and its calculation status says usable (an unphysical fit,
 // with a non-positive intercept or slope + intercept, does not), and the
@@ -125,10 +118,24 @@ double NanoparticleSize(double area, double density)
 
 } // namespace
 
-CSummaryReportType::CSummaryReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+const SReportTypeRow CSummaryReportType::kRow = {
+    .reportId = kReportId,
+    .classText = u"SummaryReportType",
+    .nameText = 6200,
+    .displayNameText = 6169,
+    .editorTemplate = 5260,
+    .sectionType = 306,
+    .version = kVersion,
+    .availabilitySwitch = 0,
+    .dataReduction = true,
+    .typeFlag = 0,
+    .interactiveEditors = 0,
+    .make = &MakeDeclaredReportType<CSummaryReportType>,
+};
+
+CSummaryReportType::CSummaryReportType(CBaseDataContainer* parent)
+    : TDeclaredReportType(parent, kRow.availabilitySwitch)
 {
-    if (const SReportIdInfo* info = FindReportIdInfo(kReportId))
-        SetParameter(info->availabilitySwitch);
     SetDefaults();
 }
 
@@ -136,15 +143,9 @@ CSummaryReportType::CSummaryReportType(CBaseDataContainer* parent) : CReportType
 
 void CSummaryReportType::SetDefaults()
 {
-    reportSwitch = 1;
-    m_include.fill(1);
-    m_blocks.fill(1);
-    m_singlePointPressure = 0.0;
-    m_singlePointUsed = 0.0;
-    m_tpvPressure = {0.95, 0.95};
+    TDeclaredReportType::SetDefaults();
+    m_singlePointUsed = m_singlePointPressure;
     m_tpvWorking = m_tpvPressure;
-    for (CSummaryPassFail& check : checks)
-        check.SetDefaults();
 }
 
 void CSummaryReportType::SetIncluded(int value, bool on)
@@ -169,100 +170,6 @@ void CSummaryReportType::SetSinglePointPressure(double p)
 {
     m_singlePointPressure = p;
     m_singlePointUsed = p;
-}
-
-std::uint32_t CSummaryReportType::GetSize() const
-{
-    std::uint32_t size = 101;
-    for (const CSummaryPassFail& check : checks)
-        size += check.GetSize();
-    return size;
-}
-
-bool CSummaryReportType::WriteBody(std::ostream& os) const
-{
-    auto flag = [&](int value) { bin::Write(os, m_include[static_cast<std::size_t>(value)]); };
-    bin::Write(os, reportSwitch);
-    flag(0);
-    bin::Write(os, m_singlePointPressure);
-    for (int v = 1; v <= 6; ++v)
-        flag(v);
-    flag(7);
-    bin::Write(os, m_tpvPressure[0]);
-    flag(8);
-    bin::Write(os, m_tpvPressure[1]);
-    for (int v : kValuesAfterPressures)
-        flag(v);
-    for (int b = kFreundlich; b <= kDFTSurfaceEnergy; ++b)
-        bin::Write(os, m_blocks[static_cast<std::size_t>(b)]);
-    flag(15);
-    for (int v : kMicroporeValues)
-        flag(v);
-    for (const CSummaryPassFail& check : checks)
-        if (!check.Write(os))
-            return false;
-    for (int v : kPoreSizeValues)
-        flag(v);
-    bin::Write(os, m_blocks[kDFTDualModel]);
-    return static_cast<bool>(os);
-}
-
-bool CSummaryReportType::ReadBody(std::istream& is)
-{
-    const std::uint8_t v = GetVersionByte();
-    if (v < 10 && !SkipLegacyReportHeader(is))
-        return false;
-    SetDefaults();
-    reportSwitch = ReadFlag(is);
-    if (v <= 1) {
-        ApplyLegacyReportFlags();
-        return static_cast<bool>(is);
-    }
-    auto flag = [&](int value) { m_include[static_cast<std::size_t>(value)] = ReadFlag(is); };
-    flag(0);
-    if (v >= 8)
-        m_singlePointPressure = bin::Read<double>(is);
-    else
-        m_singlePointPressure = m_include[0] != 0 ? 0.0 : 0.3;
-    m_singlePointUsed = m_singlePointPressure;
-    for (int value = 1; value <= 6; ++value)
-        flag(value);
-    flag(7);
-    m_tpvPressure[0] = bin::Read<double>(is);
-    flag(8);
-    m_tpvPressure[1] = bin::Read<double>(is);
-    m_tpvWorking = m_tpvPressure;
-    for (int value : kValuesAfterPressures)
-        flag(value);
-    if (v >= 3)
-        for (int b = kFreundlich; b <= kAlphaS; ++b)
-            m_blocks[static_cast<std::size_t>(b)] = ReadFlag(is);
-    if (v >= 4)
-        for (int b = kDFTPoreSize; b <= kDFTSurfaceEnergy; ++b)
-            m_blocks[static_cast<std::size_t>(b)] = ReadFlag(is);
-    if (v >= 6)
-        flag(15);
-    else
-        m_include[15] = 0;
-    for (int value : kMicroporeValues)
-        flag(value);
-    if (v >= 5) {
-        for (CSummaryPassFail& check : checks)
-            if (!is || !check.Read(is))
-                return false;
-    }
-    if (v >= 7) {
-        for (int value : kPoreSizeValues)
-            flag(value);
-    } else {
-        for (int value : kPoreSizeValues)
-            m_include[static_cast<std::size_t>(value)] = 0;
-    }
-    if (v >= 9)
-        m_blocks[kDFTDualModel] = ReadFlag(is);
-    else
-        m_blocks[kDFTDualModel] = 0;
-    return static_cast<bool>(is);
 }
 
 void CSummaryReportType::ApplyLegacyReportFlags()
@@ -601,6 +508,14 @@ struct CSummaryReportType::SReportRun {
     // The MP method finds no micropore shape in the isotherm: every
     // micropore value quoted from it is as doubtful as the MP method's own.
     bool NoMicroporeShape() { return mp() != nullptr && !mp()->IsSummaryMPMicroporeShape(); }
+    // A micropore block ends with that doubt, when the MP method has it,
+    // and is the last block placed.
+    void EndMicroporeBlock(CReportOptionsTable& table)
+    {
+        if (NoMicroporeShape())
+            table.AddRow(CStr(u" "), CStr(44509));
+        last = table.GetTable();
+    }
 
     std::unique_ptr<CReportOptionsTable> head;
     CReportDataItemBase* last = nullptr;
@@ -873,9 +788,7 @@ void CSummaryReportType::AddHorvathKawazoeValues(SReportRun& run) const
             table->AddRow(CStr(u" "), CStr(warning));
         table->AddBlankRow();
     }
-    if (run.NoMicroporeShape())
-        table->AddRow(CStr(u" "), CStr(44509));
-    run.last = table->GetTable();
+    run.EndMicroporeBlock(*table);
 }
 
 void CSummaryReportType::AddDubininValues(SReportRun& run) const
@@ -902,9 +815,7 @@ void CSummaryReportType::AddDubininValues(SReportRun& run) const
             table->AddRow(m.volumeText, WithUnit(DPoreVolume(run.dubinin()->GetSummaryMicroporeVolume(m.method))));
             table->AddBlankRow();
         }
-        if (run.NoMicroporeShape())
-            table->AddRow(CStr(u" "), CStr(44509));
-        run.last = table->GetTable();
+        run.EndMicroporeBlock(*table);
     }
 }
 
@@ -931,9 +842,7 @@ void CSummaryReportType::AddMPMethodValues(SReportRun& run) const
         table->AddRow(6082u, WithUnit(DLength(mp.GetSummaryMPAverageRadius())));
         table->AddBlankRow();
     }
-    if (run.NoMicroporeShape())
-        table->AddRow(CStr(u" "), CStr(44509));
-    run.last = table->GetTable();
+    run.EndMicroporeBlock(*table);
 }
 
 void CSummaryReportType::AddPassFailChecks(SReportRun& run)
@@ -1026,20 +935,6 @@ SPassFailValue CSummaryReportType::CheckedValue(SReportRun& run, int value)
         break;
     }
     return checked;
-}
-
-// ---------------------------------------------------------------- installer
-
-namespace {
-std::unique_ptr<CReportType> MakeSummary(CBaseDataContainer* parent)
-{
-    return std::make_unique<CSummaryReportType>(parent);
-}
-} // namespace
-
-void InstallSummaryReportType()
-{
-    SetGasAdsReportTypeFactory(ReportID::kSummary, &MakeSummary);
 }
 
 namespace {

@@ -18,18 +18,22 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "reports/framework/CReportType.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 #include "reports/isotherm/CSummaryPassFail.h"
 #include "foundation/NMeta.h"
 
 class CReportOptionsTable;
 
-class CSummaryReportType : public CReportType {
+class CSummaryReportType : public TDeclaredReportType<CSummaryReportType, CReportType> {
 public:
-    static constexpr std::uint16_t kSubsetType = 306;
     static constexpr std::uint16_t kReportId = 100;
     static constexpr std::uint8_t kVersion = 10;
+    static const SReportTypeRow kRow;
+    // In stored order (the header's list above).
+    static std::span<const TOptionField<CSummaryReportType>> Fields();
     static constexpr int kValueCount = 31;
     // Avogadro's number and the molar volume of an ideal gas at standard
     // conditions scaled to cm3 STP and nm2 (22414 cm3/mol x 1e18 nm2/m2).
@@ -46,17 +50,6 @@ public:
 
     explicit CSummaryReportType(CBaseDataContainer* parent = nullptr);
 
-    std::uint16_t GetReportId() const override { return kReportId; }
-    std::uint16_t GetSubsetType() const { return kSubsetType; }
-    std::uint16_t GetEditorTemplateId() const override { return 5260; }
-    CStr GetDisplayName() const override { return CStr(6169); }
-    CStr GetName() const override { return CStr(6200); }
-    CStr GetClassText() const override { return CStr(u"SummaryReportType"); }
-    bool IsDataReduction() const override { return true; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CSummaryReportType>(parent);
-    }
     bool CheckWarnings(const GADList& list) const override
     {
         (void)list;
@@ -70,11 +63,10 @@ public:
     }
 
     // ---- settings
+    // The fields' defaults, and the working pressures follow the settings.
     void SetDefaults() override;
-    std::uint32_t GetSize() const override;
+    // The conversions of the older layouts around the plain reading.
     bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
-    std::uint8_t GetVersion() const override { return kVersion; }
     // Include flags from the legacy report flags (a record of version 1 or
     // lower): each flag is set when the owning type's record asked for the
     // summary and the type was selected.
@@ -209,6 +201,3 @@ private:
 
 // The label of summary value 0 to 30 (text 3433 for any other number).
 NMeta::LabelFn SummaryItemLabel(int value);
-
-// Installs the summary's maker into the gas-adsorption report list.
-void InstallSummaryReportType();

@@ -4,6 +4,9 @@
 // older records and the single-point table of the isotherm editor.
 
 #include <initializer_list>
+#include <istream>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "datafiles/CExportOptions.h"
@@ -17,6 +20,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/MeasuredPrecision.h"
+#include "reports/framework/OptionFieldList.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/COldSummaryReportConverter.h"
 #include "reports/isotherm/CSummaryReportType.h"
@@ -81,7 +85,118 @@ NMeta::LabelFn SummaryItemLabel(int value)
     return SummaryLabelOf(kSummaryLabels[value]);
 }
 
-// ---------------------------------------------------------------- member tables
+// ---------------------------------------------------------------- stored fields and member tables
+
+namespace {
+
+template <int V>
+NMeta::LabelFn ValueLabel()
+{
+    return SummaryItemLabel(V);
+}
+
+} // namespace
+
+std::span<const TOptionField<CSummaryReportType>> CSummaryReportType::Fields()
+{
+    using T = CSummaryReportType;
+    using K = EOptionKind;
+    static const std::vector<TOptionField<T>> fields = [] {
+        TOptionFieldList<T> list;
+        // Include flags of values V, on by default, in the layout they came with.
+        auto values = [&list]<int... V>(std::uint8_t since, std::integer_sequence<int, V...>)
+        {
+            (list.Add({.kind = K::kSwitch,
+                       .at = &ElementAt<T, &T::m_include, V>,
+                       .since = since,
+                       .value = 1,
+                       .labelOf = &ValueLabel<V>,
+                       .describe = &SummaryFlag}),
+             ...);
+        };
+        auto block = [&list]<int B>(std::integral_constant<int, B>, std::uint8_t since, NMeta::LabelFn (*label)()) {
+            list.Add({.kind = K::kSwitch,
+                      .at = &ElementAt<T, &T::m_blocks, B>,
+                      .since = since,
+                      .value = 1,
+                      .labelOf = label,
+                      .describe = &SummaryFlag});
+        };
+        auto pressure = [&list](void* (*at)(T&), double value, std::uint8_t since, NMeta::LabelFn (*label)()) {
+            list.Add({.kind = K::kNumber,
+                      .at = at,
+                      .since = since,
+                      .value = value,
+                      .labelOf = label,
+                      .describe = &surfacearea::QuantityOfDouble<DPressureRel>});
+        };
+        // The report switch adds nothing to the member descriptions.
+        list.Add({.kind = K::kSwitch, .at = &FieldAt<T, &T::reportSwitch>, .value = 1});
+        values(2, std::integer_sequence<int, 0>{});
+        pressure(&FieldAt<T, &T::m_singlePointPressure>, 0.0, 8, [] {
+            return SummaryLabelOf({3514, 0, 8785, 8794, 0});
+        });
+        values(2, std::integer_sequence<int, 1, 2, 3, 4, 5, 6, 7>{});
+        pressure(&ElementAt<T, &T::m_tpvPressure, 0>, 0.95, 2, [] {
+            return SummaryLabelOf({3514, 0, 8786, 8765, 3604});
+        });
+        values(2, std::integer_sequence<int, 8>{});
+        pressure(&ElementAt<T, &T::m_tpvPressure, 1>, 0.95, 2, [] {
+            return SummaryLabelOf({3514, 0, 8786, 8784, 3604});
+        });
+        values(2, std::integer_sequence<int, 9, 10, 11, 12, 13, 14>{});
+        block(std::integral_constant<int, kFreundlich>{}, 3, [] { return DescriberFromValue(8799); });
+        block(std::integral_constant<int, kTemkin>{}, 3, [] { return DescriberFromValue(8800); });
+        block(std::integral_constant<int, kAlphaS>{}, 3, [] { return DescriberFromValue(8801); });
+        block(std::integral_constant<int, kDFTPoreSize>{}, 4, [] { return SummaryLabelOf({3607, 3581, 3620, 0, 0}); });
+        block(std::integral_constant<int, kDFTSurfaceEnergy>{}, 4, [] {
+            return SummaryLabelOf({8803, 0, 3620, 0, 0});
+        });
+        values(6, std::integer_sequence<int, 15>{});
+        // The micropore values, in the order the micropore report types came.
+        values(2, std::integer_sequence<int, 23, 24, 18, 19, 16, 17, 20, 21, 22>{});
+        list.AddElements<&T::checks, 4>({.kind = K::kRecord, .since = 5, .label = 8783, .describe = [] {
+                                             return NMeta::MakeArraySerializer<CSummaryPassFail, 4>(
+                                                 NMeta::MakeElementSerializer<CSummaryPassFail>());
+                                         }});
+        values(7, std::integer_sequence<int, 25, 26, 27, 28, 29, 30>{});
+        block(std::integral_constant<int, kDFTDualModel>{}, 9, [] { return SummaryLabelOf({3607, 3581, 8802, 0, 0}); });
+        return list.Take();
+    }();
+    return fields;
+}
+
+bool CSummaryReportType::ReadBody(std::istream& is)
+{
+    const std::uint8_t v = GetVersionByte();
+    if (v < 10 && !SkipLegacyReportHeader(is))
+        return false;
+    SetDefaults();
+    // Layout 1 held the report switch alone: the include flags come from
+    // the legacy table the report-options head left.
+    if (v <= 1) {
+        ReadDeclaredFields(is, 0, 1, v);
+        ApplyLegacyReportFlags();
+        return static_cast<bool>(is);
+    }
+    const bool ok = ReadDeclaredFields(is, 0, Fields().size(), v);
+    // Before layout 8 the single-point pressure followed its include flag:
+    // automatic when the value was included, else 0.3.
+    if (v < 8)
+        m_singlePointPressure = m_include[0] != 0 ? 0.0 : 0.3;
+    m_singlePointUsed = m_singlePointPressure;
+    m_tpvWorking = m_tpvPressure;
+    // Values a layout did not hold are off, not on by default: the blocks
+    // before layout 3 and 4 excepted, which were printed then.
+    if (v < 6)
+        m_include[15] = 0;
+    if (v < 7)
+        for (int value = 25; value <= 30; ++value)
+            m_include[static_cast<std::size_t>(value)] = 0;
+    if (v < 9)
+        m_blocks[kDFTDualModel] = 0;
+    return ok && static_cast<bool>(is);
+}
 
 bool CSummaryReportType::RegisterMembers()
 {
@@ -108,49 +223,7 @@ bool CSummaryReportType::RegisterMembers()
                 NMeta::MakeMemberEntry(&P::minimumText, SummaryLabelOf({3602, 0, 3599, 0, 0}),
                                        NMeta::MakeValueSerializerC()),
             }));
-
-    using T = CSummaryReportType;
-    auto value = [](int v) {
-        return NMeta::MakeMemberEntry(
-            [v](const void* o) -> const void* { return &static_cast<const T*>(o)->m_include[static_cast<std::size_t>(v)]; },
-            SummaryItemLabel(v), SummaryFlag());
-    };
-    auto block = [](int b, NMeta::LabelFn label) {
-        return NMeta::MakeMemberEntry(
-            [b](const void* o) -> const void* { return &static_cast<const T*>(o)->m_blocks[static_cast<std::size_t>(b)]; },
-            std::move(label), SummaryFlag());
-    };
-    NMeta::MemberTable table;
-    // The report switch adds nothing to the tree.
-    table.push_back(value(0));
-    table.push_back(NMeta::MakeMemberEntry(&T::m_singlePointPressure, SummaryLabelOf({3514, 0, 8785, 8794, 0}),
-                                           surfacearea::QuantityOfDouble<DPressureRel>()));
-    for (int v = 1; v <= 7; ++v)
-        table.push_back(value(v));
-    table.push_back(NMeta::MakeMemberEntry([](const void* o) -> const void* { return &static_cast<const T*>(o)->m_tpvPressure[0]; },
-                                           SummaryLabelOf({3514, 0, 8786, 8765, 3604}),
-                                           surfacearea::QuantityOfDouble<DPressureRel>()));
-    table.push_back(value(8));
-    table.push_back(NMeta::MakeMemberEntry([](const void* o) -> const void* { return &static_cast<const T*>(o)->m_tpvPressure[1]; },
-                                           SummaryLabelOf({3514, 0, 8786, 8784, 3604}),
-                                           surfacearea::QuantityOfDouble<DPressureRel>()));
-    for (int v = 9; v <= 14; ++v)
-        table.push_back(value(v));
-    table.push_back(block(kFreundlich, DescriberFromValue(8799)));
-    table.push_back(block(kTemkin, DescriberFromValue(8800)));
-    table.push_back(block(kAlphaS, DescriberFromValue(8801)));
-    table.push_back(block(kDFTPoreSize, SummaryLabelOf({3607, 3581, 3620, 0, 0})));
-    table.push_back(block(kDFTSurfaceEnergy, SummaryLabelOf({8803, 0, 3620, 0, 0})));
-    table.push_back(value(15));
-    for (int v : {23, 24, 18, 19, 16, 17, 20, 21, 22})
-        table.push_back(value(v));
-    table.push_back(NMeta::MakeMemberEntry(
-        &T::checks, DescriberFromValue(8783),
-        NMeta::MakeArraySerializer<CSummaryPassFail, 4>(NMeta::MakeElementSerializer<CSummaryPassFail>())));
-    for (int v = 25; v <= 30; ++v)
-        table.push_back(value(v));
-    table.push_back(block(kDFTDualModel, SummaryLabelOf({3607, 3581, 8802, 0, 0})));
-    const bool summary = NMeta::RegisterType(typeid(T), NMeta::MakeStructDesc(DescriberFromValue(3400), table));
+    const bool summary = optionfields::RegisterMembers<CSummaryReportType>(3400, Fields());
     return checks && summary;
 }
 

@@ -1,11 +1,14 @@
 #include "reports/isotherm/CValidationReportType.h"
 
+#include <vector>
+
 #include "foundation/BinaryIO.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/OptionFieldList.h"
 #include "reports/framework/ReportBasics.h"
 #include "reports/framework/ReportTableBuilders.h"
 
@@ -62,94 +65,128 @@ bool TSwitchReportType<N>::DoInitReport(GADList& list, unsigned n)
     return true;
 }
 
-template <std::size_t N>
-bool TSwitchReportType<N>::WriteBody(std::ostream& os) const
-{
-    for (std::int16_t s : switches)
-        bin::Write(os, s);
-    return static_cast<bool>(os);
-}
-
 template class TSwitchReportType<1>;
 template class TSwitchReportType<22>;
 
 CStr ValidationSwitchText(int value) { return CStr(value >= 0 && value <= 21 ? 3400 + value : 3433); }
 
-// ---------------------------------------------------------------- options report
+// ---------------------------------------------------------------- options report and sample log
 
-COptionsReportType::COptionsReportType(CBaseDataContainer* parent) : TSwitchReportType<1>(parent) { SetDefaults(); }
-
-std::unique_ptr<CReportTypeBase> COptionsReportType::Clone(CBaseDataContainer* parent) const
-{
-    return std::make_unique<COptionsReportType>(parent);
-}
-
-bool COptionsReportType::ReadBody(std::istream& is)
-{
-    const std::uint8_t version = GetVersionByte();
-    if (version < 3 && !SkipLegacyReportHeader(is))
-        return false;
-    // The oldest records carry an options record of their own before the switch.
-    if (version == 1 && !SkipLegacyOptionsRecord(is))
-        return false;
-    switches[0] = bin::Read<std::int16_t>(is);
-    return static_cast<bool>(is);
-}
-
-CReportDataItemBase* COptionsReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
-                                                  GADList& list, CReportDataItemBase* previous)
+template <typename Itself>
+CReportDataItemBase* TSampleItemReportType<Itself>::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                                             GADList& list, CReportDataItemBase* previous)
 {
     (void)k;
     const GAD* set = list.GetAt(0);
     IReportSample* sample = set ? set->GetSample() : nullptr;
-    return sample ? sample->AddOptionsListing(report, model, previous) : previous;
+    return sample ? Itself::AddSampleItem(*sample, report, model, previous) : previous;
 }
 
-// ---------------------------------------------------------------- sample log
-
-CSmpLogReportType::CSmpLogReportType(CBaseDataContainer* parent) : TSwitchReportType<1>(parent) { SetDefaults(); }
-
-std::unique_ptr<CReportTypeBase> CSmpLogReportType::Clone(CBaseDataContainer* parent) const
+template <typename Itself>
+bool TSampleItemReportType<Itself>::ReadBody(std::istream& is)
 {
-    return std::make_unique<CSmpLogReportType>(parent);
-}
-
-CStr CSmpLogReportType::GetDisplayName() const { return GetDefaultItemName(112, 0); }
-
-bool CSmpLogReportType::ReadBody(std::istream& is)
-{
-    if (GetVersionByte() < 2 && !SkipLegacyReportHeader(is))
+    const std::uint8_t version = this->GetVersionByte();
+    if (version < Itself::kRow.version && !SkipLegacyReportHeader(is))
         return false;
-    switches[0] = bin::Read<std::int16_t>(is);
-    return static_cast<bool>(is);
+    if (!Itself::SkipOlderPart(is, version))
+        return false;
+    return this->ReadDeclaredFields(is, 0, Fields().size(), version) && static_cast<bool>(is);
 }
 
-CReportDataItemBase* CSmpLogReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
-                                                 GADList& list, CReportDataItemBase* previous)
+// The one switch: whether the item is printed.
+template <typename Itself>
+std::span<const TOptionField<Itself>> TSampleItemReportType<Itself>::Fields()
 {
-    (void)k;
-    const GAD* set = list.GetAt(0);
-    IReportSample* sample = set ? set->GetSample() : nullptr;
-    return sample ? sample->AddSampleLogTable(report, model, previous) : previous;
+    static const TOptionField<Itself> fields[] = {
+        {.kind = EOptionKind::kSwitch,
+         .at = &ElementAt<Itself, &Itself::switches, 0>,
+         .value = 1,
+         .label = 3564,
+         .describe =
+             [] {
+                 return NMeta::MakeArraySerializer<std::int16_t, 1>(
+                     NMeta::MakeFlagSerializer<std::int16_t>(),
+                     [](std::size_t i) { return CStr(i == 0 ? 3567 : 3433); });
+             }},
+    };
+    return fields;
+}
+
+template class TSampleItemReportType<COptionsReportType>;
+template class TSampleItemReportType<CSmpLogReportType>;
+
+const SReportTypeRow COptionsReportType::kRow = {
+    .reportId = 101,
+    .classText = u"OptionsReportType",
+    .nameText = 3039,
+    .displayNameText = 6202,
+    .editorTemplate = 0,
+    .sectionType = 305,
+    .version = 3,
+    .availabilitySwitch = 0,
+    .dataReduction = false,
+    .typeFlag = 0,
+    .interactiveEditors = 0,
+    .make = &MakeDeclaredReportType<COptionsReportType>,
+};
+
+CReportDataItemBase* COptionsReportType::AddSampleItem(IReportSample& sample, CReportTypeData& report,
+                                                       CReportModel& model, CReportDataItemBase* previous)
+{
+    return sample.AddOptionsListing(report, model, previous);
+}
+
+bool COptionsReportType::SkipOlderPart(std::istream& is, std::uint8_t version)
+{
+    return version != 1 || SkipLegacyOptionsRecord(is);
+}
+
+const SReportTypeRow CSmpLogReportType::kRow = {
+    .reportId = 112,
+    .classText = u"SmpLogReportType",
+    .nameText = 3313,
+    .displayNameText = 3313,
+    .editorTemplate = 0,
+    .sectionType = 323,
+    .version = 2,
+    .availabilitySwitch = 0,
+    .dataReduction = false,
+    .typeFlag = 0,
+    .interactiveEditors = 0,
+    .make = &MakeDeclaredReportType<CSmpLogReportType>,
+};
+
+CStr CSmpLogReportType::GetDisplayName() const
+{
+    return GetDefaultItemName(112, 0);
+}
+
+CReportDataItemBase* CSmpLogReportType::AddSampleItem(IReportSample& sample, CReportTypeData& report,
+                                                      CReportModel& model, CReportDataItemBase* previous)
+{
+    return sample.AddSampleLogTable(report, model, previous);
 }
 
 // ---------------------------------------------------------------- validation
 
-CValidationReportType::CValidationReportType(CBaseDataContainer* parent) : TSwitchReportType<22>(parent)
+const SReportTypeRow CValidationReportType::kRow = {
+    .reportId = kReportId,
+    .classText = u"CValidationReportType",
+    .nameText = 7989,
+    .displayNameText = 7991,
+    .editorTemplate = 5356,
+    .sectionType = 330,
+    .version = 3,
+    .availabilitySwitch = 0,
+    .dataReduction = false,
+    .typeFlag = 0,
+    .interactiveEditors = 0,
+    .make = &MakeDeclaredReportType<CValidationReportType>,
+};
+
+CValidationReportType::CValidationReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent)
 {
     SetDefaults();
-}
-
-std::unique_ptr<CReportTypeBase> CValidationReportType::Clone(CBaseDataContainer* parent) const
-{
-    return std::make_unique<CValidationReportType>(parent);
-}
-
-void CValidationReportType::SetDefaults()
-{
-    switches.fill(0);
-    switches[2] = 1;
-    switches[3] = 1;
 }
 
 bool CValidationReportType::ReadBody(std::istream& is)
@@ -157,12 +194,9 @@ bool CValidationReportType::ReadBody(std::istream& is)
     const std::uint8_t version = GetVersionByte();
     if (version < 3 && !SkipLegacyReportHeader(is))
         return false;
-    const std::size_t count = version < 2 ? 20 : 22;
-    for (std::size_t i = 0; i < count; ++i)
-        switches[i] = bin::Read<std::int16_t>(is);
-    if (version < 2)
-        switches[20] = switches[21] = 0;
-    return static_cast<bool>(is);
+    // Layout 1 held the first 20 switches; the last two take their defaults.
+    optionfields::SetDefaultsNotHeld(*this, Fields(), 0, Fields().size(), version);
+    return ReadDeclaredFields(is, 0, Fields().size(), version) && static_cast<bool>(is);
 }
 
 bool CValidationReportType::CanCheckReport(std::uint16_t reportId)
@@ -234,34 +268,35 @@ CReportDataItemBase* CValidationReportType::AddOptionsTable(CReportTypeData* rep
     return table.GetTable();
 }
 
-// ---------------------------------------------------------------- member tables
+// ---------------------------------------------------------------- fields
+
+std::span<const TOptionField<CValidationReportType>> CValidationReportType::Fields()
+{
+    using T = CValidationReportType;
+    // The isotherm and BET checks on; the two Dollimore-Heal switches came
+    // with layout 2.
+    static const std::vector<TOptionField<T>> fields =
+        TOptionFieldList<T>()
+            .AddElements<&T::switches, 22>({.kind = EOptionKind::kSwitch,
+                                            .label = 3564,
+                                            .describe =
+                                                [] {
+                                                    return NMeta::MakeArraySerializer<std::int16_t, 22>(
+                                                        NMeta::MakeFlagSerializer<std::int16_t>(), [](std::size_t i) {
+                                                            return ValidationSwitchText(static_cast<int>(i));
+                                                        });
+                                                }},
+                                           {0, 0, 1, 1},
+                                           {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2})
+            .Take();
+    return fields;
+}
 
 namespace {
 
-const bool s_optionsRegistered = NMeta::RegisterType(
-    typeid(COptionsReportType),
-    NMeta::MakeStructDesc(DescriberFromValue(3401),
-                          {NMeta::MakeMemberEntry(&COptionsReportType::switches, DescriberFromValue(3564),
-                                                  NMeta::MakeArraySerializer<std::int16_t, 1>(
-                                                      NMeta::MakeFlagSerializer<std::int16_t>(),
-                                                      [](std::size_t i) { return CStr(i == 0 ? 3567 : 3433); }))}));
-
-const bool s_logRegistered = NMeta::RegisterType(
-    typeid(CSmpLogReportType),
-    NMeta::MakeStructDesc(DescriberFromValue(3401),
-                          {NMeta::MakeMemberEntry(&CSmpLogReportType::switches, DescriberFromValue(3564),
-                                                  NMeta::MakeArraySerializer<std::int16_t, 1>(
-                                                      NMeta::MakeFlagSerializer<std::int16_t>(),
-                                                      [](std::size_t i) { return CStr(i == 0 ? 3567 : 3433); }))}));
-
-const bool s_validationRegistered = NMeta::RegisterType(
-    typeid(CValidationReportType),
-    NMeta::MakeStructDesc(DescriberFromValue(3422),
-                          {NMeta::MakeMemberEntry(&CValidationReportType::switches, DescriberFromValue(3564),
-                                                  NMeta::MakeArraySerializer<std::int16_t, 22>(
-                                                      NMeta::MakeFlagSerializer<std::int16_t>(),
-                                                      [](std::size_t i) {
-                                                          return ValidationSwitchText(static_cast<int>(i));
-                                                      }))}));
+const bool s_optionsRegistered = optionfields::RegisterMembers<COptionsReportType>(3401, COptionsReportType::Fields());
+const bool s_logRegistered = optionfields::RegisterMembers<CSmpLogReportType>(3401, CSmpLogReportType::Fields());
+const bool s_validationRegistered = optionfields::RegisterMembers<CValidationReportType>(
+    3422, CValidationReportType::Fields());
 
 } // namespace

@@ -9,16 +9,18 @@
 
 #include <array>
 #include <cstdint>
+#include <istream>
+#include <span>
 
 #include "reports/framework/CReportType.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 
-// The common part: one array of 16-bit switches, no calculation.
+// The common frame: one array of 16-bit switches, no calculation.
 template <std::size_t N>
 class TSwitchReportType : public CReportType {
 public:
     explicit TSwitchReportType(CBaseDataContainer* parent) : CReportType(parent, 0) {}
 
-    bool IsDataReduction() const override { return false; }
     bool WantsOverlaySamples() const override { return false; }
     bool CheckWarnings(const GADList& list) const override
     {
@@ -33,66 +35,70 @@ public:
     }
     // True when the list holds a data set; otherwise the no-data error.
     bool DoInitReport(GADList& list, unsigned n) override;
-    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(1 + 2 * N); }
-    bool WriteBody(std::ostream& os) const override;
 
     std::array<std::int16_t, N> switches{};
 };
 
-class COptionsReportType : public TSwitchReportType<1> {
+class IReportSample;
+
+// The options listing and the sample log: one switch, whether the item the
+// sample prints of itself is printed; no options editor. Itself gives the
+// sample's item (AddSampleItem) and what its oldest records hold beyond
+// the older header (SkipOlderPart).
+template <typename Itself>
+class TSampleItemReportType : public TDeclaredReportType<Itself, TSwitchReportType<1>> {
 public:
-    explicit COptionsReportType(CBaseDataContainer* parent = nullptr);
-    std::uint16_t GetReportId() const override { return 101; }
-    std::uint16_t GetSubsetType() const { return 305; }
-    std::uint16_t GetEditorTemplateId() const override { return 0; }
+    explicit TSampleItemReportType(CBaseDataContainer* parent)
+        : TDeclaredReportType<Itself, TSwitchReportType<1>>(parent)
+    {
+    }
+    static std::span<const TOptionField<Itself>> Fields();
+
     bool HasOptionsEditor() const override { return false; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override;
-    CStr GetDisplayName() const override { return CStr(6202); }
-    CStr GetName() const override { return CStr(3039); }
-    CStr GetClassText() const override { return CStr(u"OptionsReportType"); }
-    unsigned GetItemCount() const override { return switches[0] != 0 ? 1 : 0; }
+    unsigned GetItemCount() const override { return this->switches[0] != 0 ? 1 : 0; }
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
                                   CReportDataItemBase* previous) override;
-    void SetDefaults() override { switches = {1}; }
-    std::uint8_t GetVersion() const override { return 3; }
+    // Records older than the row's version begin with the older header.
     bool ReadBody(std::istream& is) override;
 };
 
-class CSmpLogReportType : public TSwitchReportType<1> {
+class COptionsReportType : public TSampleItemReportType<COptionsReportType> {
 public:
-    explicit CSmpLogReportType(CBaseDataContainer* parent = nullptr);
-    std::uint16_t GetReportId() const override { return 112; }
-    std::uint16_t GetSubsetType() const { return 323; }
-    std::uint16_t GetEditorTemplateId() const override { return 0; }
-    bool HasOptionsEditor() const override { return false; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override;
+    static const SReportTypeRow kRow;
+    explicit COptionsReportType(CBaseDataContainer* parent = nullptr) : TSampleItemReportType(parent) { SetDefaults(); }
+    static CReportDataItemBase* AddSampleItem(IReportSample& sample, CReportTypeData& report, CReportModel& model,
+                                              CReportDataItemBase* previous);
+    // The oldest records carry an options record of their own before the switch.
+    static bool SkipOlderPart(std::istream& is, std::uint8_t version);
+};
+
+class CSmpLogReportType : public TSampleItemReportType<CSmpLogReportType> {
+public:
+    static const SReportTypeRow kRow;
+    explicit CSmpLogReportType(CBaseDataContainer* parent = nullptr) : TSampleItemReportType(parent) { SetDefaults(); }
+    // The log's name follows the secure-account switch (the row holds the
+    // name without it).
     CStr GetDisplayName() const override;
     CStr GetName() const override { return GetDisplayName(); }
-    CStr GetClassText() const override { return CStr(u"SmpLogReportType"); }
-    unsigned GetItemCount() const override { return switches[0] != 0 ? 1 : 0; }
-    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
-                                  CReportDataItemBase* previous) override;
-    void SetDefaults() override { switches = {1}; }
-    std::uint8_t GetVersion() const override { return 2; }
-    bool ReadBody(std::istream& is) override;
+    static CReportDataItemBase* AddSampleItem(IReportSample& sample, CReportTypeData& report, CReportModel& model,
+                                              CReportDataItemBase* previous);
+    static bool SkipOlderPart(std::istream& is, std::uint8_t version)
+    {
+        (void)is, (void)version;
+        return true;
+    }
 };
 
-class CValidationReportType : public TSwitchReportType<22> {
+class CValidationReportType : public TDeclaredReportType<CValidationReportType, TSwitchReportType<22>> {
 public:
     static constexpr std::uint16_t kReportId = 122;
+    static const SReportTypeRow kRow;
+    static std::span<const TOptionField<CValidationReportType>> Fields();
+
     explicit CValidationReportType(CBaseDataContainer* parent = nullptr);
-    std::uint16_t GetReportId() const override { return kReportId; }
-    std::uint16_t GetSubsetType() const { return 330; }
-    std::uint16_t GetEditorTemplateId() const override { return 5356; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override;
-    CStr GetDisplayName() const override { return CStr(7991); }
-    CStr GetName() const override { return CStr(7989); }
-    CStr GetClassText() const override { return CStr(u"CValidationReportType"); }
     unsigned GetItemCount() const override { return 1; }
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
                                   CReportDataItemBase* previous) override;
-    void SetDefaults() override;
-    std::uint8_t GetVersion() const override { return 3; }
     bool ReadBody(std::istream& is) override;
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
                                          const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;

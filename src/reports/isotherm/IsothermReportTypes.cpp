@@ -1,7 +1,6 @@
 #include "reports/isotherm/IsothermReportTypes.h"
 
 #include "reports/isotherm/CTPlotReportType.h"
-#include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/InstallIsothermFamilyReportTypes.h"
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
 
@@ -11,5 +10,4 @@ void InstallIsothermReportTypes()
     InstallIsothermFamilyReportTypes();
     InstallTPlotFamilyReportTypes();
     InstallSurfaceAreaReportTypes();
-    InstallSummaryReportType();
 }

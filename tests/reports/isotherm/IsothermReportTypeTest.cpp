@@ -173,7 +173,7 @@ TEST(IsothermOptions, DefaultsAndStoredFormRoundTrip)
 {
     CIsothermReportType type;
     EXPECT_EQ(type.GetReportId(), 102);
-    EXPECT_EQ(type.GetSubsetType(), 313);
+    EXPECT_EQ(type.GetSectionType(), 313);
     EXPECT_EQ(type.GetEditorTemplateId(), 5159);
     EXPECT_EQ(Utf8(type.GetClassText()), "IsothermReportType");
     EXPECT_EQ(type.tableColumns[0], 1);
@@ -265,6 +265,33 @@ TEST(IsothermOptions, OldVersionFlagFollowsTheStoredVersion)
         std::istringstream is(record);
         ASSERT_TRUE(type.Read(is)) << int(version);
         EXPECT_EQ(type.IsFromOldVersion(), version < 6);
+    }
+}
+
+// A plot record the program cannot read (its version byte 0) leaves the
+// bytes after it unplaced: the whole record is refused and the defaults
+// stand, in the current layout and in the oldest alike.
+TEST(IsothermOptions, AnUnreadablePlotRecordRefusesTheRecord)
+{
+    CIsothermReportType source;
+    source.tableColumns = {0, 1, 1};
+    std::ostringstream body;
+    source.WriteBody(body);
+    std::string current = std::string(1, '\x07') + body.str();
+    current[1] = '\0'; // the first plot's version byte
+    std::string oldest = IsothermOldRecord(1, [](std::ostream& os) {
+        bin::Write(os, std::int16_t{1});
+        bin::Write(os, std::uint8_t{0});
+        for (int i = 0; i < 8; ++i)
+            bin::Write(os, std::int16_t{1});
+    });
+    for (const std::string& record : {current, oldest}) {
+        CIsothermReportType type;
+        type.tableColumns = {0, 0, 1};
+        std::istringstream is(record);
+        EXPECT_FALSE(type.Read(is));
+        EXPECT_EQ(type.tableColumns[0], 1);
+        EXPECT_EQ(type.tableColumns[2], 0);
     }
 }
 

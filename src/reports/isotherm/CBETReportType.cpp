@@ -71,6 +71,7 @@ void CBETReportType::SetDefaults()
     GetPressureRange().Set(0.05, 0.30, 1);
     m_fitLower = 0.05;
     m_fitUpper = 0.30;
+    m_useTable = 0;
 }
 
 std::uint32_t CBETReportType::GetSize() const

@@ -84,6 +84,7 @@ void CLangmuirReportType::SetDefaults()
     GetPressureRange().Set(0.0, 760.0, 0);
     m_fitLower = 0.0;
     m_fitUpper = 760.0;
+    m_useTable = 0;
 }
 
 void CLangmuirReportType::SetPressureLimits(double upper)

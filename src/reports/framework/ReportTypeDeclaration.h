@@ -62,8 +62,30 @@ std::unique_ptr<CReportType> MakeDeclaredReportType(CBaseDataContainer* parent)
 // settings record, the type's pressure range record (from 0 to the
 // field's value), a 32-bit member stored as a 16-bit word, any other record
 // (its own defaults, reading and writing), or a 16-bit word written as 0
-// and passed over when read (no member).
-enum class EOptionKind : std::uint8_t { kSwitch, kNumber, kPlot, kRange, kWideSwitch, kRecord, kReserved };
+// and passed over when read (no member); a member stored in a form of its
+// own (the field's `form`, its default `ownDefaults`); a record whose
+// parts other fields store, defaulted and described here, with no bytes of
+// its own.
+enum class EOptionKind : std::uint8_t {
+    kSwitch,
+    kNumber,
+    kPlot,
+    kRange,
+    kWideSwitch,
+    kRecord,
+    kReserved,
+    kOwn,
+    kSpreadRecord,
+};
+
+// The stored form of a member that is neither a number, a switch nor a
+// record: its size in bytes, its writing, and its reading (false on a
+// damaged record). Each is handed the member the field's accessor gives.
+struct SStoredForm {
+    std::uint32_t (*size)(const void* member);
+    void (*write)(std::ostream& os, const void* member);
+    bool (*read)(std::istream& is, void* member);
+};
 
 // How a field goes into the options' XML: not at all; a boolean parameter,
 // on when the switch is not 0, or when it holds 1; a number element; the
@@ -126,6 +148,9 @@ struct TOptionField {
     CStr (*listingText)(double value) = nullptr;
     // Its place in the options' XML.
     TXmlOption<T> xml = {};
+    // kOwn: the member's stored form and its default (null: left as it is).
+    const SStoredForm* form = nullptr;
+    void (*ownDefaults)(T& object) = nullptr;
 };
 
 // The accessors of TOptionField::at: a member, an element of an array
@@ -164,7 +189,8 @@ void SetDefaults(T& object, std::span<const TOptionField<T>> fields)
         case EOptionKind::kSwitch: At<T, std::uint16_t>(object, f) = static_cast<std::uint16_t>(f.value); break;
         case EOptionKind::kNumber: At<T, double>(object, f) = f.value; break;
         case EOptionKind::kPlot:
-        case EOptionKind::kRecord: {
+        case EOptionKind::kRecord:
+        case EOptionKind::kSpreadRecord: {
             CBaseDataContainer& record = At<T, CBaseDataContainer>(object, f);
             record.SetDefaults();
             if (f.plotDefaults)
@@ -176,6 +202,10 @@ void SetDefaults(T& object, std::span<const TOptionField<T>> fields)
         case EOptionKind::kRange: At<T, CPressureRange>(object, f).Set(0.0, f.value, 0); break;
         case EOptionKind::kWideSwitch: At<T, std::int32_t>(object, f) = static_cast<std::int32_t>(f.value); break;
         case EOptionKind::kReserved: break;
+        case EOptionKind::kOwn:
+            if (f.ownDefaults)
+                f.ownDefaults(object);
+            break;
         }
     }
 }
@@ -206,6 +236,8 @@ std::uint32_t GetSize(const T& object, std::span<const TOptionField<T>> fields)
         case EOptionKind::kWideSwitch:
         case EOptionKind::kReserved: size += 2; break;
         case EOptionKind::kRecord: size += At<T, CBaseDataContainer>(o, f).GetSize(); break;
+        case EOptionKind::kOwn: size += f.form->size(f.at(o)); break;
+        case EOptionKind::kSpreadRecord: break;
         }
     }
     return size;
@@ -224,6 +256,8 @@ bool WriteBody(const T& object, std::span<const TOptionField<T>> fields, std::os
         case EOptionKind::kWideSwitch: bin::Write(os, static_cast<std::uint16_t>(At<T, std::int32_t>(o, f))); break;
         case EOptionKind::kRecord: At<T, CBaseDataContainer>(o, f).Write(os); break;
         case EOptionKind::kReserved: bin::Write(os, std::uint16_t{0}); break;
+        case EOptionKind::kOwn: f.form->write(os, f.at(o)); break;
+        case EOptionKind::kSpreadRecord: break;
         }
     }
     return static_cast<bool>(os);
@@ -249,6 +283,8 @@ bool ReadFields(T& object, std::span<const TOptionField<T>> fields, std::size_t 
         case EOptionKind::kWideSwitch: At<T, std::int32_t>(object, f) = bin::Read<std::uint16_t>(is); break;
         case EOptionKind::kRecord: ok = At<T, CBaseDataContainer>(object, f).Read(is) && ok; break;
         case EOptionKind::kReserved: bin::Read<std::uint16_t>(is); break;
+        case EOptionKind::kOwn: ok = f.form->read(is, f.at(object)) && ok; break;
+        case EOptionKind::kSpreadRecord: break;
         }
     }
     return ok;
@@ -275,7 +311,9 @@ bool RegisterMembers(int typeLabel, std::span<const TOptionField<T>> fields)
         case EOptionKind::kRange: serializer = NMeta::MakeGroupSerializer<CPressureRange>(); break;
         case EOptionKind::kWideSwitch: serializer = NMeta::MakeNumberSerializer<std::int32_t>(); break;
         case EOptionKind::kRecord:
-        case EOptionKind::kReserved: break;
+        case EOptionKind::kReserved:
+        case EOptionKind::kOwn:
+        case EOptionKind::kSpreadRecord: break;
         }
         if (f.describe)
             serializer = f.describe();

@@ -219,6 +219,22 @@ TEST(SurfaceAreaStoredOptions, ExportedOptionsXmlIsKept)
     EXPECT_GT(exported, 0);
 }
 
+// A fresh type writes the defaults kept in the files: a changed default
+// shows here.
+TEST(SurfaceAreaStoredOptions, AFreshTypeWritesTheKeptDefaults)
+{
+    int defaults = 0;
+    for (const SFixture& f : kSurfaceAreaFixtures) {
+        const std::string name = f.name;
+        if (!name.ends_with("-defaults"))
+            continue;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(f.build(), storedoptions::ReadBytes(std::string(POROSA_STORED_OPTIONS_DIR) + "/" + name + ".bin"));
+        ++defaults;
+    }
+    EXPECT_EQ(defaults, 2);
+}
+
 // The defaults put back over any stored record are the fresh type's.
 TEST(SurfaceAreaStoredOptions, DefaultsAreTheFreshTypes)
 {

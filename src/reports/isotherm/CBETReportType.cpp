@@ -510,20 +510,31 @@ CReportDataItemBase* CBETReportType::AddFitPointsTable(CReportTypeData& report, 
     return table.GetTable();
 }
 
-CReportDataItemBase* CBETReportType::AddTransformPlot(CReportTypeData& report, CReportModel& model, GADList& list,
-                                                      CReportDataItemBase* previous)
+CReportGraphData* CBETReportType::BeginPlot(CReportTypeData& report, const GADList& list, CReportDataItemBase* previous,
+                                            int title, const CStr& yTitle)
 {
     if (list.GetCount() == 0) {
         AddNoDataError();
-        return previous;
+        return nullptr;
     }
     CReportGraphData* graph = report.AddGraph();
     graph->SetRect(SReportRect{75, 0, 775, 650});
     PlaceBelow(*graph, previous);
-    graph->SetTitle(CStr(5202));
+    graph->SetTitle(CStr(title));
+    graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(5205, DPressureRel()));
+    graph->AddAxis(CRSGraphAxisData::kLeft, 2, yTitle);
+    return graph;
+}
+
+CReportDataItemBase* CBETReportType::AddTransformPlot(CReportTypeData& report, CReportModel& model, GADList& list,
+                                                      CReportDataItemBase* previous)
+{
+    CReportGraphData* graph = BeginPlot(report, list, previous, 5202, TransformTitle(5206));
+    if (!graph)
+        return previous;
     const DBETTransform tr;
-    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(5205, DPressureRel()));
-    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, TransformTitle(5206));
+    CRSGraphAxisData* x = graph->GetAxisAt(0);
+    CRSGraphAxisData* y = graph->GetAxisAt(1);
     if (Plot(eTransformXAuto))
         ZeroBasedAxis(*x);
     else
@@ -593,17 +604,12 @@ void CBETReportType::PlotTransformData(CReportGraphData& graph, CReportModel& mo
 CReportDataItemBase* CBETReportType::AddIsothermPlot(CReportTypeData& report, CReportModel& model, GADList& list,
                                                      CReportDataItemBase* previous)
 {
-    if (list.GetCount() == 0) {
-        AddNoDataError();
-        return previous;
-    }
-    CReportGraphData* graph = report.AddGraph();
-    graph->SetRect(SReportRect{75, 0, 775, 650});
-    PlaceBelow(*graph, previous);
-    graph->SetTitle(CStr(5203));
     const DVolumeAds vol;
-    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(5205, DPressureRel()));
-    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, vol.GetUnitsText());
+    CReportGraphData* graph = BeginPlot(report, list, previous, 5203, vol.GetUnitsText());
+    if (!graph)
+        return previous;
+    CRSGraphAxisData* x = graph->GetAxisAt(0);
+    CRSGraphAxisData* y = graph->GetAxisAt(1);
     if (Plot(eIsothermXAuto)) {
         x->autoMin = 1;
         x->autoMax = 1;

@@ -167,6 +167,11 @@ private:
                                          CReportDataItemBase* previous) const;
     CReportDataItemBase* AddFitPointsTable(CReportTypeData& report, CReportModel& model,
                                            CReportDataItemBase* previous) const;
+    // A plot below previous with its title, its x axis (relative pressure)
+    // first and its y axis (yTitle) second; null, with the no-data error,
+    // without data sets.
+    CReportGraphData* BeginPlot(CReportTypeData& report, const GADList& list, CReportDataItemBase* previous, int title,
+                                const CStr& yTitle);
     CReportDataItemBase* AddTransformPlot(CReportTypeData& report, CReportModel& model, GADList& list,
                                           CReportDataItemBase* previous);
     CReportDataItemBase* AddIsothermPlot(CReportTypeData& report, CReportModel& model, GADList& list,

@@ -67,7 +67,9 @@ std::unique_ptr<CReportType> MakeDeclaredReportType(CBaseDataContainer* parent)
 // and passed over when read (no member); a record stored as its body
 // alone, without its version byte (read as the version it holds); a list
 // of points (a 16-bit count, then that many point records); a text in its
-// stream form.
+// stream form; a member stored in a form of its own (the field's `form`,
+// its default `ownDefaults`); a record whose parts other fields store,
+// defaulted and described here, with no bytes of its own.
 enum class EOptionKind : std::uint8_t {
     kSwitch,
     kNumber,
@@ -79,6 +81,17 @@ enum class EOptionKind : std::uint8_t {
     kBody,
     kPointList,
     kText,
+    kOwn,
+    kSpreadRecord,
+};
+
+// The stored form of a member that is neither a number, a switch nor a
+// record: its size in bytes, its writing, and its reading (false on a
+// damaged record). Each is handed the member the field's accessor gives.
+struct SStoredForm {
+    std::uint32_t (*size)(const void* member);
+    void (*write)(std::ostream& os, const void* member);
+    bool (*read)(std::istream& is, void* member);
 };
 
 // How a field goes into the options' XML: not at all; a boolean parameter,
@@ -154,6 +167,9 @@ struct TOptionField {
     // The defaults leave it as it is (a value the user entered that no
     // reset should lose); a fresh object has it from its constructor.
     bool keptByDefaults = false;
+    // kOwn: the member's stored form and its default (null: left as it is).
+    const SStoredForm* form = nullptr;
+    void (*ownDefaults)(T& object) = nullptr;
 };
 
 // The accessors of TOptionField::at: a member, an element of an array
@@ -221,7 +237,8 @@ void SetDefaults(T& object, std::span<const TOptionField<T>> fields)
         case EOptionKind::kNumber: At<T, double>(object, f) = f.value; break;
         case EOptionKind::kPlot:
         case EOptionKind::kRecord:
-        case EOptionKind::kBody: {
+        case EOptionKind::kBody:
+        case EOptionKind::kSpreadRecord: {
             CBaseDataContainer& record = At<T, CBaseDataContainer>(object, f);
             record.SetDefaults();
             if (f.plotDefaults)
@@ -240,6 +257,10 @@ void SetDefaults(T& object, std::span<const TOptionField<T>> fields)
                 f.pointDefaults(points);
             break;
         }
+        case EOptionKind::kOwn:
+            if (f.ownDefaults)
+                f.ownDefaults(object);
+            break;
         case EOptionKind::kText: At<T, CStr>(object, f) = CStr(); break;
         }
         if (f.defaultsOf)
@@ -279,6 +300,8 @@ std::uint32_t GetSize(const T& object, std::span<const TOptionField<T>> fields)
                             static_cast<std::uint32_t>(StoredPointCount(At<T, std::vector<CKVPoint>>(o, f)));
             break;
         case EOptionKind::kText: size += At<T, CStr>(o, f).GetStreamSize(); break;
+        case EOptionKind::kOwn: size += f.form->size(f.at(o)); break;
+        case EOptionKind::kSpreadRecord: break;
         }
     }
     return size;
@@ -303,6 +326,8 @@ bool WriteBody(const T& object, std::span<const TOptionField<T>> fields, std::os
             break;
         case EOptionKind::kPointList: WritePointList(At<T, std::vector<CKVPoint>>(o, f), os); break;
         case EOptionKind::kText: At<T, CStr>(o, f).Write(os); break;
+        case EOptionKind::kOwn: f.form->write(os, f.at(o)); break;
+        case EOptionKind::kSpreadRecord: break;
         }
     }
     return static_cast<bool>(os);
@@ -331,6 +356,8 @@ bool ReadFields(T& object, std::span<const TOptionField<T>> fields, std::size_t 
         case EOptionKind::kBody: ok = At<T, CBaseDataContainer>(object, f).ReadBody(is) && ok; break;
         case EOptionKind::kPointList: ReadPointList(At<T, std::vector<CKVPoint>>(object, f), is); break;
         case EOptionKind::kText: At<T, CStr>(object, f).Read(is); break;
+        case EOptionKind::kOwn: ok = f.form->read(is, f.at(object)) && ok; break;
+        case EOptionKind::kSpreadRecord: break;
         }
     }
     return ok;
@@ -360,7 +387,9 @@ bool RegisterMembers(int typeLabel, std::span<const TOptionField<T>> fields, con
         case EOptionKind::kRecord:
         case EOptionKind::kReserved:
         case EOptionKind::kBody:
-        case EOptionKind::kPointList: break;
+        case EOptionKind::kPointList:
+        case EOptionKind::kOwn:
+        case EOptionKind::kSpreadRecord: break;
         case EOptionKind::kText: serializer = NMeta::MakeValueSerializerC(); break;
         }
         if (f.describe)

@@ -21,6 +21,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/NumberColumns.h"
 #include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/ReportTableBuilders.h"
@@ -41,11 +42,26 @@ CStr TransformTitle(int text)
 
 } // namespace
 
-CBETReportType::CBETReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+const SReportTypeRow CBETReportType::kRow = {
+    .reportId = ReportID::kBET,
+    .classText = u"CBETReportType",
+    .nameText = 5169,
+    .displayNameText = 5201,
+    .editorTemplate = 5112,
+    .sectionType = kSubsetType,
+    .version = kVersion,
+    .availabilitySwitch = 0,
+    .dataReduction = true,
+    // Its plausibility checks take part in the validation report.
+    .typeFlag = 1,
+    // The line-fit range dragged on the BET plots.
+    .interactiveEditors = 1,
+    .make = &MakeDeclaredReportType<CBETReportType>,
+};
+
+CBETReportType::CBETReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent, 0)
 {
-    if (const SReportIdInfo* info = FindReportIdInfo(103))
-        SetParameter(info->availabilitySwitch);
-    SetDefaults();
+    CBETReportType::SetDefaults();
 }
 
 bool CBETReportType::WantsOverlaySamples() const
@@ -60,93 +76,43 @@ void CBETReportType::NotifySelected(bool selected)
 
 // ---------------------------------------------------------------- options
 
-void CBETReportType::SetDefaults()
-{
-    m_plot = {1, 1, 0, 0, 1, 1};
-    m_report = {1, 1, 0, 1};
-    m_axes = {CKVPoint{0.0, 0.0}, CKVPoint{1.0, 99.999999}, CKVPoint{0.0, 0.0}, CKVPoint{1.0, 9999.9999}};
-    // Cleared first: a failed read restores the defaults, and the rows must
-    // not pile up behind what the read left.
-    m_table = {0.05, 0.125, 0.2, 0.275, 0.35};
-    GetPressureRange().Set(0.05, 0.30, 1);
-    m_fitLower = 0.05;
-    m_fitUpper = 0.30;
-}
+namespace {
 
-std::uint32_t CBETReportType::GetSize() const
-{
-    return 39 + GetPressureRange().GetSize() + 4 * 18 + PressureTableRecordSize(m_table.size());
-}
+// Where the switches and corners end and the table is, and where the
+// ranges begin.
+constexpr std::size_t kBETTableField = 14;
+constexpr std::size_t kBETRangeField = 15;
+// The layout the isotherm plot (its switches and corners) appeared in, the
+// one the table appeared in as a pressure-table record (before: a count and
+// its values), and the one the line-fit range is two numbers from.
+constexpr std::uint8_t kBETIsothermPlotSince = 4;
+constexpr std::uint8_t kBETTableRecordSince = 8;
+constexpr std::uint8_t kBETFitNumbersSince = 6;
 
-bool CBETReportType::WriteBody(std::ostream& os) const
-{
-    for (std::uint16_t s : m_plot)
-        bin::Write(os, s);
-    for (std::uint16_t s : m_report)
-        bin::Write(os, s);
-    for (const CKVPoint& p : m_axes)
-        WritePoint(os, p);
-    WritePressureTableRecord(os, m_table);
-    GetPressureRange().Write(os);
-    bin::Write(os, m_fitLower);
-    bin::Write(os, m_fitUpper);
-    bin::Write(os, m_useTable);
-    return static_cast<bool>(os);
-}
+} // namespace
 
 bool CBETReportType::ReadBody(std::istream& is)
 {
     const std::uint8_t v = GetVersionByte();
     if (v < 7 && !SkipLegacyReportHeader(is))
         return false;
-    if (v >= 4) {
-        for (std::uint16_t& s : m_plot)
-            s = bin::Read<std::uint16_t>(is);
-        for (std::uint16_t& s : m_report)
-            s = bin::Read<std::uint16_t>(is);
-    } else {
-        for (int i = 0; i < 3; ++i)
-            m_plot[static_cast<std::size_t>(i)] = bin::Read<std::uint16_t>(is);
-        m_plot[eIsothermOverlay] = 0;
-        m_plot[eIsothermXAuto] = 1;
-        m_plot[eIsothermYAuto] = 1;
-        for (int i = 0; i < 3; ++i)
-            m_report[static_cast<std::size_t>(i)] = bin::Read<std::uint16_t>(is);
+    bool ok = ReadDeclaredFields(is, 0, kBETTableField, v);
+    optionfields::SetDefaultsNotHeld(*this, Fields(), 0, kBETTableField, v);
+    // Before the isotherm plot the third report word was another switch,
+    // read and not kept.
+    if (v < kBETIsothermPlotSince)
         m_report[eIsothermPlot] = 0;
-        m_report[eInSummaryReport] = 1;
-    }
     legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kBET, static_cast<std::int16_t>(m_report[eInSummaryReport]));
-    ReadPoint(is, m_axes[eTransformMin]);
-    ReadPoint(is, m_axes[eTransformMax]);
-    if (v >= 4) {
-        ReadPoint(is, m_axes[eIsothermMin]);
-        ReadPoint(is, m_axes[eIsothermMax]);
-    } else {
-        m_axes[eIsothermMin] = CKVPoint{0.0, 0.0};
-        m_axes[eIsothermMax] = CKVPoint{1.0, 9999.9999};
-    }
-    // Up to version 7 this program kept the table as a count and its
-    // values; from version 8 it is the pressure-table record.
-    if (v >= 8 ? !ReadPressureTableRecord(is, m_table) : v >= 2 && !ReadValues(is, m_table))
+    if (v >= kBETTableRecordSince)
+        ok = ok && ReadDeclaredFields(is, kBETTableField, kBETRangeField, v);
+    else if (v >= 2)
+        ok = ok && ReadValues(is, m_table);
+    if (!ok)
         return false;
-    if (v < 5)
-        GetPressureRange().Set(0.05, 0.30, 1);
-    else if (!GetPressureRange().Read(is))
-        return false;
-    return ReadFitRangeAndTableSwitch(is, v, 0.0, 1.0, m_fitLower, m_fitUpper, m_useTable);
-}
-
-void CBETReportType::WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const
-{
-    (void)adsorptiveName;
-    pugi::xml_node options = root.child("reportOptions");
-    if (!options)
-        return;
-    pugi::xml_node report = options.append_child("report");
-    report.append_attribute("id") = "bet";
-    WriteXmlRange(report, "relativePressure", GetPressureRange().GetMinimum(), GetPressureRange().GetMaximum())
-        .append_attribute("scope") = "global";
-    WriteXmlRange(report, "relativePressure", m_fitLower, m_fitUpper).append_attribute("scope") = "lineFit";
+    if (v < kBETFitNumbersSince)
+        return ReadRangesBeforeVersion6(is, v, GetPressureRange(), CPressureRange(0.05, 0.30, 1), 1.0, m_fitLower,
+                                        m_fitUpper, m_useTable);
+    return ReadDeclaredFields(is, kBETRangeField, Fields().size(), v) && static_cast<bool>(is);
 }
 
 // ---------------------------------------------------------------- calculation
@@ -544,20 +510,31 @@ CReportDataItemBase* CBETReportType::AddFitPointsTable(CReportTypeData& report, 
     return table.GetTable();
 }
 
-CReportDataItemBase* CBETReportType::AddTransformPlot(CReportTypeData& report, CReportModel& model, GADList& list,
-                                                      CReportDataItemBase* previous)
+CReportGraphData* CBETReportType::BeginPlot(CReportTypeData& report, const GADList& list, CReportDataItemBase* previous,
+                                            int title, const CStr& yTitle)
 {
     if (list.GetCount() == 0) {
         AddNoDataError();
-        return previous;
+        return nullptr;
     }
     CReportGraphData* graph = report.AddGraph();
     graph->SetRect(SReportRect{75, 0, 775, 650});
     PlaceBelow(*graph, previous);
-    graph->SetTitle(CStr(5202));
+    graph->SetTitle(CStr(title));
+    graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(5205, DPressureRel()));
+    graph->AddAxis(CRSGraphAxisData::kLeft, 2, yTitle);
+    return graph;
+}
+
+CReportDataItemBase* CBETReportType::AddTransformPlot(CReportTypeData& report, CReportModel& model, GADList& list,
+                                                      CReportDataItemBase* previous)
+{
+    CReportGraphData* graph = BeginPlot(report, list, previous, 5202, TransformTitle(5206));
+    if (!graph)
+        return previous;
     const DBETTransform tr;
-    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(5205, DPressureRel()));
-    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, TransformTitle(5206));
+    CRSGraphAxisData* x = graph->GetAxisAt(0);
+    CRSGraphAxisData* y = graph->GetAxisAt(1);
     if (Plot(eTransformXAuto))
         ZeroBasedAxis(*x);
     else
@@ -627,17 +604,12 @@ void CBETReportType::PlotTransformData(CReportGraphData& graph, CReportModel& mo
 CReportDataItemBase* CBETReportType::AddIsothermPlot(CReportTypeData& report, CReportModel& model, GADList& list,
                                                      CReportDataItemBase* previous)
 {
-    if (list.GetCount() == 0) {
-        AddNoDataError();
-        return previous;
-    }
-    CReportGraphData* graph = report.AddGraph();
-    graph->SetRect(SReportRect{75, 0, 775, 650});
-    PlaceBelow(*graph, previous);
-    graph->SetTitle(CStr(5203));
     const DVolumeAds vol;
-    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(5205, DPressureRel()));
-    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, vol.GetUnitsText());
+    CReportGraphData* graph = BeginPlot(report, list, previous, 5203, vol.GetUnitsText());
+    if (!graph)
+        return previous;
+    CRSGraphAxisData* x = graph->GetAxisAt(0);
+    CRSGraphAxisData* y = graph->GetAxisAt(1);
     if (Plot(eIsothermXAuto)) {
         x->autoMin = 1;
         x->autoMax = 1;
@@ -760,16 +732,10 @@ CStr ScaleText(std::size_t i)
     }
 }
 
-} // namespace
-
-bool CBETReportType::RegisterMembers()
+// The four corners described as one array of points.
+NMeta::Serializer CornersDescription()
 {
-    using T = CBETReportType;
-    auto at = [](auto member) {
-        return [member](const void* o) -> const void* { return &(static_cast<const T*>(o)->*member); };
-    };
-    const NMeta::Serializer corners = [](const NMeta::SMemberDesc& desc,
-                                         NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+    return [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
         const NMeta::ElementAccessor element = [](const void* a, std::size_t i) -> const void* {
             return i < 4 ? static_cast<const CKVPoint*>(a) + i : nullptr;
         };
@@ -778,33 +744,111 @@ bool CBETReportType::RegisterMembers()
         };
         return NMeta::SerializeStructArray(4, element, point, ScaleText, desc, parent);
     };
-    return NMeta::RegisterType(
-        typeid(T),
-        NMeta::MakeStructDesc(
-            DescriberFromValue(3403),
-            {
-                NMeta::MakeMemberEntry(at(&T::m_plot), DescriberFromValue(3561), surfacearea::SwitchArray(6, PlotSwitchText)),
-                NMeta::MakeMemberEntry(at(&T::m_report), DescriberFromValue(3564),
-                                       surfacearea::SwitchArray(4, ReportSwitchText)),
-                NMeta::MakeMemberEntry(at(&T::m_axes), DescriberFromValue(3524), corners),
-                NMeta::MakeMemberEntry(at(&T::m_table),
-                                       ComposeDescribers2(DescriberFromValue(3576), DescriberFromValue(3466)),
-                                       NMeta::MakeIterableSerializer<std::vector<double>>(
-                                           NMeta::MakeValueSerializerB(), surfacearea::RowIndexText)),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return &static_cast<const T*>(o)->GetPressureRange();
-                                       },
-                                       ComposeDescribers2(DescriberFromValue(3514), DescriberFromValue(3566)),
-                                       NMeta::MakeGroupSerializer<CPressureRange>()),
-                NMeta::MakeMemberEntry(at(&T::m_fitLower),
-                                       ComposeDescribers2(DescriberFromValue(8769), DescriberFromValue(3549)),
-                                       surfacearea::QuantityOfDouble<DPressureRel>()),
-                NMeta::MakeMemberEntry(at(&T::m_fitUpper),
-                                       ComposeDescribers2(DescriberFromValue(8769), DescriberFromValue(3550)),
-                                       surfacearea::QuantityOfDouble<DPressureRel>()),
-                NMeta::MakeMemberEntry(at(&T::m_useTable), DescriberFromValue(3576),
-                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
-            }));
+}
+
+// The upper corners' defaults (a lower corner's is the point's own, 0 0).
+void TransformMaxDefaults(CBaseDataContainer& record)
+{
+    static_cast<CKVPoint&>(record) = CKVPoint{1.0, 99.999999};
+}
+void IsothermMaxDefaults(CBaseDataContainer& record)
+{
+    static_cast<CKVPoint&>(record) = CKVPoint{1.0, 9999.9999};
+}
+
+void BETRangeDefaults(CBaseDataContainer& record)
+{
+    static_cast<CPressureRange&>(record).Set(0.05, 0.30, 1);
+}
+
+// The report range and the line-fit range, each a relative-pressure range
+// with its scope.
+void WriteBETRangesXml(pugi::xml_node report, const CBETReportType& type, const CStr&)
+{
+    const CPressureRange& range = type.GetPressureRange();
+    WriteXmlRange(report, "relativePressure", range.GetMinimum(), range.GetMaximum())
+        .append_attribute("scope") = "global";
+    WriteXmlRange(report, "relativePressure", type.GetFitLower(), type.GetFitUpper())
+        .append_attribute("scope") = "lineFit";
+}
+
+} // namespace
+
+std::span<const TOptionField<CBETReportType>> CBETReportType::Fields()
+{
+    using T = CBETReportType;
+    using K = EOptionKind;
+    constexpr std::uint8_t kIsotherm = kBETIsothermPlotSince;
+    static const TOptionField<T> fields[] = {
+        {.kind = K::kSwitch,
+         .at = &ElementAt<T, &T::m_plot, eTransformXAuto>,
+         .value = 1,
+         .label = 3561,
+         .describe = [] { return surfacearea::SwitchArray(6, PlotSwitchText); }},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_plot, eTransformYAuto>, .value = 1},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_plot, eTransformOverlay>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_plot, eIsothermOverlay>, .since = kIsotherm},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_plot, eIsothermXAuto>, .since = kIsotherm, .value = 1},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_plot, eIsothermYAuto>, .since = kIsotherm, .value = 1},
+        {.kind = K::kSwitch,
+         .at = &ElementAt<T, &T::m_report, eSummary>,
+         .value = 1,
+         .label = 3564,
+         .describe = [] { return surfacearea::SwitchArray(4, ReportSwitchText); }},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_report, eTransformPlot>, .value = 1},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_report, eIsothermPlot>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_report, eInSummaryReport>, .since = kIsotherm, .value = 1},
+        {.kind = K::kRecord,
+         .at = &ElementAt<T, &T::m_axes, eTransformMin>,
+         .label = 3524,
+         .describe = &CornersDescription},
+        {.kind = K::kRecord, .at = &ElementAt<T, &T::m_axes, eTransformMax>, .recordDefaults = &TransformMaxDefaults},
+        {.kind = K::kRecord, .at = &ElementAt<T, &T::m_axes, eIsothermMin>, .since = kIsotherm},
+        {.kind = K::kRecord,
+         .at = &ElementAt<T, &T::m_axes, eIsothermMax>,
+         .since = kIsotherm,
+         .recordDefaults = &IsothermMaxDefaults},
+        {.kind = K::kOwn,
+         .at = &FieldAt<T, &T::m_table>,
+         .since = kBETTableRecordSince,
+         .label = 3576,
+         .qualifier = 3466,
+         .describe = &surfacearea::PressureTableDescription,
+         .form = &kPressureTableForm,
+         .ownDefaults =
+             [](T& o) {
+                 o.m_table = {0.05, 0.125, 0.2, 0.275, 0.35};
+             }},
+        {.kind = K::kRecord,
+         .at = &PressureRangeAt<T>,
+         .since = 5,
+         .recordDefaults = &BETRangeDefaults,
+         .label = 3514,
+         .qualifier = 3566,
+         .describe = [] { return NMeta::MakeGroupSerializer<CPressureRange>(); },
+         .xml = {.form = EXmlForm::kOwn, .write = &WriteBETRangesXml}},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::m_fitLower>,
+         .since = kBETFitNumbersSince,
+         .value = 0.05,
+         .label = 8769,
+         .qualifier = 3549,
+         .describe = &surfacearea::QuantityOfDouble<DPressureRel>},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::m_fitUpper>,
+         .since = kBETFitNumbersSince,
+         .value = 0.30,
+         .label = 8769,
+         .qualifier = 3550,
+         .describe = &surfacearea::QuantityOfDouble<DPressureRel>},
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_useTable>, .since = 5, .label = 3576},
+    };
+    return fields;
+}
+
+bool CBETReportType::RegisterMembers()
+{
+    return optionfields::RegisterMembers<CBETReportType>(3403, Fields());
 }
 
 namespace {

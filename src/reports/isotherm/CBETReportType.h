@@ -9,29 +9,39 @@
 // four report switches (16-bit each), four axis corners (16-bit 2, x, y),
 // the interpolation table of relative pressures (u16 row count, then one
 // f64 per row), the relative-pressure range record, the line-fit bounds
-// (f64, f64) and the table switch (16-bit). Versions 1 to 6 are read as
-// well (see ReadBody).
+// (f64, f64) and the table switch (16-bit) (Fields(), in that order);
+// version 8 keeps the table as a pressure-table record. Versions 1 to 7
+// are read as well (ReadBody).
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "calc/CNumBETCalculation.h"
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
-#include "reports/isotherm/SurfaceAreaSource.h"
 #include "reports/framework/ReportOptionsXml.h"
+#include "reports/framework/ReportTypeDeclaration.h"
+#include "reports/isotherm/SurfaceAreaSource.h"
 
 class CExportOptions;
 class CReportGraphData;
 class CReportOptionsTable;
 class CRSGraphCurveData;
 
-class CBETReportType : public CReportType, public IReportOptionsXmlSource, public ISurfaceAreaSource {
+class CBETReportType : public TDeclaredReportType<CBETReportType, CReportType>,
+                       public TDeclaredOptionsXml<CBETReportType>,
+                       public ISurfaceAreaSource {
 public:
     static constexpr std::uint16_t kSubsetType = 311;
+    static const SReportTypeRow kRow;
+    // The stored options in their order.
+    static std::span<const TOptionField<CBETReportType>> Fields();
+    // The options as XML ("bet"): the report range and the line-fit range.
+    static constexpr const char* kXmlKey = "bet";
     // Registers the option members with the reflection layer (once, at start).
     static bool RegisterMembers();
 
@@ -58,38 +68,17 @@ public:
 
     explicit CBETReportType(CBaseDataContainer* parent = nullptr);
 
-    // ---- identity
-    std::uint16_t GetReportId() const override { return 103; }
-    std::uint16_t GetSubsetType() const { return m_subsetType; }
-    std::uint16_t GetSectionType() const override { return m_subsetType; }
-    std::uint16_t GetEditorTemplateId() const override { return 5112; }
-    CStr GetDisplayName() const override { return CStr(5201); }
-    CStr GetName() const override { return CStr(5169); }
-    CStr GetClassText() const override { return CStr(u"CBETReportType"); }
-    bool IsDataReduction() const override { return true; }
-    // Its plausibility checks take part in the validation report.
-    int GetTypeFlag() const override { return 1; }
-    // One interactive editor: the line-fit range dragged on the BET plots.
-    unsigned GetInteractiveEditorCount() const override { return 1; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CBETReportType>(parent);
-    }
     bool WantsOverlaySamples() const override;
     void NotifySelected(bool selected) override;
     // Reads the BET options from the records of older programs.
     std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
 
-    // ---- stored options
-    void SetDefaults() override;
-    std::uint32_t GetSize() const override;
+    // ---- stored options: the fields a record of its version holds; records
+    // before version 8 keep the table as a count and its values, before 6
+    // their ranges otherwise.
     bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
-    std::uint8_t GetVersion() const override { return kVersion; }
     using CReportType::WriteOptionsXml;
-    // Appends "report" id "bet" with the global and the line-fit range under
-    // the root's "reportOptions" (nothing when it has none).
-    void WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const override;
+    using TDeclaredOptionsXml<CBETReportType>::WriteOptionsXml;
     // The options listing (a label/value table below lastTable).
     using CReportType::AddOptionsTable;
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
@@ -178,6 +167,11 @@ private:
                                          CReportDataItemBase* previous) const;
     CReportDataItemBase* AddFitPointsTable(CReportTypeData& report, CReportModel& model,
                                            CReportDataItemBase* previous) const;
+    // A plot below previous with its title, its x axis (relative pressure)
+    // first and its y axis (yTitle) second; null, with the no-data error,
+    // without data sets.
+    CReportGraphData* BeginPlot(CReportTypeData& report, const GADList& list, CReportDataItemBase* previous, int title,
+                                const CStr& yTitle);
     CReportDataItemBase* AddTransformPlot(CReportTypeData& report, CReportModel& model, GADList& list,
                                           CReportDataItemBase* previous);
     CReportDataItemBase* AddIsothermPlot(CReportTypeData& report, CReportModel& model, GADList& list,
@@ -187,7 +181,6 @@ private:
     void PlotTransformData(CReportGraphData& graph, CReportModel& model, unsigned n, const CStr& label) const;
     void PlotIsothermData(CReportGraphData& graph, CReportModel& model, unsigned n, const CStr& label) const;
 
-    std::uint16_t m_subsetType = kSubsetType;
     std::array<std::uint16_t, 6> m_plot{};
     std::array<std::uint16_t, 4> m_report{};
     std::array<CKVPoint, 4> m_axes{};

@@ -19,6 +19,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/NumberColumns.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/SurfaceAreaReflection.h"
@@ -39,29 +40,27 @@ double LangmuirQuantity(double b, double vm, double p)
     return d == 0.0 ? 0.0 : b * vm * p / d;
 }
 
-void WritePlot(std::ostream& os, const CPlotData& plot)
-{
-    WritePoint(os, CKVPoint{plot.minimum.x, plot.maximum.x});
-    WritePoint(os, CKVPoint{plot.minimum.y, plot.maximum.y});
-}
-
-bool ReadPlot(std::istream& is, CPlotData& plot)
-{
-    CKVPoint x, y;
-    if (!ReadPoint(is, x) || !ReadPoint(is, y))
-        return false;
-    plot.minimum = CKVPoint{x.x, y.x};
-    plot.maximum = CKVPoint{x.y, y.y};
-    return true;
-}
-
 } // namespace
 
-CLangmuirReportType::CLangmuirReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+const SReportTypeRow CLangmuirReportType::kRow = {
+    .reportId = ReportID::kLangmuir,
+    .classText = u"LangmuirReportType",
+    .nameText = 5099,
+    .displayNameText = 5131,
+    .editorTemplate = 5113,
+    .sectionType = kSubsetType,
+    .version = kVersion,
+    .availabilitySwitch = 0,
+    .dataReduction = true,
+    // Its plausibility checks take part in the validation report.
+    .typeFlag = 1,
+    .interactiveEditors = 1,
+    .make = &MakeDeclaredReportType<CLangmuirReportType>,
+};
+
+CLangmuirReportType::CLangmuirReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent, 0)
 {
-    if (const SReportIdInfo* info = FindReportIdInfo(104))
-        SetParameter(info->availabilitySwitch);
-    SetDefaults();
+    CLangmuirReportType::SetDefaults();
 }
 
 bool CLangmuirReportType::WantsOverlaySamples() const
@@ -71,20 +70,6 @@ bool CLangmuirReportType::WantsOverlaySamples() const
 }
 
 // ---------------------------------------------------------------- options
-
-void CLangmuirReportType::SetDefaults()
-{
-    m_resultsItem = 1;
-    m_transformItem = 1;
-    m_isothermItem = 0;
-    m_transformPlot.SetDefaults();
-    m_isothermPlot.SetDefaults();
-    // Replaced, not appended to: a failed read restores the defaults.
-    m_table = {38.0, 76.0, 114.0, 152.0, 190.0, 228.0};
-    GetPressureRange().Set(0.0, 760.0, 0);
-    m_fitLower = 0.0;
-    m_fitUpper = 760.0;
-}
 
 void CLangmuirReportType::SetPressureLimits(double upper)
 {
@@ -103,76 +88,39 @@ void CLangmuirReportType::ImportHighPressureOptions(std::span<const std::uint8_t
     SetPressureLimits(ReportOptionPressureFormatter().GetMaximum());
 }
 
-std::uint32_t CLangmuirReportType::GetSize() const
-{
-    return 39 + 4 * 18 + 2 + 8 * static_cast<std::uint32_t>(m_table.size()) + GetPressureRange().GetSize();
-}
+namespace {
 
-bool CLangmuirReportType::WriteBody(std::ostream& os) const
-{
-    for (std::int16_t s : {m_transformPlot.xAuto, m_transformPlot.yAuto, m_transformPlot.overlays,
-                           m_isothermPlot.overlays, m_isothermPlot.xAuto, m_isothermPlot.yAuto})
-        bin::Write(os, static_cast<std::uint16_t>(s));
-    for (std::uint16_t s : {m_resultsItem, m_transformItem, m_isothermItem, std::uint16_t{0}})
-        bin::Write(os, s);
-    WritePlot(os, m_transformPlot);
-    WritePlot(os, m_isothermPlot);
-    WriteValues(os, m_table);
-    GetPressureRange().Write(os);
-    bin::Write(os, m_fitLower);
-    bin::Write(os, m_fitUpper);
-    bin::Write(os, m_useTable);
-    return static_cast<bool>(os);
-}
+// Where the report range is, and the fields before it: the plots'
+// switches, the item words, the plots' ranges, the table.
+constexpr std::size_t kLangmuirTableField = 16;
+constexpr std::size_t kLangmuirRangeField = 17;
+// The layout the isotherm plot (its switches, item and ranges) appeared
+// in, and the one the fit range is two numbers from.
+constexpr std::uint8_t kLangmuirIsothermPlotSince = 4;
+constexpr std::uint8_t kLangmuirFitNumbersSince = 6;
+
+} // namespace
 
 bool CLangmuirReportType::ReadBody(std::istream& is)
 {
     const std::uint8_t v = GetVersionByte();
     if (v < 7 && !SkipLegacyReportHeader(is))
         return false;
-    auto s16 = [&is]() { return static_cast<std::int16_t>(bin::Read<std::uint16_t>(is)); };
-    if (v >= 4) {
-        m_transformPlot.xAuto = s16();
-        m_transformPlot.yAuto = s16();
-        m_transformPlot.overlays = s16();
-        m_isothermPlot.overlays = s16();
-        m_isothermPlot.xAuto = s16();
-        m_isothermPlot.yAuto = s16();
-        m_resultsItem = bin::Read<std::uint16_t>(is);
-        m_transformItem = bin::Read<std::uint16_t>(is);
-        m_isothermItem = bin::Read<std::uint16_t>(is);
-        (void)bin::Read<std::uint16_t>(is);
-    } else {
-        m_transformPlot.xAuto = s16();
-        m_transformPlot.yAuto = s16();
-        m_transformPlot.overlays = s16();
-        m_isothermPlot.overlays = 0;
-        m_isothermPlot.xAuto = 1;
-        m_isothermPlot.yAuto = 1;
-        m_resultsItem = bin::Read<std::uint16_t>(is);
-        m_transformItem = bin::Read<std::uint16_t>(is);
-        (void)bin::Read<std::uint16_t>(is);
-        m_isothermItem = 0;
-    }
-    if (!ReadPlot(is, m_transformPlot))
+    if (!ReadDeclaredFields(is, 0, kLangmuirRangeField, v))
         return false;
-    if (v >= 4) {
-        if (!ReadPlot(is, m_isothermPlot))
-            return false;
-    } else {
+    optionfields::SetDefaultsNotHeld(*this, Fields(), 0, kLangmuirTableField, v);
+    // The first layout's plot ranges are not kept: both plots start over.
+    if (v < kLangmuirIsothermPlotSince) {
         m_transformPlot.SetDefaults();
         m_isothermPlot.SetDefaults();
     }
-    if (v >= 2 && !ReadValues(is, m_table))
-        return false;
-    if (v >= 5) {
-        if (!GetPressureRange().Read(is))
-            return false;
-        GetPressureRange().SetRelative(0);
-    } else {
-        GetPressureRange().Set(10.0, 500.0, 0);
-    }
-    return ReadFitRangeAndTableSwitch(is, v, 0.0, 1000.0, m_fitLower, m_fitUpper, m_useTable);
+    const bool ok = v < kLangmuirFitNumbersSince
+                        ? ReadRangesBeforeVersion6(is, v, GetPressureRange(), CPressureRange(10.0, 500.0, 0), 1000.0,
+                                                   m_fitLower, m_fitUpper, m_useTable)
+                        : ReadDeclaredFields(is, kLangmuirRangeField, Fields().size(), v);
+    // The report range is of absolute pressures, whatever the record says.
+    GetPressureRange().SetRelative(0);
+    return ok && static_cast<bool>(is);
 }
 
 // ---------------------------------------------------------------- calculation
@@ -601,44 +549,95 @@ CReportDataItemBase* CLangmuirReportType::DoWarningReport(GADList& list, CReport
 
 // ---------------------------------------------------------------- member descriptions
 
-bool CLangmuirReportType::RegisterMembers()
+namespace {
+
+template <CPlotData CLangmuirReportType::*Plot>
+void* PlotOf(CLangmuirReportType& type)
+{
+    return &(type.*Plot);
+}
+
+void LangmuirRangeDefaults(CBaseDataContainer& record)
+{
+    static_cast<CPressureRange&>(record).Set(0.0, 760.0, 0);
+}
+
+} // namespace
+
+std::span<const TOptionField<CLangmuirReportType>> CLangmuirReportType::Fields()
 {
     using T = CLangmuirReportType;
-    auto at = [](auto member) {
-        return [member](const void* o) -> const void* { return &(static_cast<const T*>(o)->*member); };
+    using K = EOptionKind;
+    constexpr std::uint8_t kIsotherm = kLangmuirIsothermPlotSince;
+    const auto plotDescription = [] { return NMeta::MakeGroupSerializer<CPlotData>(); };
+    // The plots' switches are their records' own members, stored as words.
+    static const TOptionField<T> fields[] = {
+        {.kind = K::kSpreadRecord,
+         .at = &PlotOf<&T::m_transformPlot>,
+         .label = 3569,
+         .qualifier = 3568,
+         .describe = plotDescription},
+        {.kind = K::kSwitch, .at = [](T& o) -> void* { return &o.m_transformPlot.xAuto; }, .value = 1},
+        {.kind = K::kSwitch, .at = [](T& o) -> void* { return &o.m_transformPlot.yAuto; }, .value = 1},
+        {.kind = K::kSwitch, .at = [](T& o) -> void* { return &o.m_transformPlot.overlays; }},
+        {.kind = K::kSwitch, .at = [](T& o) -> void* { return &o.m_isothermPlot.overlays; }, .since = kIsotherm},
+        {.kind = K::kSwitch,
+         .at = [](T& o) -> void* { return &o.m_isothermPlot.xAuto; },
+         .since = kIsotherm,
+         .value = 1},
+        {.kind = K::kSwitch,
+         .at = [](T& o) -> void* { return &o.m_isothermPlot.yAuto; },
+         .since = kIsotherm,
+         .value = 1},
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_resultsItem>, .value = 1, .label = 3567},
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_transformItem>, .value = 1, .label = 3568},
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_isothermItem>, .since = kIsotherm, .label = 3580},
+        {.kind = K::kReserved},
+        {.kind = K::kSpreadRecord,
+         .at = &PlotOf<&T::m_isothermPlot>,
+         .label = 3569,
+         .qualifier = 3523,
+         .describe = plotDescription},
+        {.kind = K::kOwn, .at = &PlotOf<&T::m_transformPlot>, .form = &kPlotXRangeForm},
+        {.kind = K::kOwn, .at = &PlotOf<&T::m_transformPlot>, .form = &kPlotYRangeForm},
+        {.kind = K::kOwn, .at = &PlotOf<&T::m_isothermPlot>, .since = kIsotherm, .form = &kPlotXRangeForm},
+        {.kind = K::kOwn, .at = &PlotOf<&T::m_isothermPlot>, .since = kIsotherm, .form = &kPlotYRangeForm},
+        {.kind = K::kOwn,
+         .at = &FieldAt<T, &T::m_table>,
+         .since = 2,
+         .label = 3576,
+         .qualifier = 3466,
+         .describe = &surfacearea::PressureTableDescription,
+         .form = &kValueTableForm,
+         .ownDefaults = [](T& o) { o.m_table = {38.0, 76.0, 114.0, 152.0, 190.0, 228.0}; }},
+        {.kind = K::kRecord,
+         .at = &PressureRangeAt<T>,
+         .since = 5,
+         .recordDefaults = &LangmuirRangeDefaults,
+         .label = 3514,
+         .qualifier = 3566,
+         .describe = [] { return NMeta::MakeGroupSerializer<CPressureRange>(); }},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::m_fitLower>,
+         .since = kLangmuirFitNumbersSince,
+         .label = 8769,
+         .qualifier = 3549,
+         .describe = &surfacearea::QuantityOfDouble<DPressureAbs>},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::m_fitUpper>,
+         .since = kLangmuirFitNumbersSince,
+         .value = 760.0,
+         .label = 8769,
+         .qualifier = 3550,
+         .describe = &surfacearea::QuantityOfDouble<DPressureAbs>},
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_useTable>, .since = 5, .label = 3576},
     };
-    const NMeta::Serializer flag = NMeta::MakeFlagSerializer<std::uint16_t>();
-    return NMeta::RegisterType(
-        typeid(T),
-        NMeta::MakeStructDesc(
-            DescriberFromValue(3404),
-            {
-                NMeta::MakeMemberEntry(at(&T::m_transformPlot),
-                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3568)),
-                                       NMeta::MakeGroupSerializer<CPlotData>()),
-                NMeta::MakeMemberEntry(at(&T::m_resultsItem), DescriberFromValue(3567), flag),
-                NMeta::MakeMemberEntry(at(&T::m_transformItem), DescriberFromValue(3568), flag),
-                NMeta::MakeMemberEntry(at(&T::m_isothermItem), DescriberFromValue(3580), flag),
-                NMeta::MakeMemberEntry(at(&T::m_isothermPlot),
-                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3523)),
-                                       NMeta::MakeGroupSerializer<CPlotData>()),
-                NMeta::MakeMemberEntry(at(&T::m_table),
-                                       ComposeDescribers2(DescriberFromValue(3576), DescriberFromValue(3466)),
-                                       NMeta::MakeIterableSerializer<std::vector<double>>(
-                                           NMeta::MakeValueSerializerB(), surfacearea::RowIndexText)),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return &static_cast<const T*>(o)->GetPressureRange();
-                                       },
-                                       ComposeDescribers2(DescriberFromValue(3514), DescriberFromValue(3566)),
-                                       NMeta::MakeGroupSerializer<CPressureRange>()),
-                NMeta::MakeMemberEntry(at(&T::m_fitLower),
-                                       ComposeDescribers2(DescriberFromValue(8769), DescriberFromValue(3549)),
-                                       surfacearea::QuantityOfDouble<DPressureAbs>()),
-                NMeta::MakeMemberEntry(at(&T::m_fitUpper),
-                                       ComposeDescribers2(DescriberFromValue(8769), DescriberFromValue(3550)),
-                                       surfacearea::QuantityOfDouble<DPressureAbs>()),
-                NMeta::MakeMemberEntry(at(&T::m_useTable), DescriberFromValue(3576), flag),
-            }));
+    return fields;
+}
+
+bool CLangmuirReportType::RegisterMembers()
+{
+    return optionfields::RegisterMembers<CLangmuirReportType>(3404, Fields());
 }
 
 namespace {

@@ -12,7 +12,8 @@
 // four item words (the fourth 0), the transform plot's x range and y range
 // and the isotherm plot's (each 16-bit 2, minimum, maximum), the table of
 // absolute pressures (u16 row count, then one f64 per row), the report
-// pressure range record, the fit bounds (f64, f64) and the table switch.
+// pressure range record, the fit bounds (f64, f64) and the table switch
+// (Fields(), in that order). Versions 1 to 6 are read as well (ReadBody).
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
 #include "reports/framework/ForeignReportOptions.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
 
 class CExportOptions;
@@ -34,9 +36,14 @@ class CReportOptionsTable;
 class CReportTableData;
 class CRSGraphCurveData;
 
-class CLangmuirReportType : public CReportType, public ISurfaceAreaSource, public IHighPressureOptionsSource {
+class CLangmuirReportType : public TDeclaredReportType<CLangmuirReportType, CReportType>,
+                            public ISurfaceAreaSource,
+                            public IHighPressureOptionsSource {
 public:
     static constexpr std::uint16_t kSubsetType = 312;
+    static const SReportTypeRow kRow;
+    // The stored options in their order.
+    static std::span<const TOptionField<CLangmuirReportType>> Fields();
     // Registers the option members with the reflection layer (once, at start).
     static bool RegisterMembers();
 
@@ -46,20 +53,6 @@ public:
 
     explicit CLangmuirReportType(CBaseDataContainer* parent = nullptr);
 
-    std::uint16_t GetReportId() const override { return 104; }
-    std::uint16_t GetSubsetType() const { return kSubsetType; }
-    std::uint16_t GetEditorTemplateId() const override { return 5113; }
-    CStr GetDisplayName() const override { return CStr(5131); }
-    CStr GetName() const override { return CStr(5099); }
-    CStr GetClassText() const override { return CStr(u"LangmuirReportType"); }
-    bool IsDataReduction() const override { return true; }
-    // Its plausibility checks take part in the validation report.
-    int GetTypeFlag() const override { return 1; }
-    unsigned GetInteractiveEditorCount() const override { return 1; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CLangmuirReportType>(parent);
-    }
     bool WantsOverlaySamples() const override;
     // Reads the Langmuir options from the records of older programs.
     std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
@@ -68,12 +61,10 @@ public:
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
                                          const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 
-    // ---- stored options
-    void SetDefaults() override;
-    std::uint32_t GetSize() const override;
+    // ---- stored options: the fields a record of its version holds; before
+    // version 4 both plots take their defaults, before 6 the ranges are
+    // read otherwise, and the report range is absolute.
     bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
-    std::uint8_t GetVersion() const override { return kVersion; }
 
     // ---- calculation
     bool DoInitReport(GADList& list, unsigned n) override;

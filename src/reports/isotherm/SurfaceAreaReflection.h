@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "foundation/CFormat.h"
 #include "foundation/Describers.h"
@@ -38,5 +39,12 @@ inline NMeta::Serializer SwitchArray(std::size_t count, NMeta::IndexFormatter la
 
 // The row index written with "%u".
 inline CStr RowIndexText(std::size_t i) { return (CFormat(u"%u") % static_cast<unsigned>(i)).Str(); }
+
+// An interpolation table of pressures (a std::vector<double>): its rows
+// by index.
+inline NMeta::Serializer PressureTableDescription()
+{
+    return NMeta::MakeIterableSerializer<std::vector<double>>(NMeta::MakeValueSerializerB(), RowIndexText);
+}
 
 } // namespace surfacearea

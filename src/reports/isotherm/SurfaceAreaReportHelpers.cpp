@@ -8,10 +8,12 @@
 #include "calc/SLinearFit.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "reports/framework/CPlotData.h"
 #include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 
 namespace surfacearea {
 
@@ -171,27 +173,94 @@ bool ReadPressureTableRecord(std::istream& is, std::vector<double>& relative)
     return true;
 }
 
-bool ReadFitRangeAndTableSwitch(std::istream& is, std::uint8_t version, double wholeLower, double wholeUpper,
-                                double& lower, double& upper, std::uint16_t& useTable)
+bool ReadRangesBeforeVersion6(std::istream& is, std::uint8_t version, CPressureRange& range,
+                              const CPressureRange& olderRange, double wholeUpper, double& lower, double& upper,
+                              std::uint16_t& useTable)
 {
     if (version < 5) {
-        lower = wholeLower;
+        range.Set(olderRange.GetMinimum(), olderRange.GetMaximum(), olderRange.IsRelative() ? 1 : 0);
+        lower = 0.0;
         upper = wholeUpper;
         return static_cast<bool>(is);
     }
-    if (version == 5) {
-        CPressureRange fit;
-        if (!fit.Read(is))
-            return false;
-        lower = fit.GetMinimum();
-        upper = fit.GetMaximum();
-    } else {
-        lower = bin::Read<double>(is);
-        upper = bin::Read<double>(is);
-    }
+    CPressureRange fit;
+    if (!range.Read(is) || !fit.Read(is))
+        return false;
+    lower = fit.GetMinimum();
+    upper = fit.GetMaximum();
     useTable = bin::Read<std::uint16_t>(is);
     return static_cast<bool>(is);
 }
+
+namespace {
+
+const std::vector<double>& Values(const void* member)
+{
+    return *static_cast<const std::vector<double>*>(member);
+}
+std::vector<double>& Values(void* member)
+{
+    return *static_cast<std::vector<double>*>(member);
+}
+const CPlotData& Plot(const void* member)
+{
+    return *static_cast<const CPlotData*>(member);
+}
+CPlotData& Plot(void* member)
+{
+    return *static_cast<CPlotData*>(member);
+}
+
+// A plot's range along one axis as a point record: (minimum, maximum).
+template <double CKVPoint::*Axis>
+void WritePlotRange(std::ostream& os, const void* member)
+{
+    const CPlotData& plot = Plot(member);
+    WritePoint(os, CKVPoint{plot.minimum.*Axis, plot.maximum.*Axis});
+}
+
+template <double CKVPoint::*Axis>
+bool ReadPlotRange(std::istream& is, void* member)
+{
+    CKVPoint range;
+    if (!ReadPoint(is, range))
+        return false;
+    CPlotData& plot = Plot(member);
+    plot.minimum.*Axis = range.x;
+    plot.maximum.*Axis = range.y;
+    return true;
+}
+
+std::uint32_t PointRecordSize(const void*)
+{
+    return CKVPoint::kRecordSize;
+}
+
+} // namespace
+
+const SStoredForm kValueTableForm = {
+    .size = [](const void* member) { return 2 + 8 * static_cast<std::uint32_t>(Values(member).size()); },
+    .write = [](std::ostream& os, const void* member) { WriteValues(os, Values(member)); },
+    .read = [](std::istream& is, void* member) { return ReadValues(is, Values(member)); },
+};
+
+const SStoredForm kPressureTableForm = {
+    .size = [](const void* member) { return PressureTableRecordSize(Values(member).size()); },
+    .write = [](std::ostream& os, const void* member) { WritePressureTableRecord(os, Values(member)); },
+    .read = [](std::istream& is, void* member) { return ReadPressureTableRecord(is, Values(member)); },
+};
+
+const SStoredForm kPlotXRangeForm = {
+    .size = &PointRecordSize,
+    .write = &WritePlotRange<&CKVPoint::x>,
+    .read = &ReadPlotRange<&CKVPoint::x>,
+};
+
+const SStoredForm kPlotYRangeForm = {
+    .size = &PointRecordSize,
+    .write = &WritePlotRange<&CKVPoint::y>,
+    .read = &ReadPlotRange<&CKVPoint::y>,
+};
 
 void PlaceBelow(CReportDataItemBase& item, CReportDataItemBase* previous)
 {

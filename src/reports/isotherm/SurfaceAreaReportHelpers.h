@@ -11,7 +11,9 @@
 #include "foundation/CStr.h"
 #include "foundation/TFormattedNumeric.h"
 
+class CPressureRange;
 class CRSGraphAxisData;
+struct SStoredForm;
 class CReportGraphData;
 class CReportDataItemBase;
 class CReportOptionsTable;
@@ -22,13 +24,15 @@ namespace surfacearea {
 // A point record: 16-bit 2, then x and y as doubles (18 bytes).
 void WritePoint(std::ostream& os, const CKVPoint& p);
 bool ReadPoint(std::istream& is, CKVPoint& p);
-// The line-fit range and the table switch at the end of a BET or Langmuir
-// record of the given version: before version 5 neither is stored (the
-// range is whole, the switch left as it is); version 5 stores the range as
-// a pressure-range record, later versions as two doubles; from version 5
-// the 16-bit table switch follows. False on a cut record.
-bool ReadFitRangeAndTableSwitch(std::istream& is, std::uint8_t version, double wholeLower, double wholeUpper,
-                                double& lower, double& upper, std::uint16_t& useTable);
+// The report range, the line-fit range and the table switch at the end of
+// a BET or Langmuir record before version 6: before version 5 none is
+// stored (the report range becomes olderRange, the fit range 0 to
+// wholeUpper, the switch is left as it is); version 5 stores the report
+// range and the fit range as pressure-range records, then the 16-bit table
+// switch. False on a cut record.
+bool ReadRangesBeforeVersion6(std::istream& is, std::uint8_t version, CPressureRange& range,
+                              const CPressureRange& olderRange, double wholeUpper, double& lower, double& upper,
+                              std::uint16_t& useTable);
 // A table of doubles: u16 count, then the values. False on a cut record.
 void WriteValues(std::ostream& os, const std::vector<double>& values);
 bool ReadValues(std::istream& is, std::vector<double>& values);
@@ -48,6 +52,16 @@ void WritePressureTableRecord(std::ostream& os, const std::vector<double>& relat
 // point-table bodies of versions 3 and 4, untagged rows, a cut record) is
 // refused, leaving values as they were.
 bool ReadPressureTableRecord(std::istream& is, std::vector<double>& relative);
+
+// The stored forms of option members of the surface-area types, each
+// handed the member: a table of doubles as a count and its values (a
+// std::vector<double>); the same table as a pressure-table record; a plot's
+// x range (minimum x, maximum x) and its y range (minimum y, maximum y),
+// each as a point record (a CPlotData).
+extern const SStoredForm kValueTableForm;
+extern const SStoredForm kPressureTableForm;
+extern const SStoredForm kPlotXRangeForm;
+extern const SStoredForm kPlotYRangeForm;
 
 // Places the item 6 below previous (unanchored when previous is null).
 void PlaceBelow(CReportDataItemBase& item, CReportDataItemBase* previous);

@@ -2,33 +2,20 @@
 
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/isotherm/CBETReportType.h"
-#include "reports/isotherm/CFPlotReportType.h"
 #include "reports/isotherm/CFreundlichReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm/CTemkinReportType.h"
 
 namespace {
 
-std::unique_ptr<CReportType> MakeBET(CBaseDataContainer* parent) { return std::make_unique<CBETReportType>(parent); }
-std::unique_ptr<CReportType> MakeLangmuir(CBaseDataContainer* parent)
-{
-    return std::make_unique<CLangmuirReportType>(parent);
-}
-std::unique_ptr<CReportType> MakeFPlot(CBaseDataContainer* parent)
-{
-    return std::make_unique<CFPlotReportType>(parent);
-}
-
 // The types declared by their rows.
-const SReportTypeRow* const kDeclaredRows[] = {&CFreundlichReportType::kRow, &CTemkinReportType::kRow};
+const SReportTypeRow* const kDeclaredRows[] = {&CBETReportType::kRow, &CLangmuirReportType::kRow,
+                                               &CFreundlichReportType::kRow, &CTemkinReportType::kRow};
 
 } // namespace
 
 void InstallSurfaceAreaReportTypes()
 {
-    SetGasAdsReportTypeFactory(ReportID::kBET, &MakeBET);
-    SetGasAdsReportTypeFactory(ReportID::kLangmuir, &MakeLangmuir);
-    SetGasAdsReportTypeFactory(ReportID::kFPlot, &MakeFPlot);
     for (const SReportTypeRow* row : kDeclaredRows)
         SetGasAdsReportTypeFactory(row->reportId, row->make);
 }

@@ -169,11 +169,13 @@ TEST_F(BETReport, DefaultsAndTheirRoundTrip)
     EXPECT_EQ(back.UseTable(), 1);
     EXPECT_EQ(back.PlotSwitches()[2], 1);
 
-    // A cut record restores the defaults, with the table not piled up.
+    // A cut record restores the defaults, with the table not piled up and
+    // the table switch off again (the default table is not the user's).
     for (int i = 0; i < 2; ++i) {
         std::istringstream cut(os.str().substr(0, 40));
         EXPECT_FALSE(back.Read(cut));
         EXPECT_EQ(back.PressureTable().size(), 5u);
+        EXPECT_EQ(back.UseTable(), 0);
     }
 }
 

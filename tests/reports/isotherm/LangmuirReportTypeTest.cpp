@@ -360,6 +360,13 @@ TEST_F(LangmuirReport, DefaultsAndOlderRecords)
     ASSERT_TRUE(back.Read(is));
     EXPECT_EQ(back.GetFitLower(), 5.0);
     EXPECT_EQ(back.IsothermPlot().minimum.y, 2.0);
+
+    // A cut record restores the defaults, the table switch with them.
+    back.UseTable() = 1;
+    std::istringstream cut(os.str().substr(0, 40));
+    EXPECT_FALSE(back.Read(cut));
+    EXPECT_EQ(back.UseTable(), 0);
+    EXPECT_EQ(back.GetFitUpper(), 760.0);
 }
 
 } // namespace

@@ -116,13 +116,24 @@ inline void ExpectEachReadsToItsDumpAndWritesItsBytes(const std::string& dir, st
         if (Updating())
             WriteBytes(stored, f.build());
         const std::string bytes = ReadBytes(stored);
-        ASSERT_FALSE(bytes.empty());
+        if (bytes.empty()) {
+            ADD_FAILURE() << "no stored record";
+            continue;
+        }
 
         std::unique_ptr<CReportType> type = f.make();
         std::istringstream is(bytes);
-        ASSERT_TRUE(type->Read(is));
+        // A record that fails is named and the others still read, so one
+        // break shows every record it touches.
+        if (!type->Read(is)) {
+            ADD_FAILURE() << "the record does not read";
+            continue;
+        }
         std::ostringstream os;
-        ASSERT_TRUE(type->Write(os));
+        if (!type->Write(os)) {
+            ADD_FAILURE() << "the record does not write";
+            continue;
+        }
         const std::string dump = f.dump(*type);
         if (Updating()) {
             WriteBytes(dumpFile, dump);
@@ -141,7 +152,10 @@ inline void ExpectDefaultsAreTheFreshTypes(const std::string& dir, std::span<con
         SCOPED_TRACE(f.name);
         std::unique_ptr<CReportType> type = f.make();
         std::istringstream is(ReadBytes(dir + "/" + f.name + ".bin"));
-        ASSERT_TRUE(type->Read(is));
+        if (!type->Read(is)) {
+            ADD_FAILURE() << "the record does not read";
+            continue;
+        }
         type->SetDefaults();
         EXPECT_EQ(f.dump(*type), f.dump(*f.make()));
         // A record of today's defaults is what a fresh type writes: a
@@ -150,7 +164,7 @@ inline void ExpectDefaultsAreTheFreshTypes(const std::string& dir, std::span<con
         const std::string_view name = f.name;
         if (name.ends_with("-defaults")) {
             std::ostringstream os;
-            ASSERT_TRUE(f.make()->Write(os));
+            EXPECT_TRUE(f.make()->Write(os));
             EXPECT_EQ(os.str(), ReadBytes(dir + "/" + f.name + ".bin"));
         }
     }

@@ -255,21 +255,11 @@ CAlphaSEditor::CAlphaSEditor(int templateId, CAlphaSReportType* type, CContainer
     AddField(quantityField);
     quantityField->onStored = [this]() { Recalculate(); };
 
-    if (Has(kTabular) && Has(kPlot)) {
-        auto check = [this](unsigned id, std::int16_t* member) {
-            isoeditors::AddCheckCalling(*this, id, member, [this] { UpdateEnabling(); });
-        };
-        check(kTabular, &type->tabular);
-        check(kPlot, &type->plotSwitch);
-        check(kOverlay, &type->plot.overlays);
-        check(kXAuto, &type->plot.xAuto);
-        AddRangeFields(*this, kXMin, kXMax, &type->plot.minimum.x, &type->plot.maximum.x,
-                       {.minWidth = 8, .lower = 0.0, .upper = 1000.0}, kAlphaSXLabel, kAlphaSXUnit);
-        check(kYAuto, &type->plot.yAuto);
-        AddRangeFields(*this, kYMin, kYMax, &type->plot.minimum.y, &type->plot.maximum.y,
-                       {.lower = -kAlphaSQuantityLimit, .upper = kAlphaSQuantityLimit, .unit = quantity.GetUnit()},
-                       kAlphaSYLabel, kAlphaSYUnit);
-    }
+    if (Has(kTabular) && Has(kPlot))
+        isoeditors::AddTabularAndPlotFields(
+            *this, &type->tabular, &type->plotSwitch, type->plot, {.minWidth = 8, .lower = 0.0, .upper = 1000.0},
+            {.lower = -kAlphaSQuantityLimit, .upper = kAlphaSQuantityLimit, .unit = quantity.GetUnit()},
+            [this] { UpdateEnabling(); });
     BindReportPressuresButton(*this, *type);
     isoeditors::FinishOptionsEditor(*this, [this] {
         if (m_grid != nullptr)

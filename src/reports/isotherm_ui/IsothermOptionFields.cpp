@@ -11,6 +11,7 @@
 #include "platform/ui/IWindow.h"
 #include "foundation/UnitCategories.h"
 #include "reports/framework/CPlotData.h"
+#include "reports/isotherm_ui/CBoundNumberField.h"
 
 namespace isoeditors {
 
@@ -168,6 +169,19 @@ std::vector<CStr> ChooseFiles(std::int32_t dialogType, std::int32_t directoryKin
     if (!selector.Run())
         return {};
     return selector.GetResults();
+}
+
+void AddTabularAndPlotFields(CKVBaseView& form, std::int16_t* tabular, std::int16_t* plotSwitch, CPlotData& plot,
+                             const SBoundRange& x, const SBoundRange& y, const std::function<void()>& onClick)
+{
+    const SPlotControls& c = kPlot1;
+    AddCheckCalling(form, kTabularSwitch, tabular, onClick);
+    AddCheckCalling(form, c.plotSwitch, plotSwitch, onClick);
+    AddCheckCalling(form, c.overlay, &plot.overlays, onClick);
+    AddCheckCalling(form, c.autoX, &plot.xAuto, onClick);
+    AddRangeFields(form, c.minX, c.maxX, &plot.minimum.x, &plot.maximum.x, x, c.minXLabel, c.maxXUnit);
+    AddCheckCalling(form, c.autoY, &plot.yAuto, onClick);
+    AddRangeFields(form, c.minY, c.maxY, &plot.minimum.y, &plot.maximum.y, y, c.minYLabel, c.maxYUnit);
 }
 
 } // namespace isoeditors

@@ -134,26 +134,16 @@ TPlotEditor::TPlotEditor(int templateId, CTPlotReportType* type, CContainer* hos
     AddField(correction);
     correction->onStored = [this]() { Recalculate(); };
 
-    if (Has(kTabular) && Has(kPlot)) {
-        auto check = [this](unsigned id, std::int16_t* member) {
-            isoeditors::AddCheckCalling(*this, id, member, [this] { UpdateEnabling(); });
-        };
-        check(kTabular, &type->tabular);
-        check(kPlot, &type->plotSwitch);
-        check(kOverlay, &type->plot.overlays);
-        check(kXAuto, &type->plot.xAuto);
-        AddRangeFields(*this, kXMin, kXMax, &type->plot.minimum.x, &type->plot.maximum.x,
-                       {.minWidth = 11, .maxWidth = 11, .lower = 0.0, .upper = 99999.0, .unit = thickness},
-                       kTPlotXLabel, kTPlotXUnit);
-        check(kYAuto, &type->plot.yAuto);
-        AddRangeFields(*this, kYMin, kYMax, &type->plot.minimum.y, &type->plot.maximum.y,
-                       {.minWidth = 11,
-                        .maxWidth = 11,
-                        .lower = -kTPlotQuantityLimit,
-                        .upper = kTPlotQuantityLimit,
-                        .unit = DVolumeAds::GetStaticFormatter().GetUnit()},
-                       kTPlotYLabel, kTPlotYUnit);
-    }
+    if (Has(kTabular) && Has(kPlot))
+        isoeditors::AddTabularAndPlotFields(
+            *this, &type->tabular, &type->plotSwitch, type->plot,
+            {.minWidth = 11, .maxWidth = 11, .lower = 0.0, .upper = 99999.0, .unit = thickness},
+            {.minWidth = 11,
+             .maxWidth = 11,
+             .lower = -kTPlotQuantityLimit,
+             .upper = kTPlotQuantityLimit,
+             .unit = DVolumeAds::GetStaticFormatter().GetUnit()},
+            [this] { UpdateEnabling(); });
 
     BindReportPressuresButton(*this, *type);
     isoeditors::FinishOptionsEditor(*this, [this] { UpdateEnabling(); });

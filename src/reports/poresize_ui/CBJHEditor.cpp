@@ -179,33 +179,21 @@ CBJHEditor::CBJHEditor(int templateId, CContainer* host, CBJHBaseReportType* typ
         OpenAdsorbateParameters();
         return 0;
     });
-    if (TemplateHasControl(templateId, kOpenOutput)) {
-        auto* open = new CKVButtonField(kOpenOutput);
-        AddField(open);
-        open->AddCallback(evClicked, this, [this](zEvent*) {
-            if (m_outputList != nullptr)
-                OpenOutputEditor(m_outputList->GetSelection());
-            return 0;
-        });
-    }
+    const auto open = [this](int n) { OpenOutputEditor(n); };
+    if (TemplateHasControl(templateId, kOpenOutput))
+        AddOutputEditButton(kOpenOutput, open);
     if (TemplateHasControl(templateId, kPressures))
         BindReportPressuresButton(*this, *type, kPressures);
-    if (TemplateHasControl(templateId, kOutputList)) {
-        m_outputList = new CKVCheckListBoxField(kOutputList);
-        AddField(m_outputList);
-        m_outputList->AddCallback(evItemChecked, this, [this](zEvent* e) {
-            const int n = e->param;
-            if (n >= 0 && n < static_cast<int>(kBJHPlots) + 1) {
-                m_type->itemSwitches[static_cast<std::size_t>(n)] = m_outputList->IsItemChecked(n) ? 1 : 0;
-                SetModified(true);
-            }
-            return 0;
-        });
-        m_outputList->AddCallback(evDoubleClicked, this, [this](zEvent* e) {
-            OpenOutputEditor(e->param);
-            return 0;
-        });
-    }
+    if (TemplateHasControl(templateId, kOutputList))
+        AddOutputList(
+            kOutputList,
+            [this](int n, bool ticked) {
+                if (n < 0 || n >= static_cast<int>(kBJHPlots) + 1)
+                    return false;
+                m_type->itemSwitches[static_cast<std::size_t>(n)] = ticked ? 1 : 0;
+                return true;
+            },
+            open);
     InitializeFields();
     if (ui::IWindow* w = GetWnd())
         w->SetTitle(GetTitle());

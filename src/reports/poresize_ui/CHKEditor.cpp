@@ -106,32 +106,21 @@ CHKEditor::CHKEditor(CContainer* host, CHKReportType* type, int templateId)
     const bool outputs = TemplateHasControl(templateId, kOutputList) &&
                          TemplateHasControl(templateId, kReportPressuresButton);
     if (outputs) {
-        auto* open = new CKVButtonField(kOpenOutput);
-        AddField(open);
-        open->AddCallback(evClicked, this, [this](zEvent*) {
-            if (m_outputList != nullptr)
-                OpenOutputEditor(m_outputList->GetSelection());
-            return 0;
-        });
-        m_outputList = new CKVCheckListBoxField(kOutputList);
-        AddField(m_outputList);
-        m_outputList->AddCallback(evItemChecked, this, [this](zEvent* e) {
-            const int n = e->param;
-            if (!m_outputList->IsEnabled()) {
-                FillOutputList(); // a disabled list keeps its marks
-                return 0;
-            }
-            if (n >= 0 && n < static_cast<int>(m_listPlots.size())) {
-                m_type->reportSwitches[m_listPlots[static_cast<std::size_t>(n)]] =
-                    m_outputList->IsItemChecked(n) ? 1 : 0;
-                SetModified(true);
-            }
-            return 0;
-        });
-        m_outputList->AddCallback(evDoubleClicked, this, [this](zEvent* e) {
-            OpenOutputEditor(e->param);
-            return 0;
-        });
+        const auto open = [this](int n) { OpenOutputEditor(n); };
+        AddOutputEditButton(kOpenOutput, open);
+        AddOutputList(
+            kOutputList,
+            [this](int n, bool ticked) {
+                if (!m_outputList->IsEnabled()) {
+                    FillOutputList(); // a disabled list keeps its marks
+                    return false;
+                }
+                if (n < 0 || n >= static_cast<int>(m_listPlots.size()))
+                    return false;
+                m_type->reportSwitches[m_listPlots[static_cast<std::size_t>(n)]] = ticked ? 1 : 0;
+                return true;
+            },
+            open);
     }
     // The pressures button goes with the output list.
     if (outputs)

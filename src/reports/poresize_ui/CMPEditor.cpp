@@ -46,26 +46,17 @@ CMPEditor::CMPEditor(CContainer* host, CMPMethodReportType* type)
         OpenThicknessCurveEditor();
         return 0;
     });
-    auto* open = new CKVButtonField(kOpenOutput);
-    AddField(open);
-    open->AddCallback(evClicked, this, [this](zEvent*) {
-        OpenOutputEditor(m_outputList->GetSelection());
-        return 0;
-    });
-    m_outputList = new CKVCheckListBoxField(kOutputList);
-    AddField(m_outputList);
-    m_outputList->AddCallback(evItemChecked, this, [this](zEvent* e) {
-        const int n = e->param;
-        if (n >= 0 && n < 5) {
-            m_type->itemSwitches[static_cast<std::size_t>(n)] = m_outputList->IsItemChecked(n) ? 1 : 0;
-            SetModified(true);
-        }
-        return 0;
-    });
-    m_outputList->AddCallback(evDoubleClicked, this, [this](zEvent* e) {
-        OpenOutputEditor(e->param);
-        return 0;
-    });
+    const auto open = [this](int n) { OpenOutputEditor(n); };
+    AddOutputEditButton(kOpenOutput, open);
+    AddOutputList(
+        kOutputList,
+        [this](int n, bool ticked) {
+            if (n < 0 || n >= 5)
+                return false;
+            m_type->itemSwitches[static_cast<std::size_t>(n)] = ticked ? 1 : 0;
+            return true;
+        },
+        open);
     BindReportPressuresButton(*this, *type);
     InitializeFields();
     if (ui::IWindow* w = GetWnd())

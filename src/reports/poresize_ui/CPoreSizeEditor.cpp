@@ -3,6 +3,8 @@
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CContainer.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVCheckListBoxField.h"
 #include "forms/CKVField.h"
 #include "forms/CKVFormView.h"
 #include "platform/ui/DialogTemplate.h"
@@ -100,4 +102,31 @@ void CPoreSizeEditor::ApplyRestrictedUser()
     for (const auto& entry : GetFields())
         if (entry.field != nullptr)
             entry.field->Disable();
+}
+
+void CPoreSizeEditor::AddOutputList(unsigned listId, std::function<bool(int item, bool ticked)> store,
+                                    std::function<void(int item)> open)
+{
+    m_outputList = new CKVCheckListBoxField(listId);
+    AddField(m_outputList);
+    m_outputList->AddCallback(evItemChecked, this, [this, store = std::move(store)](zEvent* e) {
+        if (store(e->param, m_outputList->IsItemChecked(e->param)))
+            SetModified(true);
+        return 0;
+    });
+    m_outputList->AddCallback(evDoubleClicked, this, [open](zEvent* e) {
+        open(e->param);
+        return 0;
+    });
+}
+
+void CPoreSizeEditor::AddOutputEditButton(unsigned buttonId, std::function<void(int item)> open)
+{
+    auto* button = new CKVButtonField(buttonId);
+    AddField(button);
+    button->AddCallback(evClicked, this, [this, open = std::move(open)](zEvent*) {
+        if (m_outputList != nullptr)
+            open(m_outputList->GetSelection());
+        return 0;
+    });
 }

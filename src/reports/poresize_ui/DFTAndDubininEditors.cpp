@@ -38,6 +38,21 @@ constexpr ui::SRect kOptionsRect{0, 0, 480, 600};
 // The interactive editor's first size in a sample's frame.
 constexpr ui::SRect kInteractiveRect{0, 0, 1100, 760};
 
+// In a document frame the editor is one of the frame's views and goes
+// with it, before the sample whose data sets it holds; a range dragged on
+// the isotherm changes the sample as a typed field does (Save is offered
+// and Close asks), and the form opens its child editors in that frame.
+// Elsewhere it is a window of its own.
+template <class TEditor>
+bool ShowInteractiveEditor(TEditor* editor, int templateId, CContainer* parent, CDataContainer* data)
+{
+    return CWidgetEditorView::ShowEditor(editor, parent, templateId, data, kInteractiveRect, {},
+                                         [editor, parent](CWidgetEditorView* view) {
+                                             if (view != nullptr && editor->GetForm() != nullptr)
+                                                 editor->GetForm()->SetHost(parent, view);
+                                         });
+}
+
 std::unique_ptr<Editor> OpenDFTOptionsEditor(const SDFTEditorIds& ids, CDFTReportType& type, CContainer* parent)
 {
     auto view = std::make_unique<CWidgetEditorView>(ids.optionsTemplate, parent, &type, kOptionsRect);
@@ -66,27 +81,8 @@ bool OpenDFTInteractiveEditor(const SDFTEditorIds& ids, CDFTReportType& dft, CCo
     CInteruptQueue* queue = files != nullptr ? files->GetIdleQueue() : nullptr;
     if (queue == nullptr)
         return false;
-    // In a document frame the editor is one of the frame's views and goes
-    // with it, before the sample whose data sets it holds.
-    if (parent != nullptr && parent->OwnsEditors()) {
-        auto* view = new CWidgetEditorView(ids.interactiveTemplate, parent, type, kInteractiveRect);
-        auto* editor = new CDFTInteractiveEditor(type, isotherm, std::move(data), queue);
-        if (editor->GetForm() != nullptr)
-            editor->GetForm()->SetHost(parent, view);
-        // A range dragged on the isotherm changes the sample as a typed
-        // field does: Save is offered and Close asks.
-        editor->onModified = [view]() { view->SetModified(true); };
-        if (view->Adopt(editor))
-            return true;
-        delete editor;
-        delete view;
-        return false;
-    }
-    auto* editor = new CDFTInteractiveEditor(type, isotherm, std::move(data), queue);
-    editor->setWindowFlag(Qt::Window);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->show();
-    return true;
+    return ShowInteractiveEditor(new CDFTInteractiveEditor(type, isotherm, std::move(data), queue),
+                                 ids.interactiveTemplate, parent, type);
 }
 
 constexpr std::uint16_t kDubininId = 109;
@@ -118,24 +114,8 @@ bool OpenDubininInteractiveEditor(CDubininReportType& dubinin, unsigned n, CCont
         return false;
     const GAD* main = data->GetAt(0);
     auto* isotherm = main != nullptr ? main->FindReportTypeAs<CIsothermReportType>() : nullptr;
-    const int editor = static_cast<int>(n);
-    if (parent != nullptr && parent->OwnsEditors()) {
-        auto* view = new CWidgetEditorView(kDubininInteractiveTemplate, parent, type, kInteractiveRect);
-        auto* window = new CDubininInteractiveEditor(type, isotherm, std::move(data), editor);
-        if (window->GetForm() != nullptr)
-            window->GetForm()->SetHost(parent, view);
-        window->onModified = [view]() { view->SetModified(true); };
-        if (view->Adopt(window))
-            return true;
-        delete window;
-        delete view;
-        return false;
-    }
-    auto* window = new CDubininInteractiveEditor(type, isotherm, std::move(data), editor);
-    window->setWindowFlag(Qt::Window);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    return true;
+    return ShowInteractiveEditor(new CDubininInteractiveEditor(type, isotherm, std::move(data), static_cast<int>(n)),
+                                 kDubininInteractiveTemplate, parent, type);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/IWindow.h"
 #include "foundation/UnitCategories.h"
 #include "reports/framework/CPlotData.h"
+#include "reports/framework_ui/EditReportPressures.h"
 #include "reports/isotherm_ui/CBoundNumberField.h"
 
 namespace isoeditors {
@@ -182,6 +183,19 @@ void AddTabularAndPlotFields(CKVBaseView& form, std::int16_t* tabular, std::int1
     AddRangeFields(form, c.minX, c.maxX, &plot.minimum.x, &plot.maximum.x, x, c.minXLabel, c.maxXUnit);
     AddCheckCalling(form, c.autoY, &plot.yAuto, onClick);
     AddRangeFields(form, c.minY, c.maxY, &plot.minimum.y, &plot.maximum.y, y, c.minYLabel, c.maxYUnit);
+}
+
+void AddTabularAndPlotRows(ui::CTemplateBuilder& b, const CStr& plotCaption)
+{
+    const SPlotControls& c = kPlot1;
+    b.Check(kTabularSwitch, 0, u"Tabular report"_s).Check(c.plotSwitch, 0, plotCaption);
+    b.Check(c.overlay, 1909).Check(c.autoX, 1907);
+    b.Static(c.minXLabel, 0, u"From:"_s).Edit(c.minX);
+    b.Static(0, 0, u"To:"_s).Edit(c.maxX).Unit(c.maxXUnit);
+    b.Check(c.autoY, 1908);
+    b.Static(c.minYLabel, 0, u"From:"_s).Edit(c.minY);
+    b.Static(0, 0, u"To:"_s).Edit(c.maxY).Unit(c.maxYUnit);
+    b.Button(kReportPressuresButton, 0, u"Report Pressures..."_s);
 }
 
 } // namespace isoeditors

@@ -21,6 +21,9 @@ class CKVBaseView;
 class CKVCheckField;
 class CKVIEditor;
 class CPlotData;
+namespace ui {
+class CTemplateBuilder;
+}
 struct SBoundRange;
 
 namespace isoeditors {
@@ -100,6 +103,9 @@ SPlotBlock AddPlotBlock(CKVBaseView& view, const SPlotControls& c, std::uint16_t
 inline constexpr unsigned kTabularSwitch = 11016;
 void AddTabularAndPlotFields(CKVBaseView& form, std::int16_t* tabular, std::int16_t* plotSwitch, CPlotData& plot,
                              const SBoundRange& x, const SBoundRange& y, const std::function<void()>& onClick);
+// Their rows in the form's template (the plot's check box captioned
+// plotCaption), then the report pressures button.
+void AddTabularAndPlotRows(ui::CTemplateBuilder& b, const CStr& plotCaption);
 
 // Adds a check box of that member to the form; each click calls onClick
 // (the form's enabling of what the box governs).

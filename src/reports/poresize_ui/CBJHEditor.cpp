@@ -194,13 +194,10 @@ CBJHEditor::CBJHEditor(int templateId, CContainer* host, CBJHBaseReportType* typ
                 return true;
             },
             open);
-    InitializeFields();
-    if (ui::IWindow* w = GetWnd())
-        w->SetTitle(GetTitle());
-    UpdatePoreSizeLabels();
-    FillOutputList();
-    QueryFieldLocks();
-    ApplyRestrictedUser();
+    FinishForm([this] {
+        UpdatePoreSizeLabels();
+        FillOutputList();
+    });
 }
 
 CBJHEditor::~CBJHEditor() = default;

@@ -125,13 +125,10 @@ CHKEditor::CHKEditor(CContainer* host, CHKReportType* type, int templateId)
     // The pressures button goes with the output list.
     if (outputs)
         BindReportPressuresButton(*this, *type);
-    InitializeFields();
-    if (ui::IWindow* w = GetWnd())
-        w->SetTitle(GetTitle());
-    ShowCalculatedParameter();
-    FillOutputList();
-    QueryFieldLocks();
-    ApplyRestrictedUser();
+    FinishForm([this] {
+        ShowCalculatedParameter();
+        FillOutputList();
+    });
 }
 
 CHKEditor::~CHKEditor() = default;

@@ -58,12 +58,7 @@ CMPEditor::CMPEditor(CContainer* host, CMPMethodReportType* type)
         },
         open);
     BindReportPressuresButton(*this, *type);
-    InitializeFields();
-    if (ui::IWindow* w = GetWnd())
-        w->SetTitle(GetTitle());
-    FillOutputList();
-    QueryFieldLocks();
-    ApplyRestrictedUser();
+    FinishForm([this] { FillOutputList(); });
 }
 
 CMPEditor::~CMPEditor() = default;

@@ -8,6 +8,7 @@
 #include "forms/CKVField.h"
 #include "forms/CKVFormView.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/CReportType.h"
 #include "sample_ui/CHostedEditors.h"
@@ -102,6 +103,17 @@ void CPoreSizeEditor::ApplyRestrictedUser()
     for (const auto& entry : GetFields())
         if (entry.field != nullptr)
             entry.field->Disable();
+}
+
+void CPoreSizeEditor::FinishForm(const std::function<void()>& shown)
+{
+    InitializeFields();
+    if (ui::IWindow* w = GetWnd())
+        w->SetTitle(GetTitle());
+    if (shown)
+        shown();
+    QueryFieldLocks();
+    ApplyRestrictedUser();
 }
 
 void CPoreSizeEditor::AddOutputList(unsigned listId, std::function<bool(int item, bool ticked)> store,

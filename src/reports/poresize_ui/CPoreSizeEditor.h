@@ -42,6 +42,11 @@ public:
     // With the restricted-user switch set every field is disabled.
     void ApplyRestrictedUser();
 
+    // The end of an options form's constructor: the fields attached, the
+    // window titled, what the form shows from the options (shown), the
+    // file's locks, then every field disabled for a restricted user.
+    void FinishForm(const std::function<void()>& shown = {});
+
     // The report's output list (null in a form without one).
     CKVCheckListBoxField* GetOutputList() const { return m_outputList; }
 

@@ -53,10 +53,16 @@ bool ShowInteractiveEditor(TEditor* editor, int templateId, CContainer* parent, 
                                          });
 }
 
-std::unique_ptr<Editor> OpenDFTOptionsEditor(const SDFTEditorIds& ids, CDFTReportType& type, CContainer* parent)
+// The options form as a view of the report options' frame: its changes
+// mark the view modified and its child editors open in that frame.
+// Discarding the window's changes puts the options back as it opened, and
+// refresh shows them.
+template <class TForm, class TMake>
+std::unique_ptr<Editor> OpenOptionsForm(int templateId, const ui::SRect& rect, CContainer* parent, CDataContainer* data,
+                                        const TMake& make, void (TForm::*refresh)())
 {
-    auto view = std::make_unique<CWidgetEditorView>(ids.optionsTemplate, parent, &type, kOptionsRect);
-    auto* form = new CDFTReportEditor(type);
+    auto view = std::make_unique<CWidgetEditorView>(templateId, parent, data, rect);
+    TForm* form = make();
     CWidgetEditorView* host = view.get();
     form->onModified = [host] { host->SetModified(true); };
     form->SetHost(parent, host);
@@ -64,9 +70,15 @@ std::unique_ptr<Editor> OpenDFTOptionsEditor(const SDFTEditorIds& ids, CDFTRepor
         delete form;
         return nullptr;
     }
-    // Discarding the window's changes puts the options back as it opened.
-    view->KeepUndoState([form] { form->ShowOptions(); });
+    view->KeepUndoState([form, refresh] { (form->*refresh)(); });
     return view;
+}
+
+std::unique_ptr<Editor> OpenDFTOptionsEditor(const SDFTEditorIds& ids, CDFTReportType& type, CContainer* parent)
+{
+    return OpenOptionsForm(
+        ids.optionsTemplate, kOptionsRect, parent, &type, [&type] { return new CDFTReportEditor(type); },
+        &CDFTReportEditor::ShowOptions);
 }
 
 bool OpenDFTInteractiveEditor(const SDFTEditorIds& ids, CDFTReportType& dft, CContainer* parent,
@@ -93,17 +105,9 @@ constexpr ui::SRect kDubininOptionsRect{0, 0, 460, 480};
 
 std::unique_ptr<Editor> OpenDubininOptionsEditor(CDubininReportType& type, CContainer* parent)
 {
-    auto view = std::make_unique<CWidgetEditorView>(kDubininOptionsTemplate, parent, &type, kDubininOptionsRect);
-    auto* form = new CDubininReportEditor(type);
-    CWidgetEditorView* host = view.get();
-    form->onModified = [host] { host->SetModified(true); };
-    form->SetHost(parent, host);
-    if (!view->Adopt(form)) {
-        delete form;
-        return nullptr;
-    }
-    view->KeepUndoState([form] { form->UpdateFields(); });
-    return view;
+    return OpenOptionsForm(
+        kDubininOptionsTemplate, kDubininOptionsRect, parent, &type, [&type] { return new CDubininReportEditor(type); },
+        &CDubininReportEditor::UpdateFields);
 }
 
 bool OpenDubininInteractiveEditor(CDubininReportType& dubinin, unsigned n, CContainer* parent,

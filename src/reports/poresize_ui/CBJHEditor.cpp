@@ -219,20 +219,14 @@ void CBJHEditor::UpdatePoreSizeLabels()
 
 void CBJHEditor::FillOutputList()
 {
-    if (m_outputList == nullptr)
-        return;
-    const bool events = m_outputList->IsEventServerEnabled();
-    m_outputList->EnableEventServer(false);
-    const int selected = std::max(0, m_outputList->GetSelection());
-    m_outputList->ResetContent();
-    m_outputList->AddIndexedItem(CStr(m_type->IsBJHMethod() ? 5270 : 7850), 0, false);
-    for (unsigned k = 0; k < kBJHPlots; ++k)
-        m_outputList->AddIndexedItem(CBJHBaseReportType::GetOverlayName(m_type->plotSettings[k].kind),
-                                     static_cast<std::int32_t>(k + 1), false);
-    for (unsigned n = 0; n <= kBJHPlots; ++n)
-        m_outputList->MarkItem(static_cast<int>(n), m_type->itemSwitches[n] != 0);
-    m_outputList->SetSelection(selected, true);
-    m_outputList->EnableEventServer(events);
+    RefillOutputList([this](CKVCheckListBoxField& list) {
+        list.AddIndexedItem(CStr(m_type->IsBJHMethod() ? 5270 : 7850), 0, false);
+        for (unsigned k = 0; k < kBJHPlots; ++k)
+            list.AddIndexedItem(CBJHBaseReportType::GetOverlayName(m_type->plotSettings[k].kind),
+                                static_cast<std::int32_t>(k + 1), false);
+        for (unsigned n = 0; n <= kBJHPlots; ++n)
+            list.MarkItem(static_cast<int>(n), m_type->itemSwitches[n] != 0);
+    });
 }
 
 Editor* CBJHEditor::OpenOutputEditor(int n)

@@ -166,27 +166,21 @@ bool CHKEditor::EditPhysicalParameters()
 
 void CHKEditor::FillOutputList()
 {
-    if (m_outputList == nullptr)
-        return;
-    const bool events = m_outputList->IsEventServerEnabled();
-    m_outputList->EnableEventServer(false);
-    const int selected = std::max(0, m_outputList->GetSelection());
-    m_outputList->ResetContent();
-    m_listPlots.clear();
-    m_outputList->AddIndexedItem(CStr(5796), 0, false);
-    m_listPlots.push_back(eHKTabularReport);
-    for (unsigned p = 0; p < 2; ++p) {
-        const std::uint32_t kind = m_type->plots[p].kind;
-        if (kind != eHKCumulativeVolume && kind != eHKDerivative)
-            continue;
-        m_outputList->AddIndexedItem(CStr(kind == eHKCumulativeVolume ? 5797 : 5798),
-                                     static_cast<std::int32_t>(p + 1), false);
-        m_listPlots.push_back(p == 0 ? eHKFirstPlot : eHKSecondPlot);
-    }
-    for (std::size_t n = 0; n < m_listPlots.size(); ++n)
-        m_outputList->MarkItem(static_cast<int>(n), m_type->reportSwitches[m_listPlots[n]] != 0);
-    m_outputList->SetSelection(std::min(selected, static_cast<int>(m_listPlots.size()) - 1), true);
-    m_outputList->EnableEventServer(events);
+    RefillOutputList([this](CKVCheckListBoxField& list) {
+        m_listPlots.clear();
+        list.AddIndexedItem(CStr(5796), 0, false);
+        m_listPlots.push_back(eHKTabularReport);
+        for (unsigned p = 0; p < 2; ++p) {
+            const std::uint32_t kind = m_type->plots[p].kind;
+            if (kind != eHKCumulativeVolume && kind != eHKDerivative)
+                continue;
+            list.AddIndexedItem(CStr(kind == eHKCumulativeVolume ? 5797 : 5798), static_cast<std::int32_t>(p + 1),
+                                false);
+            m_listPlots.push_back(p == 0 ? eHKFirstPlot : eHKSecondPlot);
+        }
+        for (std::size_t n = 0; n < m_listPlots.size(); ++n)
+            list.MarkItem(static_cast<int>(n), m_type->reportSwitches[m_listPlots[n]] != 0);
+    });
 }
 
 Editor* CHKEditor::OpenOutputEditor(int n, bool* accepted)

@@ -65,36 +65,32 @@ CMPEditor::~CMPEditor() = default;
 
 void CMPEditor::FillOutputList()
 {
-    const bool events = m_outputList->IsEventServerEnabled();
-    m_outputList->EnableEventServer(false);
-    const int selected = std::max(0, m_outputList->GetSelection());
-    m_outputList->ResetContent();
-    m_outputList->AddIndexedItem(CStr(5960), 0, false);
-    const CStr width = units::Length.GetUnitText(true);
-    for (unsigned p = 0; p < 4; ++p) {
-        const std::uint32_t kind = m_type->plotSettings[p].kind;
-        const int text = kind >= eMPCumulativeVolume && kind <= eMPAreaDistribution
-                             ? 5961 + static_cast<int>(kind) - eMPCumulativeVolume
-                             : 5961;
-        CStr name = CStr(text);
-        // A distribution is per pore width: its line names the width unit in
-        // use, in the text's own place for it or after it. Fed to a text
-        // without a place the unit was dropped and the line never told.
-        if (kind == eMPVolumeDistribution || kind == eMPAreaDistribution) {
-            if (name.Str().find(u'%') != std::u16string::npos) {
-                name = (CFormat(name) % width).Str();
-            } else {
-                name.Append(u" ("_s);
-                name.Append(width);
-                name.Append(u")"_s);
+    RefillOutputList([this](CKVCheckListBoxField& list) {
+        list.AddIndexedItem(CStr(5960), 0, false);
+        const CStr width = units::Length.GetUnitText(true);
+        for (unsigned p = 0; p < 4; ++p) {
+            const std::uint32_t kind = m_type->plotSettings[p].kind;
+            const int text = kind >= eMPCumulativeVolume && kind <= eMPAreaDistribution
+                                 ? 5961 + static_cast<int>(kind) - eMPCumulativeVolume
+                                 : 5961;
+            CStr name = CStr(text);
+            // A distribution is per pore width: its line names the width unit in
+            // use, in the text's own place for it or after it. Fed to a text
+            // without a place the unit was dropped and the line never told.
+            if (kind == eMPVolumeDistribution || kind == eMPAreaDistribution) {
+                if (name.Str().find(u'%') != std::u16string::npos) {
+                    name = (CFormat(name) % width).Str();
+                } else {
+                    name.Append(u" ("_s);
+                    name.Append(width);
+                    name.Append(u")"_s);
+                }
             }
+            list.AddIndexedItem(name, static_cast<std::int32_t>(p + 1), false);
         }
-        m_outputList->AddIndexedItem(name, static_cast<std::int32_t>(p + 1), false);
-    }
-    for (unsigned n = 0; n < 5; ++n)
-        m_outputList->MarkItem(static_cast<int>(n), m_type->itemSwitches[n] != 0);
-    m_outputList->SetSelection(selected, true);
-    m_outputList->EnableEventServer(events);
+        for (unsigned n = 0; n < 5; ++n)
+            list.MarkItem(static_cast<int>(n), m_type->itemSwitches[n] != 0);
+    });
 }
 
 Editor* CMPEditor::OpenOutputEditor(int n, bool* accepted)

@@ -1,5 +1,7 @@
 #include "reports/poresize_ui/CPoreSizeEditor.h"
 
+#include <algorithm>
+
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CContainer.h"
@@ -130,6 +132,19 @@ void CPoreSizeEditor::AddOutputList(unsigned listId, std::function<bool(int item
         open(e->param);
         return 0;
     });
+}
+
+void CPoreSizeEditor::RefillOutputList(const std::function<void(CKVCheckListBoxField& list)>& fill)
+{
+    if (m_outputList == nullptr)
+        return;
+    const bool events = m_outputList->IsEventServerEnabled();
+    m_outputList->EnableEventServer(false);
+    const int selected = std::max(0, m_outputList->GetSelection());
+    m_outputList->ResetContent();
+    fill(*m_outputList);
+    m_outputList->SetSelection(std::min(selected, m_outputList->GetItemCount() - 1), true);
+    m_outputList->EnableEventServer(events);
 }
 
 void CPoreSizeEditor::AddOutputEditButton(unsigned buttonId, std::function<void(int item)> open)

@@ -56,6 +56,9 @@ protected:
     // double click calls open(n), the item's editor.
     void AddOutputList(unsigned listId, std::function<bool(int item, bool ticked)> store,
                        std::function<void(int item)> open);
+    // Fills the output list again (fill adds the items and their ticks)
+    // with its events off, its selection kept where the list still reaches.
+    void RefillOutputList(const std::function<void(CKVCheckListBoxField& list)>& fill);
     // The button that opens the editor of the list's selected item.
     void AddOutputEditButton(unsigned buttonId, std::function<void(int item)> open);
 

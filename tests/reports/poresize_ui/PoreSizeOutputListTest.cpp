@@ -26,10 +26,12 @@ namespace outputlist {
 struct SOutputListCase {
     std::string name;
     // Makes the form on the host; switchOf reads the stored switch of list
-    // item n, open asks the form for item n's editor.
+    // item n, open asks the form for item n's editor, refill fills the list
+    // again.
     std::function<std::unique_ptr<CPoreSizeEditor>(CContainer* host)> make;
     std::function<int(CPoreSizeEditor& form, int item)> switchOf;
     std::function<Editor*(CPoreSizeEditor& form, int item)> open;
+    std::function<void(CPoreSizeEditor& form)> refill;
     int editItem;   // opened through Edit
     int doubleItem; // opened by a double click
 };
@@ -48,15 +50,18 @@ TEST(PoreSizeOutputList, ATickSetsTheItemsSwitchAndEditOrADoubleClickOpensItsEdi
         {"BJH",
          [&](CContainer* host) { return std::make_unique<CBJHEditor>(CBJHEditor::TemplateFor(bjh), host, &bjh); },
          [&](CPoreSizeEditor&, int n) { return int(bjh.itemSwitches[static_cast<std::size_t>(n)]); },
-         [](CPoreSizeEditor& f, int n) { return static_cast<CBJHEditor&>(f).OpenOutputEditor(n); }, 4, 2},
+         [](CPoreSizeEditor& f, int n) { return static_cast<CBJHEditor&>(f).OpenOutputEditor(n); },
+         [](CPoreSizeEditor& f) { static_cast<CBJHEditor&>(f).FillOutputList(); }, 4, 2},
         {"HK", [&](CContainer* host) { return std::make_unique<CHKEditor>(host, &hk); },
          [&](CPoreSizeEditor& f, int n) {
              return int(hk.reportSwitches[static_cast<CHKEditor&>(f).GetListPlots()[static_cast<std::size_t>(n)]]);
          },
-         [](CPoreSizeEditor& f, int n) { return static_cast<CHKEditor&>(f).OpenOutputEditor(n); }, 1, 2},
+         [](CPoreSizeEditor& f, int n) { return static_cast<CHKEditor&>(f).OpenOutputEditor(n); },
+         [](CPoreSizeEditor& f) { static_cast<CHKEditor&>(f).FillOutputList(); }, 1, 2},
         {"MP", [&](CContainer* host) { return std::make_unique<CMPEditor>(host, &mp); },
          [&](CPoreSizeEditor&, int n) { return int(mp.itemSwitches[static_cast<std::size_t>(n)]); },
-         [](CPoreSizeEditor& f, int n) { return static_cast<CMPEditor&>(f).OpenOutputEditor(n); }, 2, 1},
+         [](CPoreSizeEditor& f, int n) { return static_cast<CMPEditor&>(f).OpenOutputEditor(n); },
+         [](CPoreSizeEditor& f) { static_cast<CMPEditor&>(f).FillOutputList(); }, 2, 1},
     };
     for (const SOutputListCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,8 +77,13 @@ TEST(PoreSizeOutputList, ATickSetsTheItemsSwitchAndEditOrADoubleClickOpensItsEdi
         EXPECT_EQ(c.switchOf(*form, 1), ticked ? 1 : 0);
         EXPECT_TRUE(form->IsModified());
 
-        // Edit opens the selected item's editor; asked again, it is the open one.
+        // Filled again, the list keeps its selection and its ticks.
         list->SetSelection(c.editItem, true);
+        c.refill(*form);
+        EXPECT_EQ(list->GetSelection(), c.editItem);
+        EXPECT_EQ(list->IsItemChecked(1), ticked);
+
+        // Edit opens the selected item's editor; asked again, it is the open one.
         ui::IControl* edit = form->GetWnd()->FindControl(11011);
         ASSERT_NE(edit, nullptr);
         edit->Click();

@@ -102,20 +102,24 @@ SPlotBlock AddPlotBlock(CKVBaseView& view, const SPlotControls& c, std::uint16_t
     view.AddField(b.plotSwitch);
     auto* overlay = new CKVCheckField(c.overlay, Switch(plot.overlays));
     view.AddField(overlay);
-    b.autoX = new CKVCheckField(c.autoX, Switch(plot.xAuto));
-    view.AddField(b.autoX);
-    b.minX = new CBoundedField(c.minX, &plot.minimum.x, x.width, x.digits, x.lower, x.upper, c.minXLabel, 0, x.unit);
-    view.AddField(b.minX);
-    b.maxX = new CBoundedField(c.maxX, &plot.maximum.x, x.maxWidth != 0 ? x.maxWidth : x.width,
-                               x.maxDigits != 0 ? x.maxDigits : x.digits, x.lower, x.upper, 0, c.maxXUnit, x.unit);
-    view.AddField(b.maxX);
-    b.autoY = new CKVCheckField(c.autoY, Switch(plot.yAuto));
-    view.AddField(b.autoY);
-    b.minY = new CBoundedField(c.minY, &plot.minimum.y, y.width, y.digits, y.lower, y.upper, c.minYLabel, 0, y.unit);
-    view.AddField(b.minY);
-    b.maxY = new CBoundedField(c.maxY, &plot.maximum.y, y.maxWidth != 0 ? y.maxWidth : y.width,
-                               y.maxDigits != 0 ? y.maxDigits : y.digits, y.lower, y.upper, 0, c.maxYUnit, y.unit);
-    view.AddField(b.maxY);
+    // Each axis: its automatic check, then the minimum (beside the axis's
+    // label static) and the maximum (beside its unit static).
+    const auto axis = [&view](unsigned autoId, std::int16_t& autoSwitch, unsigned minId, unsigned maxId,
+                              double& minimum, double& maximum, unsigned minLabel, unsigned maxUnit,
+                              const SAxisFormat& f, CKVCheckField*& autoField, CBoundedField*& minField,
+                              CBoundedField*& maxField) {
+        autoField = new CKVCheckField(autoId, Switch(autoSwitch));
+        view.AddField(autoField);
+        minField = new CBoundedField(minId, &minimum, f.width, f.digits, f.lower, f.upper, minLabel, 0, f.unit);
+        view.AddField(minField);
+        maxField = new CBoundedField(maxId, &maximum, f.maxWidth != 0 ? f.maxWidth : f.width,
+                                     f.maxDigits != 0 ? f.maxDigits : f.digits, f.lower, f.upper, 0, maxUnit, f.unit);
+        view.AddField(maxField);
+    };
+    axis(c.autoX, plot.xAuto, c.minX, c.maxX, plot.minimum.x, plot.maximum.x, c.minXLabel, c.maxXUnit, x, b.autoX,
+         b.minX, b.maxX);
+    axis(c.autoY, plot.yAuto, c.minY, c.maxY, plot.minimum.y, plot.maximum.y, c.minYLabel, c.maxYUnit, y, b.autoY,
+         b.minY, b.maxY);
 
     // Clearing the plot switch disables the automatic checks, and with them
     // the ranges, whatever the automatic switches say.

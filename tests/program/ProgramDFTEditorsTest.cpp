@@ -8,6 +8,8 @@
 // program_dft_scan.png. The report options editor's Edit button opens the
 // DFT options form beside it.
 
+#include <QPushButton>
+
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
@@ -28,6 +30,7 @@
 #include "reports/poresize_ui/CDFTReportEditor.h"
 #include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize_ui/CDubininInteractiveEditor.h"
+#include "reports/poresize_ui/CDubininReportEditor.h"
 #include "reports/viewer_ui/GraphWindow.h"
 #include "sample/CGasAdsSample.h"
 
@@ -144,6 +147,9 @@ TEST(ProgramDFTEditors, TheInteractiveEditorScansOnTheProgramsIdleQueue)
         auto* dubEditor = dynamic_cast<CDubininInteractiveEditor*>(dubView->GetWidget());
         ASSERT_NE(dubEditor, nullptr);
         EXPECT_EQ(dubEditor->GetEditorNumber(), 1);
+        // Its form opens the adsorbate parameters in the sample's frame.
+        ASSERT_NE(dubEditor->GetForm(), nullptr);
+        EXPECT_TRUE(dubEditor->GetForm()->GetAdsorbateButton()->isEnabled());
         EXPECT_NE(dubinin->GetResult(0), nullptr);
         // Its transform graph draws the fit range's points with the fitted
         // line, the other points on the chained curve.

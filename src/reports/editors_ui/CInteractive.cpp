@@ -1,6 +1,7 @@
 #include "reports/editors_ui/CInteractive.h"
 
 #include <QMenu>
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -84,6 +85,22 @@ CInteractive::CInteractive(QWidget* host) : m_host(host), m_model(std::make_uniq
 {
     if (host != nullptr)
         m_layout.SetTemplateSize(host->width(), host->height());
+}
+
+void CInteractive::PlaceScrolledForm(QWidget* form, int maxHeight)
+{
+    if (form == nullptr || m_host == nullptr)
+        return;
+    const QSize hint = form->sizeHint();
+    form->resize(hint);
+    auto* scroll = new QScrollArea(m_host);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(form);
+    const int height = std::min(hint.height(), maxHeight);
+    scroll->setGeometry(0, 0, hint.width() + scroll->verticalScrollBar()->sizeHint().width(), height);
+    scroll->show();
+    form->show();
+    m_layout.SetTemplateSize(scroll->width(), height);
 }
 
 CInteractive::~CInteractive()

@@ -128,6 +128,11 @@ public:
     // the row split, 3 with both. Without groups every other child of the
     // host follows the column split.
     void AddAnchoredGroup(std::vector<QWidget*> windows, int mode);
+    // Shows a form window of the editor's own in a frameless scroll area at
+    // the host's top left corner: the form at its size hint, the area as
+    // wide as the form and its scroll bar and at most maxHeight high. That
+    // area is the form's quadrant in the layout.
+    void PlaceScrolledForm(QWidget* form, int maxHeight);
     const CInteractiveLayout& GetLayout() const { return m_layout; }
     CInteractiveLayout& GetLayout() { return m_layout; }
 

@@ -44,9 +44,13 @@ public:
     // first when given) and its changes mark the view modified; elsewhere (a
     // bare parent, no frame) it is a window of its own that goes when
     // closed. False, the editor deleted, when the view cannot take it.
+    // attach, when given, joins the editor to its opener: called with the
+    // view once the view holds the editor, or with null before the editor
+    // shows as a window of its own (no frame to open child editors in).
     template <class TEditor>
     static bool ShowEditor(TEditor* editor, CContainer* parent, int templateId, CDataContainer* data,
-                           const ui::SRect& rect, const std::function<void()>& registerView = {})
+                           const ui::SRect& rect, const std::function<void()>& registerView = {},
+                           const std::function<void(CWidgetEditorView* view)>& attach = {})
     {
         if (parent != nullptr && parent->OwnsEditors()) {
             if (registerView)
@@ -58,8 +62,12 @@ public:
                 return false;
             }
             editor->onModified = [view]() { view->SetModified(true); };
+            if (attach)
+                attach(view);
             return true;
         }
+        if (attach)
+            attach(nullptr);
         editor->setWindowFlag(Qt::Window);
         editor->setAttribute(Qt::WA_DeleteOnClose);
         editor->show();

@@ -30,7 +30,6 @@ constexpr int kTextAlphaSXHead = 6351, kTextAlphaSXSub = 7312, kTextAlphaSYHead 
 constexpr std::int32_t kAlphaSFileKind = 11;
 // Shown file names are shortened to this many characters.
 constexpr int kAlphaSPathChars = 54;
-constexpr unsigned kAlphaSXLabel = 11057, kAlphaSXUnit = 11051, kAlphaSYLabel = 11060, kAlphaSYUnit = 11052;
 constexpr double kAlphaSQuantityLimit = 10000.0;
 
 const TFormatter<double>& AlphaSXFormat()
@@ -63,16 +62,8 @@ void BuildAlphaSTemplate(int id, bool outputs)
     b.Static(CAlphaSEditor::kQuantityLabel, 0, u"Reference quantity at 0.4:"_s)
         .Edit(CAlphaSEditor::kQuantityAt04)
         .Unit(CAlphaSEditor::kQuantityUnit);
-    if (outputs) {
-        b.Check(CAlphaSEditor::kTabular, 0, u"Tabular report"_s).Check(CAlphaSEditor::kPlot, 0, u"Alpha-s plot"_s);
-        b.Check(CAlphaSEditor::kOverlay, 1909).Check(CAlphaSEditor::kXAuto, 1907);
-        b.Static(kAlphaSXLabel, 0, u"From:"_s).Edit(CAlphaSEditor::kXMin);
-        b.Static(0, 0, u"To:"_s).Edit(CAlphaSEditor::kXMax).Unit(kAlphaSXUnit);
-        b.Check(CAlphaSEditor::kYAuto, 1908);
-        b.Static(kAlphaSYLabel, 0, u"From:"_s).Edit(CAlphaSEditor::kYMin);
-        b.Static(0, 0, u"To:"_s).Edit(CAlphaSEditor::kYMax).Unit(kAlphaSYUnit);
-        b.Button(kReportPressuresButton, 0, u"Report Pressures..."_s);
-    }
+    if (outputs)
+        isoeditors::AddTabularAndPlotRows(b, u"Alpha-s plot"_s);
     // Its numbers have four decimals (1,000.0000 at most): 14 characters
     // show them whole and keep the form inside its quadrant of the
     // interactive editor on a 1024 x 768 screen.
@@ -255,21 +246,11 @@ CAlphaSEditor::CAlphaSEditor(int templateId, CAlphaSReportType* type, CContainer
     AddField(quantityField);
     quantityField->onStored = [this]() { Recalculate(); };
 
-    if (Has(kTabular) && Has(kPlot)) {
-        auto check = [this](unsigned id, std::int16_t* member) {
-            isoeditors::AddCheckCalling(*this, id, member, [this] { UpdateEnabling(); });
-        };
-        check(kTabular, &type->tabular);
-        check(kPlot, &type->plotSwitch);
-        check(kOverlay, &type->plot.overlays);
-        check(kXAuto, &type->plot.xAuto);
-        AddRangeFields(*this, kXMin, kXMax, &type->plot.minimum.x, &type->plot.maximum.x,
-                       {.minWidth = 8, .lower = 0.0, .upper = 1000.0}, kAlphaSXLabel, kAlphaSXUnit);
-        check(kYAuto, &type->plot.yAuto);
-        AddRangeFields(*this, kYMin, kYMax, &type->plot.minimum.y, &type->plot.maximum.y,
-                       {.lower = -kAlphaSQuantityLimit, .upper = kAlphaSQuantityLimit, .unit = quantity.GetUnit()},
-                       kAlphaSYLabel, kAlphaSYUnit);
-    }
+    if (Has(kTabular) && Has(kPlot))
+        isoeditors::AddTabularAndPlotFields(
+            *this, &type->tabular, &type->plotSwitch, type->plot, {.minWidth = 8, .lower = 0.0, .upper = 1000.0},
+            {.lower = -kAlphaSQuantityLimit, .upper = kAlphaSQuantityLimit, .unit = quantity.GetUnit()},
+            [this] { UpdateEnabling(); });
     BindReportPressuresButton(*this, *type);
     isoeditors::FinishOptionsEditor(*this, [this] {
         if (m_grid != nullptr)

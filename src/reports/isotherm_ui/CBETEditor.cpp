@@ -29,6 +29,20 @@ void BETNumberRow(ui::CTemplateBuilder& b, unsigned label, const char16_t* capti
         b.Unit(unit);
 }
 
+// A plot's rows: its check box, overlay, and each axis's automatic check
+// and range.
+void BETPlotRows(ui::CTemplateBuilder& b, const isoeditors::SPlotControls& c, const char16_t* caption)
+{
+    b.Check(c.plotSwitch, 0, CStr(caption));
+    b.Check(c.overlay, 0, u"Overlay samples"_s);
+    b.Check(c.autoX, 0, u"Autoscale x-axis"_s);
+    BETNumberRow(b, c.minXLabel, u"From:", c.minX, 0);
+    BETNumberRow(b, 0, u"To:", c.maxX, c.maxXUnit);
+    b.Check(c.autoY, 0, u"Autoscale y-axis"_s);
+    BETNumberRow(b, c.minYLabel, u"From:", c.minY, 0);
+    BETNumberRow(b, 0, u"To:", c.maxY, c.maxYUnit);
+}
+
 } // namespace
 
 void CBETEditor::RegisterTemplate()
@@ -37,22 +51,8 @@ void CBETEditor::RegisterTemplate()
         return;
     ui::CTemplateBuilder b(kTemplate, kTextBETEditorTitle);
     b.Check(kTabular, 0, u"Tabular report"_s);
-    b.Check(kTransformPlot, 0, u"BET transform plot"_s);
-    b.Check(kTransformOverlay, 0, u"Overlay samples"_s);
-    b.Check(kTransformXAuto, 0, u"Autoscale x-axis"_s);
-    BETNumberRow(b, kLabelTransformX, u"From:", kTransformXMin, 0);
-    BETNumberRow(b, 0, u"To:", kTransformXMax, kUnitTransformX);
-    b.Check(kTransformYAuto, 0, u"Autoscale y-axis"_s);
-    BETNumberRow(b, kLabelTransformY, u"From:", kTransformYMin, 0);
-    BETNumberRow(b, 0, u"To:", kTransformYMax, kUnitTransformY);
-    b.Check(kSecondPlot, 0, u"Quantity adsorbed plot"_s);
-    b.Check(kSecondOverlay, 0, u"Overlay samples"_s);
-    b.Check(kSecondXAuto, 0, u"Autoscale x-axis"_s);
-    BETNumberRow(b, kLabelSecondX, u"From:", kSecondXMin, 0);
-    BETNumberRow(b, 0, u"To:", kSecondXMax, kUnitSecondX);
-    b.Check(kSecondYAuto, 0, u"Autoscale y-axis"_s);
-    BETNumberRow(b, kLabelSecondY, u"From:", kSecondYMin, 0);
-    BETNumberRow(b, 0, u"To:", kSecondYMax, kUnitSecondY);
+    BETPlotRows(b, isoeditors::kPlot1, u"BET transform plot");
+    BETPlotRows(b, isoeditors::kPlot2, u"Quantity adsorbed plot");
     BETNumberRow(b, 0, u"Line fit from:", kFitLower, 0);
     BETNumberRow(b, 0, u"to:", kFitUpper, kUnitFit);
     b.Button(kReportPressures, 0, u"Report Pressures..."_s);

@@ -88,22 +88,9 @@ bool OpenIsothermInteractiveEditor(CIsothermReportType& isotherm, unsigned n, CC
         return false;
     GAD* mainSet = data->GetAt(0);
     auto* editor = new CIsothermInteractiveEditor(type, summary, std::move(data));
-    if (parent != nullptr && parent->OwnsEditors()) {
-        auto* view = new CWidgetEditorView(kIsothermEditorView, parent, type, kIsothermEditorRect);
-        if (!view->Adopt(editor)) {
-            delete editor;
-            delete view;
-            return false;
-        }
-        AttachSample(*editor, *mainSet, view);
-        editor->onModified = [view]() { view->SetModified(true); };
-        return true;
-    }
-    AttachSample(*editor, *mainSet, nullptr);
-    editor->setWindowFlag(Qt::Window);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->show();
-    return true;
+    return CWidgetEditorView::ShowEditor(
+        editor, parent, kIsothermEditorView, type, kIsothermEditorRect, {},
+        [editor, mainSet](CWidgetEditorView* view) { AttachSample(*editor, *mainSet, view); });
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "platform/ui/IWindow.h"
 #include "foundation/UnitCategories.h"
 #include "reports/framework/CPlotData.h"
+#include "reports/framework_ui/EditReportPressures.h"
+#include "reports/isotherm_ui/CBoundNumberField.h"
 
 namespace isoeditors {
 
@@ -100,20 +102,24 @@ SPlotBlock AddPlotBlock(CKVBaseView& view, const SPlotControls& c, std::uint16_t
     view.AddField(b.plotSwitch);
     auto* overlay = new CKVCheckField(c.overlay, Switch(plot.overlays));
     view.AddField(overlay);
-    b.autoX = new CKVCheckField(c.autoX, Switch(plot.xAuto));
-    view.AddField(b.autoX);
-    b.minX = new CBoundedField(c.minX, &plot.minimum.x, x.width, x.digits, x.lower, x.upper, c.minXLabel, 0, x.unit);
-    view.AddField(b.minX);
-    b.maxX = new CBoundedField(c.maxX, &plot.maximum.x, x.maxWidth != 0 ? x.maxWidth : x.width,
-                               x.maxDigits != 0 ? x.maxDigits : x.digits, x.lower, x.upper, 0, c.maxXUnit, x.unit);
-    view.AddField(b.maxX);
-    b.autoY = new CKVCheckField(c.autoY, Switch(plot.yAuto));
-    view.AddField(b.autoY);
-    b.minY = new CBoundedField(c.minY, &plot.minimum.y, y.width, y.digits, y.lower, y.upper, c.minYLabel, 0, y.unit);
-    view.AddField(b.minY);
-    b.maxY = new CBoundedField(c.maxY, &plot.maximum.y, y.maxWidth != 0 ? y.maxWidth : y.width,
-                               y.maxDigits != 0 ? y.maxDigits : y.digits, y.lower, y.upper, 0, c.maxYUnit, y.unit);
-    view.AddField(b.maxY);
+    // Each axis: its automatic check, then the minimum (beside the axis's
+    // label static) and the maximum (beside its unit static).
+    const auto axis = [&view](unsigned autoId, std::int16_t& autoSwitch, unsigned minId, unsigned maxId,
+                              double& minimum, double& maximum, unsigned minLabel, unsigned maxUnit,
+                              const SAxisFormat& f, CKVCheckField*& autoField, CBoundedField*& minField,
+                              CBoundedField*& maxField) {
+        autoField = new CKVCheckField(autoId, Switch(autoSwitch));
+        view.AddField(autoField);
+        minField = new CBoundedField(minId, &minimum, f.width, f.digits, f.lower, f.upper, minLabel, 0, f.unit);
+        view.AddField(minField);
+        maxField = new CBoundedField(maxId, &maximum, f.maxWidth != 0 ? f.maxWidth : f.width,
+                                     f.maxDigits != 0 ? f.maxDigits : f.digits, f.lower, f.upper, 0, maxUnit, f.unit);
+        view.AddField(maxField);
+    };
+    axis(c.autoX, plot.xAuto, c.minX, c.maxX, plot.minimum.x, plot.maximum.x, c.minXLabel, c.maxXUnit, x, b.autoX,
+         b.minX, b.maxX);
+    axis(c.autoY, plot.yAuto, c.minY, c.maxY, plot.minimum.y, plot.maximum.y, c.minYLabel, c.maxYUnit, y, b.autoY,
+         b.minY, b.maxY);
 
     // Clearing the plot switch disables the automatic checks, and with them
     // the ranges, whatever the automatic switches say.
@@ -168,6 +174,32 @@ std::vector<CStr> ChooseFiles(std::int32_t dialogType, std::int32_t directoryKin
     if (!selector.Run())
         return {};
     return selector.GetResults();
+}
+
+void AddTabularAndPlotFields(CKVBaseView& form, std::int16_t* tabular, std::int16_t* plotSwitch, CPlotData& plot,
+                             const SBoundRange& x, const SBoundRange& y, const std::function<void()>& onClick)
+{
+    const SPlotControls& c = kPlot1;
+    AddCheckCalling(form, kTabularSwitch, tabular, onClick);
+    AddCheckCalling(form, c.plotSwitch, plotSwitch, onClick);
+    AddCheckCalling(form, c.overlay, &plot.overlays, onClick);
+    AddCheckCalling(form, c.autoX, &plot.xAuto, onClick);
+    AddRangeFields(form, c.minX, c.maxX, &plot.minimum.x, &plot.maximum.x, x, c.minXLabel, c.maxXUnit);
+    AddCheckCalling(form, c.autoY, &plot.yAuto, onClick);
+    AddRangeFields(form, c.minY, c.maxY, &plot.minimum.y, &plot.maximum.y, y, c.minYLabel, c.maxYUnit);
+}
+
+void AddTabularAndPlotRows(ui::CTemplateBuilder& b, const CStr& plotCaption)
+{
+    const SPlotControls& c = kPlot1;
+    b.Check(kTabularSwitch, 0, u"Tabular report"_s).Check(c.plotSwitch, 0, plotCaption);
+    b.Check(c.overlay, 1909).Check(c.autoX, 1907);
+    b.Static(c.minXLabel, 0, u"From:"_s).Edit(c.minX);
+    b.Static(0, 0, u"To:"_s).Edit(c.maxX).Unit(c.maxXUnit);
+    b.Check(c.autoY, 1908);
+    b.Static(c.minYLabel, 0, u"From:"_s).Edit(c.minY);
+    b.Static(0, 0, u"To:"_s).Edit(c.maxY).Unit(c.maxYUnit);
+    b.Button(kReportPressuresButton, 0, u"Report Pressures..."_s);
 }
 
 } // namespace isoeditors

@@ -21,6 +21,10 @@ class CKVBaseView;
 class CKVCheckField;
 class CKVIEditor;
 class CPlotData;
+namespace ui {
+class CTemplateBuilder;
+}
+struct SBoundRange;
 
 namespace isoeditors {
 
@@ -91,6 +95,17 @@ struct SPlotBlock {
 SPlotBlock AddPlotBlock(CKVBaseView& view, const SPlotControls& c, std::uint16_t* plotSwitch, CPlotData& plot,
                         const SAxisFormat& x, const SAxisFormat& y, bool xPair = true, bool yPair = true,
                         bool scalesFollowSwitch = true);
+
+// The tabular switch (11016) and plot 1 of a form whose ranges are bound
+// number fields (see CBoundNumberField), each axis in its own format: the
+// tabular, plot, overlay and automatic-scale checks call onClick (the
+// form's enabling); each range's minimum and maximum are held in order.
+inline constexpr unsigned kTabularSwitch = 11016;
+void AddTabularAndPlotFields(CKVBaseView& form, std::int16_t* tabular, std::int16_t* plotSwitch, CPlotData& plot,
+                             const SBoundRange& x, const SBoundRange& y, const std::function<void()>& onClick);
+// Their rows in the form's template (the plot's check box captioned
+// plotCaption), then the report pressures button.
+void AddTabularAndPlotRows(ui::CTemplateBuilder& b, const CStr& plotCaption);
 
 // Adds a check box of that member to the form; each click calls onClick
 // (the form's enabling of what the box governs).

@@ -21,8 +21,7 @@
 namespace {
 
 constexpr unsigned kTPlotLowerLabel = 11245, kTPlotLowerUnit = 11241, kTPlotUpperUnit = 11240,
-                   kTPlotCorrectionLabel = 11246, kTPlotAreaUnit = 11251, kTPlotXLabel = 11057,
-                   kTPlotXUnit = 11051, kTPlotYLabel = 11060, kTPlotYUnit = 11052;
+                   kTPlotCorrectionLabel = 11246, kTPlotAreaUnit = 11251;
 constexpr double kTPlotQuantityLimit = 10000.0;
 
 void BuildTPlotTemplate(int id, bool outputs)
@@ -42,17 +41,8 @@ void BuildTPlotTemplate(int id, bool outputs)
     b.Static(kTPlotLowerLabel, 0, u"Thickness range from:"_s).Edit(TPlotEditor::kLowerThickness).Unit(kTPlotLowerUnit);
     b.Static(0, 0, u"to:"_s).Edit(TPlotEditor::kUpperThickness).Unit(kTPlotUpperUnit);
     b.Static(kTPlotCorrectionLabel, 0, u"Surface area correction factor:"_s).Edit(TPlotEditor::kCorrection);
-    if (outputs) {
-        b.Check(TPlotEditor::kTabular, 0, u"Tabular report"_s).Check(TPlotEditor::kPlot, 0, u"t-Plot"_s);
-        b.Check(TPlotEditor::kOverlay, 1909);
-        b.Check(TPlotEditor::kXAuto, 1907);
-        b.Static(kTPlotXLabel, 0, u"From:"_s).Edit(TPlotEditor::kXMin);
-        b.Static(0, 0, u"To:"_s).Edit(TPlotEditor::kXMax).Unit(kTPlotXUnit);
-        b.Check(TPlotEditor::kYAuto, 1908);
-        b.Static(kTPlotYLabel, 0, u"From:"_s).Edit(TPlotEditor::kYMin);
-        b.Static(0, 0, u"To:"_s).Edit(TPlotEditor::kYMax).Unit(kTPlotYUnit);
-        b.Button(kReportPressuresButton, 0, u"Report Pressures..."_s);
-    }
+    if (outputs)
+        isoeditors::AddTabularAndPlotRows(b, u"t-Plot"_s);
     RegisterEditorTemplate(b);
 }
 
@@ -134,26 +124,16 @@ TPlotEditor::TPlotEditor(int templateId, CTPlotReportType* type, CContainer* hos
     AddField(correction);
     correction->onStored = [this]() { Recalculate(); };
 
-    if (Has(kTabular) && Has(kPlot)) {
-        auto check = [this](unsigned id, std::int16_t* member) {
-            isoeditors::AddCheckCalling(*this, id, member, [this] { UpdateEnabling(); });
-        };
-        check(kTabular, &type->tabular);
-        check(kPlot, &type->plotSwitch);
-        check(kOverlay, &type->plot.overlays);
-        check(kXAuto, &type->plot.xAuto);
-        AddRangeFields(*this, kXMin, kXMax, &type->plot.minimum.x, &type->plot.maximum.x,
-                       {.minWidth = 11, .maxWidth = 11, .lower = 0.0, .upper = 99999.0, .unit = thickness},
-                       kTPlotXLabel, kTPlotXUnit);
-        check(kYAuto, &type->plot.yAuto);
-        AddRangeFields(*this, kYMin, kYMax, &type->plot.minimum.y, &type->plot.maximum.y,
-                       {.minWidth = 11,
-                        .maxWidth = 11,
-                        .lower = -kTPlotQuantityLimit,
-                        .upper = kTPlotQuantityLimit,
-                        .unit = DVolumeAds::GetStaticFormatter().GetUnit()},
-                       kTPlotYLabel, kTPlotYUnit);
-    }
+    if (Has(kTabular) && Has(kPlot))
+        isoeditors::AddTabularAndPlotFields(
+            *this, &type->tabular, &type->plotSwitch, type->plot,
+            {.minWidth = 11, .maxWidth = 11, .lower = 0.0, .upper = 99999.0, .unit = thickness},
+            {.minWidth = 11,
+             .maxWidth = 11,
+             .lower = -kTPlotQuantityLimit,
+             .upper = kTPlotQuantityLimit,
+             .unit = DVolumeAds::GetStaticFormatter().GetUnit()},
+            [this] { UpdateEnabling(); });
 
     BindReportPressuresButton(*this, *type);
     isoeditors::FinishOptionsEditor(*this, [this] { UpdateEnabling(); });

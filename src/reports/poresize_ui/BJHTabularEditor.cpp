@@ -46,11 +46,7 @@ BJHTabularEditor::BJHTabularEditor(CContainer* host, CBJHBaseReportType* type)
         RunColumns();
         return 0;
     });
-    InitializeFields();
-    if (ui::IWindow* w = GetWnd())
-        w->SetTitle(GetTitle());
-    QueryFieldLocks();
-    ApplyRestrictedUser();
+    FinishForm();
 }
 
 Editor* BJHTabularEditor::OpenPoreTable()

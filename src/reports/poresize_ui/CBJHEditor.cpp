@@ -179,40 +179,25 @@ CBJHEditor::CBJHEditor(int templateId, CContainer* host, CBJHBaseReportType* typ
         OpenAdsorbateParameters();
         return 0;
     });
-    if (TemplateHasControl(templateId, kOpenOutput)) {
-        auto* open = new CKVButtonField(kOpenOutput);
-        AddField(open);
-        open->AddCallback(evClicked, this, [this](zEvent*) {
-            if (m_outputList != nullptr)
-                OpenOutputEditor(m_outputList->GetSelection());
-            return 0;
-        });
-    }
+    const auto open = [this](int n) { OpenOutputEditor(n); };
+    if (TemplateHasControl(templateId, kOpenOutput))
+        AddOutputEditButton(kOpenOutput, open);
     if (TemplateHasControl(templateId, kPressures))
         BindReportPressuresButton(*this, *type, kPressures);
-    if (TemplateHasControl(templateId, kOutputList)) {
-        m_outputList = new CKVCheckListBoxField(kOutputList);
-        AddField(m_outputList);
-        m_outputList->AddCallback(evItemChecked, this, [this](zEvent* e) {
-            const int n = e->param;
-            if (n >= 0 && n < static_cast<int>(kBJHPlots) + 1) {
-                m_type->itemSwitches[static_cast<std::size_t>(n)] = m_outputList->IsItemChecked(n) ? 1 : 0;
-                SetModified(true);
-            }
-            return 0;
-        });
-        m_outputList->AddCallback(evDoubleClicked, this, [this](zEvent* e) {
-            OpenOutputEditor(e->param);
-            return 0;
-        });
-    }
-    InitializeFields();
-    if (ui::IWindow* w = GetWnd())
-        w->SetTitle(GetTitle());
-    UpdatePoreSizeLabels();
-    FillOutputList();
-    QueryFieldLocks();
-    ApplyRestrictedUser();
+    if (TemplateHasControl(templateId, kOutputList))
+        AddOutputList(
+            kOutputList,
+            [this](int n, bool ticked) {
+                if (n < 0 || n >= static_cast<int>(kBJHPlots) + 1)
+                    return false;
+                m_type->itemSwitches[static_cast<std::size_t>(n)] = ticked ? 1 : 0;
+                return true;
+            },
+            open);
+    FinishForm([this] {
+        UpdatePoreSizeLabels();
+        FillOutputList();
+    });
 }
 
 CBJHEditor::~CBJHEditor() = default;
@@ -234,20 +219,14 @@ void CBJHEditor::UpdatePoreSizeLabels()
 
 void CBJHEditor::FillOutputList()
 {
-    if (m_outputList == nullptr)
-        return;
-    const bool events = m_outputList->IsEventServerEnabled();
-    m_outputList->EnableEventServer(false);
-    const int selected = std::max(0, m_outputList->GetSelection());
-    m_outputList->ResetContent();
-    m_outputList->AddIndexedItem(CStr(m_type->IsBJHMethod() ? 5270 : 7850), 0, false);
-    for (unsigned k = 0; k < kBJHPlots; ++k)
-        m_outputList->AddIndexedItem(CBJHBaseReportType::GetOverlayName(m_type->plotSettings[k].kind),
-                                     static_cast<std::int32_t>(k + 1), false);
-    for (unsigned n = 0; n <= kBJHPlots; ++n)
-        m_outputList->MarkItem(static_cast<int>(n), m_type->itemSwitches[n] != 0);
-    m_outputList->SetSelection(selected, true);
-    m_outputList->EnableEventServer(events);
+    RefillOutputList([this](CKVCheckListBoxField& list) {
+        list.AddIndexedItem(CStr(m_type->IsBJHMethod() ? 5270 : 7850), 0, false);
+        for (unsigned k = 0; k < kBJHPlots; ++k)
+            list.AddIndexedItem(CBJHBaseReportType::GetOverlayName(m_type->plotSettings[k].kind),
+                                static_cast<std::int32_t>(k + 1), false);
+        for (unsigned n = 0; n <= kBJHPlots; ++n)
+            list.MarkItem(static_cast<int>(n), m_type->itemSwitches[n] != 0);
+    });
 }
 
 Editor* CBJHEditor::OpenOutputEditor(int n)

@@ -18,7 +18,6 @@
 #include "reports/poresize_ui/CPoreSizeEditor.h"
 
 class CBJHBaseReportType;
-class CKVCheckListBoxField;
 class CKVRadioField;
 
 class CBJHEditor : public CPoreSizeEditor, public CUnitSelectionChangeNotify {
@@ -56,14 +55,12 @@ public:
     // that embeds this form recalculates and redraws (onRecalculate).
     void Recalculate() override;
     std::function<void()> onRecalculate;
-    CKVCheckListBoxField* GetOutputList() const { return m_outputList; }
 
 protected:
     // Rewrites the pore-size captions for the current pore-dimension unit.
     void UpdatePoreSizeLabels();
 
     CBJHBaseReportType* m_type;
-    CKVCheckListBoxField* m_outputList = nullptr;
     CKVRadioField* m_curve = nullptr;
     CStr m_frameTitle;
 };

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include <QScrollArea>
-#include <QScrollBar>
-
 #include "foundation/UnitCategories.h"
 #include "platform/ui/IWindow.h"
 #include "reports/framework/CReportGraphData.h"
@@ -38,19 +35,8 @@ CBJHInteractiveEditor::CBJHInteractiveEditor(CBJHBaseReportType* type, CIsotherm
     setWindowTitle(QString::fromStdU16String(m_form->GetTitle().Str()));
     // The form scrolls in the quadrant beside the graphs (the layout moves
     // it with the column split); the isotherm takes the quadrant below.
-    if (ui::IWindow* w = m_form->GetWnd()) {
-        auto* form = static_cast<QWidget*>(w->GetNativeHandle());
-        const QSize hint = form->sizeHint();
-        form->resize(hint);
-        auto* scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(form);
-        const int height = std::min(hint.height(), kFormHeight);
-        scroll->setGeometry(0, 0, hint.width() + scroll->verticalScrollBar()->sizeHint().width(), height);
-        scroll->show();
-        form->show();
-        GetLayout().SetTemplateSize(scroll->width(), height);
-    }
+    if (ui::IWindow* w = m_form->GetWnd())
+        PlaceScrolledForm(static_cast<QWidget*>(w->GetNativeHandle()), kFormHeight);
     // The context commands 34028 and 34030: the imported pore data of the
     // main sample's options, pasted from the clipboard or edited in the
     // dialog; the editor redraws with them.

@@ -50,10 +50,7 @@ SPlotFormSpec BJHSpec(CBJHBaseReportType* type, unsigned plot)
     // Imported pore data are volume distributions: over the volume kinds only.
     spec.restrictedOverlay = kBJHOverlayImported;
     spec.restrictedUpTo = kBJHVolumePerLogDiameter;
-    spec.getKind = [data]() { return static_cast<std::uint32_t>(data->kind); };
-    spec.setKind = [data](std::uint32_t k) { data->kind = static_cast<std::uint16_t>(k); };
-    spec.getOverlay = [data]() { return static_cast<std::uint32_t>(data->overlay); };
-    spec.setOverlay = [data](std::uint32_t k) { data->overlay = static_cast<std::uint16_t>(k); };
+    spec.BindKindAndOverlay(data->kind, data->overlay);
     spec.xAxisChoice = &data->logX;
     spec.xUnit = CCompositeUnit({&units::Length, &units::BJHPoreDim});
     spec.xMinWidth = spec.xMaxWidth = 5;

@@ -106,43 +106,29 @@ CHKEditor::CHKEditor(CContainer* host, CHKReportType* type, int templateId)
     const bool outputs = TemplateHasControl(templateId, kOutputList) &&
                          TemplateHasControl(templateId, kReportPressuresButton);
     if (outputs) {
-        auto* open = new CKVButtonField(kOpenOutput);
-        AddField(open);
-        open->AddCallback(evClicked, this, [this](zEvent*) {
-            if (m_outputList != nullptr)
-                OpenOutputEditor(m_outputList->GetSelection());
-            return 0;
-        });
-        m_outputList = new CKVCheckListBoxField(kOutputList);
-        AddField(m_outputList);
-        m_outputList->AddCallback(evItemChecked, this, [this](zEvent* e) {
-            const int n = e->param;
-            if (!m_outputList->IsEnabled()) {
-                FillOutputList(); // a disabled list keeps its marks
-                return 0;
-            }
-            if (n >= 0 && n < static_cast<int>(m_listPlots.size())) {
-                m_type->reportSwitches[m_listPlots[static_cast<std::size_t>(n)]] =
-                    m_outputList->IsItemChecked(n) ? 1 : 0;
-                SetModified(true);
-            }
-            return 0;
-        });
-        m_outputList->AddCallback(evDoubleClicked, this, [this](zEvent* e) {
-            OpenOutputEditor(e->param);
-            return 0;
-        });
+        const auto open = [this](int n) { OpenOutputEditor(n); };
+        AddOutputEditButton(kOpenOutput, open);
+        AddOutputList(
+            kOutputList,
+            [this](int n, bool ticked) {
+                if (!m_outputList->IsEnabled()) {
+                    FillOutputList(); // a disabled list keeps its marks
+                    return false;
+                }
+                if (n < 0 || n >= static_cast<int>(m_listPlots.size()))
+                    return false;
+                m_type->reportSwitches[m_listPlots[static_cast<std::size_t>(n)]] = ticked ? 1 : 0;
+                return true;
+            },
+            open);
     }
     // The pressures button goes with the output list.
     if (outputs)
         BindReportPressuresButton(*this, *type);
-    InitializeFields();
-    if (ui::IWindow* w = GetWnd())
-        w->SetTitle(GetTitle());
-    ShowCalculatedParameter();
-    FillOutputList();
-    QueryFieldLocks();
-    ApplyRestrictedUser();
+    FinishForm([this] {
+        ShowCalculatedParameter();
+        FillOutputList();
+    });
 }
 
 CHKEditor::~CHKEditor() = default;
@@ -180,27 +166,21 @@ bool CHKEditor::EditPhysicalParameters()
 
 void CHKEditor::FillOutputList()
 {
-    if (m_outputList == nullptr)
-        return;
-    const bool events = m_outputList->IsEventServerEnabled();
-    m_outputList->EnableEventServer(false);
-    const int selected = std::max(0, m_outputList->GetSelection());
-    m_outputList->ResetContent();
-    m_listPlots.clear();
-    m_outputList->AddIndexedItem(CStr(5796), 0, false);
-    m_listPlots.push_back(eHKTabularReport);
-    for (unsigned p = 0; p < 2; ++p) {
-        const std::uint32_t kind = m_type->plots[p].kind;
-        if (kind != eHKCumulativeVolume && kind != eHKDerivative)
-            continue;
-        m_outputList->AddIndexedItem(CStr(kind == eHKCumulativeVolume ? 5797 : 5798),
-                                     static_cast<std::int32_t>(p + 1), false);
-        m_listPlots.push_back(p == 0 ? eHKFirstPlot : eHKSecondPlot);
-    }
-    for (std::size_t n = 0; n < m_listPlots.size(); ++n)
-        m_outputList->MarkItem(static_cast<int>(n), m_type->reportSwitches[m_listPlots[n]] != 0);
-    m_outputList->SetSelection(std::min(selected, static_cast<int>(m_listPlots.size()) - 1), true);
-    m_outputList->EnableEventServer(events);
+    RefillOutputList([this](CKVCheckListBoxField& list) {
+        m_listPlots.clear();
+        list.AddIndexedItem(CStr(5796), 0, false);
+        m_listPlots.push_back(eHKTabularReport);
+        for (unsigned p = 0; p < 2; ++p) {
+            const std::uint32_t kind = m_type->plots[p].kind;
+            if (kind != eHKCumulativeVolume && kind != eHKDerivative)
+                continue;
+            list.AddIndexedItem(CStr(kind == eHKCumulativeVolume ? 5797 : 5798), static_cast<std::int32_t>(p + 1),
+                                false);
+            m_listPlots.push_back(p == 0 ? eHKFirstPlot : eHKSecondPlot);
+        }
+        for (std::size_t n = 0; n < m_listPlots.size(); ++n)
+            list.MarkItem(static_cast<int>(n), m_type->reportSwitches[m_listPlots[n]] != 0);
+    });
 }
 
 Editor* CHKEditor::OpenOutputEditor(int n, bool* accepted)

@@ -15,7 +15,6 @@
 #include "reports/poresize_ui/CPoreSizeEditor.h"
 
 class CHKReportType;
-class CKVCheckListBoxField;
 
 class CHKEditor : public CPoreSizeEditor {
 public:
@@ -49,12 +48,10 @@ public:
     bool EditPhysicalParameters();
 
     CHKReportType* GetReportType() const { return m_type; }
-    CKVCheckListBoxField* GetOutputList() const { return m_outputList; }
     // The plot each list position stands for (0 for the tabular report).
     const std::vector<unsigned>& GetListPlots() const { return m_listPlots; }
 
 private:
     CHKReportType* m_type;
-    CKVCheckListBoxField* m_outputList = nullptr;
     std::vector<unsigned> m_listPlots;
 };

@@ -1,10 +1,5 @@
 #include "reports/poresize_ui/CHKInteractiveEditor.h"
 
-#include <algorithm>
-
-#include <QScrollArea>
-#include <QScrollBar>
-
 #include "platform/ui/IWindow.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportOptions.h"
@@ -30,19 +25,8 @@ CHKInteractiveEditor::CHKInteractiveEditor(CHKReportType* type, CIsothermReportT
     m_form = std::make_unique<CHKEditor>(&m_formHost, type, CHKEditor::kInteractiveTemplate);
     m_form->onRecalculate = [this]() { Redraw(); };
     setWindowTitle(QString::fromStdU16String(type->GetName().Str()));
-    if (ui::IWindow* w = m_form->GetWnd()) {
-        auto* form = static_cast<QWidget*>(w->GetNativeHandle());
-        const QSize hint = form->sizeHint();
-        form->resize(hint);
-        auto* scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(form);
-        const int height = std::min(hint.height(), kHKFormHeight);
-        scroll->setGeometry(0, 0, hint.width() + scroll->verticalScrollBar()->sizeHint().width(), height);
-        scroll->show();
-        form->show();
-        GetLayout().SetTemplateSize(scroll->width(), height);
-    }
+    if (ui::IWindow* w = m_form->GetWnd())
+        PlaceScrolledForm(static_cast<QWidget*>(w->GetNativeHandle()), kHKFormHeight);
     BindImportedPoreDataCommands(*this);
     GADList& sets = GetDataSets();
     type->Recalculate(sets);

@@ -46,69 +46,51 @@ CMPEditor::CMPEditor(CContainer* host, CMPMethodReportType* type)
         OpenThicknessCurveEditor();
         return 0;
     });
-    auto* open = new CKVButtonField(kOpenOutput);
-    AddField(open);
-    open->AddCallback(evClicked, this, [this](zEvent*) {
-        OpenOutputEditor(m_outputList->GetSelection());
-        return 0;
-    });
-    m_outputList = new CKVCheckListBoxField(kOutputList);
-    AddField(m_outputList);
-    m_outputList->AddCallback(evItemChecked, this, [this](zEvent* e) {
-        const int n = e->param;
-        if (n >= 0 && n < 5) {
-            m_type->itemSwitches[static_cast<std::size_t>(n)] = m_outputList->IsItemChecked(n) ? 1 : 0;
-            SetModified(true);
-        }
-        return 0;
-    });
-    m_outputList->AddCallback(evDoubleClicked, this, [this](zEvent* e) {
-        OpenOutputEditor(e->param);
-        return 0;
-    });
+    const auto open = [this](int n) { OpenOutputEditor(n); };
+    AddOutputEditButton(kOpenOutput, open);
+    AddOutputList(
+        kOutputList,
+        [this](int n, bool ticked) {
+            if (n < 0 || n >= 5)
+                return false;
+            m_type->itemSwitches[static_cast<std::size_t>(n)] = ticked ? 1 : 0;
+            return true;
+        },
+        open);
     BindReportPressuresButton(*this, *type);
-    InitializeFields();
-    if (ui::IWindow* w = GetWnd())
-        w->SetTitle(GetTitle());
-    FillOutputList();
-    QueryFieldLocks();
-    ApplyRestrictedUser();
+    FinishForm([this] { FillOutputList(); });
 }
 
 CMPEditor::~CMPEditor() = default;
 
 void CMPEditor::FillOutputList()
 {
-    const bool events = m_outputList->IsEventServerEnabled();
-    m_outputList->EnableEventServer(false);
-    const int selected = std::max(0, m_outputList->GetSelection());
-    m_outputList->ResetContent();
-    m_outputList->AddIndexedItem(CStr(5960), 0, false);
-    const CStr width = units::Length.GetUnitText(true);
-    for (unsigned p = 0; p < 4; ++p) {
-        const std::uint32_t kind = m_type->plotSettings[p].kind;
-        const int text = kind >= eMPCumulativeVolume && kind <= eMPAreaDistribution
-                             ? 5961 + static_cast<int>(kind) - eMPCumulativeVolume
-                             : 5961;
-        CStr name = CStr(text);
-        // A distribution is per pore width: its line names the width unit in
-        // use, in the text's own place for it or after it. Fed to a text
-        // without a place the unit was dropped and the line never told.
-        if (kind == eMPVolumeDistribution || kind == eMPAreaDistribution) {
-            if (name.Str().find(u'%') != std::u16string::npos) {
-                name = (CFormat(name) % width).Str();
-            } else {
-                name.Append(u" ("_s);
-                name.Append(width);
-                name.Append(u")"_s);
+    RefillOutputList([this](CKVCheckListBoxField& list) {
+        list.AddIndexedItem(CStr(5960), 0, false);
+        const CStr width = units::Length.GetUnitText(true);
+        for (unsigned p = 0; p < 4; ++p) {
+            const std::uint32_t kind = m_type->plotSettings[p].kind;
+            const int text = kind >= eMPCumulativeVolume && kind <= eMPAreaDistribution
+                                 ? 5961 + static_cast<int>(kind) - eMPCumulativeVolume
+                                 : 5961;
+            CStr name = CStr(text);
+            // A distribution is per pore width: its line names the width unit in
+            // use, in the text's own place for it or after it. Fed to a text
+            // without a place the unit was dropped and the line never told.
+            if (kind == eMPVolumeDistribution || kind == eMPAreaDistribution) {
+                if (name.Str().find(u'%') != std::u16string::npos) {
+                    name = (CFormat(name) % width).Str();
+                } else {
+                    name.Append(u" ("_s);
+                    name.Append(width);
+                    name.Append(u")"_s);
+                }
             }
+            list.AddIndexedItem(name, static_cast<std::int32_t>(p + 1), false);
         }
-        m_outputList->AddIndexedItem(name, static_cast<std::int32_t>(p + 1), false);
-    }
-    for (unsigned n = 0; n < 5; ++n)
-        m_outputList->MarkItem(static_cast<int>(n), m_type->itemSwitches[n] != 0);
-    m_outputList->SetSelection(selected, true);
-    m_outputList->EnableEventServer(events);
+        for (unsigned n = 0; n < 5; ++n)
+            list.MarkItem(static_cast<int>(n), m_type->itemSwitches[n] != 0);
+    });
 }
 
 Editor* CMPEditor::OpenOutputEditor(int n, bool* accepted)

@@ -9,7 +9,6 @@
 #include "foundation/CUnitSelectionChangeNotify.h"
 #include "reports/poresize_ui/CPoreSizeEditor.h"
 
-class CKVCheckListBoxField;
 class CMPMethodReportType;
 
 class CMPEditor : public CPoreSizeEditor, public CUnitSelectionChangeNotify {
@@ -28,9 +27,6 @@ public:
     void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
     void OnUnitsReset() override { FillOutputList(); }
 
-    CKVCheckListBoxField* GetOutputList() const { return m_outputList; }
-
 private:
     CMPMethodReportType* m_type;
-    CKVCheckListBoxField* m_outputList = nullptr;
 };

@@ -35,10 +35,7 @@ SPlotFormSpec MPSpec(CMPMethodReportType* type, unsigned plot)
     // Imported pore data are volumes: over the volume kinds only.
     spec.restrictedOverlay = eMPImportedData;
     spec.restrictedUpTo = eMPVolumeDistribution;
-    spec.getKind = [data]() { return data->kind; };
-    spec.setKind = [data](std::uint32_t k) { data->kind = k; };
-    spec.getOverlay = [data]() { return static_cast<std::uint32_t>(data->overlay); };
-    spec.setOverlay = [data](std::uint32_t k) { data->overlay = static_cast<std::uint16_t>(k); };
+    spec.BindKindAndOverlay(data->kind, data->overlay);
     spec.xUnit = CCompositeUnit({&units::Length});
     spec.xMinWidth = spec.xMaxWidth = 7;
     spec.xLow = 0.0;

@@ -1,11 +1,16 @@
 #include "reports/poresize_ui/CPoreSizeEditor.h"
 
+#include <algorithm>
+
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CContainer.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVCheckListBoxField.h"
 #include "forms/CKVField.h"
 #include "forms/CKVFormView.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/CReportType.h"
 #include "sample_ui/CHostedEditors.h"
@@ -100,4 +105,55 @@ void CPoreSizeEditor::ApplyRestrictedUser()
     for (const auto& entry : GetFields())
         if (entry.field != nullptr)
             entry.field->Disable();
+}
+
+void CPoreSizeEditor::FinishForm(const std::function<void()>& shown)
+{
+    InitializeFields();
+    if (ui::IWindow* w = GetWnd())
+        w->SetTitle(GetTitle());
+    if (shown)
+        shown();
+    QueryFieldLocks();
+    ApplyRestrictedUser();
+}
+
+void CPoreSizeEditor::AddOutputList(unsigned listId, std::function<bool(int item, bool ticked)> store,
+                                    std::function<void(int item)> open)
+{
+    m_outputList = new CKVCheckListBoxField(listId);
+    AddField(m_outputList);
+    m_outputList->AddCallback(evItemChecked, this, [this, store = std::move(store)](zEvent* e) {
+        if (store(e->param, m_outputList->IsItemChecked(e->param)))
+            SetModified(true);
+        return 0;
+    });
+    m_outputList->AddCallback(evDoubleClicked, this, [open](zEvent* e) {
+        open(e->param);
+        return 0;
+    });
+}
+
+void CPoreSizeEditor::RefillOutputList(const std::function<void(CKVCheckListBoxField& list)>& fill)
+{
+    if (m_outputList == nullptr)
+        return;
+    const bool events = m_outputList->IsEventServerEnabled();
+    m_outputList->EnableEventServer(false);
+    const int selected = std::max(0, m_outputList->GetSelection());
+    m_outputList->ResetContent();
+    fill(*m_outputList);
+    m_outputList->SetSelection(std::min(selected, m_outputList->GetItemCount() - 1), true);
+    m_outputList->EnableEventServer(events);
+}
+
+void CPoreSizeEditor::AddOutputEditButton(unsigned buttonId, std::function<void(int item)> open)
+{
+    auto* button = new CKVButtonField(buttonId);
+    AddField(button);
+    button->AddCallback(evClicked, this, [this, open = std::move(open)](zEvent*) {
+        if (m_outputList != nullptr)
+            open(m_outputList->GetSelection());
+        return 0;
+    });
 }

@@ -12,6 +12,7 @@
 
 #include "forms/Editor.h"
 
+class CKVCheckListBoxField;
 class CReportType;
 
 class CPoreSizeEditor : public CKVIEditor {
@@ -40,6 +41,28 @@ public:
 
     // With the restricted-user switch set every field is disabled.
     void ApplyRestrictedUser();
+
+    // The end of an options form's constructor: the fields attached, the
+    // window titled, what the form shows from the options (shown), the
+    // file's locks, then every field disabled for a restricted user.
+    void FinishForm(const std::function<void()>& shown = {});
+
+    // The report's output list (null in a form without one).
+    CKVCheckListBoxField* GetOutputList() const { return m_outputList; }
+
+protected:
+    // The output list: a tick on item n calls store(n, ticked), which sets
+    // the item's switch (true: a switch changed, the form is modified); a
+    // double click calls open(n), the item's editor.
+    void AddOutputList(unsigned listId, std::function<bool(int item, bool ticked)> store,
+                       std::function<void(int item)> open);
+    // Fills the output list again (fill adds the items and their ticks)
+    // with its events off, its selection kept where the list still reaches.
+    void RefillOutputList(const std::function<void(CKVCheckListBoxField& list)>& fill);
+    // The button that opens the editor of the list's selected item.
+    void AddOutputEditButton(unsigned buttonId, std::function<void(int item)> open);
+
+    CKVCheckListBoxField* m_outputList = nullptr;
 
 private:
     int m_formTemplate;

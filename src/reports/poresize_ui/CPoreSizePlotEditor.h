@@ -45,6 +45,15 @@ struct SPlotFormSpec {
     std::function<void(std::uint32_t)> setKind;
     std::function<std::uint32_t()> getOverlay;
     std::function<void(std::uint32_t)> setOverlay;
+    // The four above on the plot record's own kind and overlay members.
+    template <class TKind, class TOverlay>
+    void BindKindAndOverlay(TKind& kind, TOverlay& overlay)
+    {
+        getKind = [&kind]() { return static_cast<std::uint32_t>(kind); };
+        setKind = [&kind](std::uint32_t k) { kind = static_cast<TKind>(k); };
+        getOverlay = [&overlay]() { return static_cast<std::uint32_t>(overlay); };
+        setOverlay = [&overlay](std::uint32_t k) { overlay = static_cast<TOverlay>(k); };
+    }
     // The x-axis choice (radio 11055/11056); none without.
     std::uint16_t* xAxisChoice = nullptr;
     CCompositeUnit xUnit;

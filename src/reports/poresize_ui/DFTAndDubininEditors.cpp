@@ -38,10 +38,31 @@ constexpr ui::SRect kOptionsRect{0, 0, 480, 600};
 // The interactive editor's first size in a sample's frame.
 constexpr ui::SRect kInteractiveRect{0, 0, 1100, 760};
 
-std::unique_ptr<Editor> OpenDFTOptionsEditor(const SDFTEditorIds& ids, CDFTReportType& type, CContainer* parent)
+// In a document frame the editor is one of the frame's views and goes
+// with it, before the sample whose data sets it holds; a range dragged on
+// the isotherm changes the sample as a typed field does (Save is offered
+// and Close asks), and the form opens its child editors in that frame.
+// Elsewhere it is a window of its own.
+template <class TEditor>
+bool ShowInteractiveEditor(TEditor* editor, int templateId, CContainer* parent, CDataContainer* data)
 {
-    auto view = std::make_unique<CWidgetEditorView>(ids.optionsTemplate, parent, &type, kOptionsRect);
-    auto* form = new CDFTReportEditor(type);
+    return CWidgetEditorView::ShowEditor(editor, parent, templateId, data, kInteractiveRect, {},
+                                         [editor, parent](CWidgetEditorView* view) {
+                                             if (view != nullptr && editor->GetForm() != nullptr)
+                                                 editor->GetForm()->SetHost(parent, view);
+                                         });
+}
+
+// The options form as a view of the report options' frame: its changes
+// mark the view modified and its child editors open in that frame.
+// Discarding the window's changes puts the options back as it opened, and
+// refresh shows them.
+template <class TForm, class TMake>
+std::unique_ptr<Editor> OpenOptionsForm(int templateId, const ui::SRect& rect, CContainer* parent, CDataContainer* data,
+                                        const TMake& make, void (TForm::*refresh)())
+{
+    auto view = std::make_unique<CWidgetEditorView>(templateId, parent, data, rect);
+    TForm* form = make();
     CWidgetEditorView* host = view.get();
     form->onModified = [host] { host->SetModified(true); };
     form->SetHost(parent, host);
@@ -49,9 +70,15 @@ std::unique_ptr<Editor> OpenDFTOptionsEditor(const SDFTEditorIds& ids, CDFTRepor
         delete form;
         return nullptr;
     }
-    // Discarding the window's changes puts the options back as it opened.
-    view->KeepUndoState([form] { form->ShowOptions(); });
+    view->KeepUndoState([form, refresh] { (form->*refresh)(); });
     return view;
+}
+
+std::unique_ptr<Editor> OpenDFTOptionsEditor(const SDFTEditorIds& ids, CDFTReportType& type, CContainer* parent)
+{
+    return OpenOptionsForm(
+        ids.optionsTemplate, kOptionsRect, parent, &type, [&type] { return new CDFTReportEditor(type); },
+        &CDFTReportEditor::ShowOptions);
 }
 
 bool OpenDFTInteractiveEditor(const SDFTEditorIds& ids, CDFTReportType& dft, CContainer* parent,
@@ -66,27 +93,8 @@ bool OpenDFTInteractiveEditor(const SDFTEditorIds& ids, CDFTReportType& dft, CCo
     CInteruptQueue* queue = files != nullptr ? files->GetIdleQueue() : nullptr;
     if (queue == nullptr)
         return false;
-    // In a document frame the editor is one of the frame's views and goes
-    // with it, before the sample whose data sets it holds.
-    if (parent != nullptr && parent->OwnsEditors()) {
-        auto* view = new CWidgetEditorView(ids.interactiveTemplate, parent, type, kInteractiveRect);
-        auto* editor = new CDFTInteractiveEditor(type, isotherm, std::move(data), queue);
-        if (editor->GetForm() != nullptr)
-            editor->GetForm()->SetHost(parent, view);
-        // A range dragged on the isotherm changes the sample as a typed
-        // field does: Save is offered and Close asks.
-        editor->onModified = [view]() { view->SetModified(true); };
-        if (view->Adopt(editor))
-            return true;
-        delete editor;
-        delete view;
-        return false;
-    }
-    auto* editor = new CDFTInteractiveEditor(type, isotherm, std::move(data), queue);
-    editor->setWindowFlag(Qt::Window);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->show();
-    return true;
+    return ShowInteractiveEditor(new CDFTInteractiveEditor(type, isotherm, std::move(data), queue),
+                                 ids.interactiveTemplate, parent, type);
 }
 
 constexpr std::uint16_t kDubininId = 109;
@@ -97,17 +105,9 @@ constexpr ui::SRect kDubininOptionsRect{0, 0, 460, 480};
 
 std::unique_ptr<Editor> OpenDubininOptionsEditor(CDubininReportType& type, CContainer* parent)
 {
-    auto view = std::make_unique<CWidgetEditorView>(kDubininOptionsTemplate, parent, &type, kDubininOptionsRect);
-    auto* form = new CDubininReportEditor(type);
-    CWidgetEditorView* host = view.get();
-    form->onModified = [host] { host->SetModified(true); };
-    form->SetHost(parent, host);
-    if (!view->Adopt(form)) {
-        delete form;
-        return nullptr;
-    }
-    view->KeepUndoState([form] { form->UpdateFields(); });
-    return view;
+    return OpenOptionsForm(
+        kDubininOptionsTemplate, kDubininOptionsRect, parent, &type, [&type] { return new CDubininReportEditor(type); },
+        &CDubininReportEditor::UpdateFields);
 }
 
 bool OpenDubininInteractiveEditor(CDubininReportType& dubinin, unsigned n, CContainer* parent,
@@ -118,24 +118,8 @@ bool OpenDubininInteractiveEditor(CDubininReportType& dubinin, unsigned n, CCont
         return false;
     const GAD* main = data->GetAt(0);
     auto* isotherm = main != nullptr ? main->FindReportTypeAs<CIsothermReportType>() : nullptr;
-    const int editor = static_cast<int>(n);
-    if (parent != nullptr && parent->OwnsEditors()) {
-        auto* view = new CWidgetEditorView(kDubininInteractiveTemplate, parent, type, kInteractiveRect);
-        auto* window = new CDubininInteractiveEditor(type, isotherm, std::move(data), editor);
-        if (window->GetForm() != nullptr)
-            window->GetForm()->SetHost(parent, view);
-        window->onModified = [view]() { view->SetModified(true); };
-        if (view->Adopt(window))
-            return true;
-        delete window;
-        delete view;
-        return false;
-    }
-    auto* window = new CDubininInteractiveEditor(type, isotherm, std::move(data), editor);
-    window->setWindowFlag(Qt::Window);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    return true;
+    return ShowInteractiveEditor(new CDubininInteractiveEditor(type, isotherm, std::move(data), static_cast<int>(n)),
+                                 kDubininInteractiveTemplate, parent, type);
 }
 
 } // namespace

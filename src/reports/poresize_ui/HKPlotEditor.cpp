@@ -22,10 +22,7 @@ SPlotFormSpec HKSpec(CHKReportType* type, unsigned plot)
     // Imported pore data over the cumulative plot only.
     spec.restrictedOverlay = eHKImportedData;
     spec.restrictedUpTo = eHKCumulativeVolume;
-    spec.getKind = [data]() { return data->kind; };
-    spec.setKind = [data](std::uint32_t k) { data->kind = k; };
-    spec.getOverlay = [data]() { return static_cast<std::uint32_t>(data->overlay); };
-    spec.setOverlay = [data](std::uint32_t k) { data->overlay = static_cast<std::uint16_t>(k); };
+    spec.BindKindAndOverlay(data->kind, data->overlay);
     spec.xUnit = CCompositeUnit({&units::Length});
     spec.xMinWidth = 7;
     spec.xMaxWidth = 5;

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <string>
@@ -176,6 +179,39 @@ TEST_F(InteractiveEditor, TheEditorShrinksToItsDesignSizeAndAFullColumnPaneTakes
     editor.LayoutPanes(900, 500);
     EXPECT_EQ(editor.GetPaneWindow(0)->geometry(), QRect(0, 0, 450, 500));
     EXPECT_EQ(editor.GetPaneWindow(1)->geometry(), QRect(450, 0, 450, 250));
+}
+
+// A form of the editor's own scrolls at the top left corner: as high as it
+// asks up to the limit, as wide as it asks and its scroll bar; the layout
+// takes that as the form's quadrant.
+TEST_F(InteractiveEditor, AScrolledFormStandsTopLeftNoHigherThanItsLimit)
+{
+    struct SCase {
+        int formHeight;
+        int limit;
+        bool scrolls;
+    };
+    for (const SCase& c : {SCase{900, 400, true}, SCase{200, 400, false}}) {
+        SCOPED_TRACE(c.formHeight);
+        ShellEditor editor(&Bet(), &Isotherm(), sets);
+        auto* form = new QWidget;
+        auto* column = new QVBoxLayout(form);
+        auto* content = new QWidget(form);
+        content->setFixedSize(300, c.formHeight);
+        column->addWidget(content);
+        const QSize hint = form->sizeHint();
+        editor.PlaceScrolledForm(form, c.limit);
+        auto* scroll = qobject_cast<QScrollArea*>(form->parentWidget()->parentWidget());
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->parentWidget(), &editor);
+        const int height = c.scrolls ? c.limit : hint.height();
+        EXPECT_EQ(scroll->geometry(),
+                  QRect(0, 0, hint.width() + scroll->verticalScrollBar()->sizeHint().width(), height));
+        EXPECT_EQ(form->size(), hint);
+        EXPECT_EQ(scroll->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(editor.GetLayout().TemplateWidth(), scroll->width());
+        EXPECT_EQ(editor.GetLayout().TemplateHeight(), height);
+    }
 }
 
 TEST_F(InteractiveEditor, OneDataSetSwitchesOverlaysOffAndInteractiveModeLastsTheEditorsLife)

@@ -17,6 +17,7 @@
 
 #include "forms/CKVCheckField.h"
 #include "forms/CKVEditField.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "reports/framework/CReportModel.h"
@@ -28,6 +29,7 @@
 #include "reports/isotherm/SurfaceAreaTestData.h"
 #include "reports/isotherm_ui/CBETEditor.h"
 #include "reports/isotherm_ui/CBETInteractiveEditor.h"
+#include "reports/isotherm_ui/IsothermOptionFields.h"
 #include "support/QtTestApp.h"
 #include "support/TestPaths.h"
 
@@ -149,6 +151,37 @@ TEST_F(BETEditors, OptionsFormEnablesAxisFieldsByPlotAndAutoscaleAndKeepsPairsIn
     editor.Undo();
     EXPECT_DOUBLE_EQ(Bet().GetFitLower(), 0.05);
     EXPECT_NE(Bet().PlotSwitches()[CBETReportType::eTransformXAuto], 0);
+}
+
+// Each plot's rows in the options form: its check, overlay, then each
+// axis's automatic check, the labelled minimum, and the maximum with its
+// unit beside it.
+TEST_F(BETEditors, EachPlotsRowsStandInTheFormInOrderWithTheirLabelsAndUnits)
+{
+    CBETEditor::RegisterTemplate();
+    const ui::SDialogTemplate* t = ui::FindDialogTemplate(CBETEditor::kTemplate);
+    ASSERT_NE(t, nullptr);
+    const auto at = [t](unsigned id) {
+        for (std::size_t i = 0; i < t->controls.size(); ++i)
+            if (t->controls[i].id == id)
+                return static_cast<int>(i);
+        return -1;
+    };
+    for (const isoeditors::SPlotControls& c : {isoeditors::kPlot1, isoeditors::kPlot2}) {
+        SCOPED_TRACE(c.plotSwitch);
+        const std::vector<unsigned> rows = {c.plotSwitch, c.overlay, c.autoX,     c.minXLabel, c.minX, c.maxX,
+                                            c.maxXUnit,   c.autoY,   c.minYLabel, c.minY,      c.maxY, c.maxYUnit};
+        int previous = -1;
+        for (unsigned id : rows) {
+            const int i = at(id);
+            EXPECT_GT(i, previous) << id;
+            previous = i;
+        }
+        EXPECT_TRUE(t->controls[static_cast<std::size_t>(at(c.maxXUnit))].sameRow) << "the unit stands beside x";
+        EXPECT_TRUE(t->controls[static_cast<std::size_t>(at(c.maxYUnit))].sameRow) << "the unit stands beside y";
+    }
+    EXPECT_EQ(t->Find(isoeditors::kPlot1.plotSwitch)->caption, u"BET transform plot"_s);
+    EXPECT_EQ(t->Find(isoeditors::kPlot2.plotSwitch)->caption, u"Quantity adsorbed plot"_s);
 }
 
 TEST_F(BETEditors, DragOnEitherPlotSetsTheFitRangeOnBothAndTheAreaFollows)

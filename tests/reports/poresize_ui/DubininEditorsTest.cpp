@@ -45,6 +45,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include "reports/poresize_ui/DubininAdsEditor.h"
+#include "reports/poresize_ui/DFTAndDubininEditors.h"
+#include "reports/framework_ui/ReportOptionsEditorRegistry.h"
 #include "reports/viewer_ui/GraphPainter.h"
 #include "PoreSizeEditorHost.h"
 #include "support/QtTestApp.h"
@@ -548,6 +550,32 @@ TEST_F(DubininEditors, InTheSamplesFramePlotEditorsAreChildWindowsWhoseDiscardPu
     EXPECT_EQ(host.FindChildIndex(5150), 1) << "the pore-size plot's identity";
     ASSERT_NE(form.GetPlotEditor(true), nullptr);
     SaveEditorPicture(host.children[1]->GetEditors().front(), "dubinin-pore-size-plot-child.png");
+}
+
+// The options form opened from the report options editor is a view of
+// that frame: a change marks the view modified, the form opens its child
+// editors there, and discarding the window's changes shows the options as
+// they were on opening.
+TEST_F(DubininEditors, TheOptionsFormInItsFrameMarksTheViewAndItsDiscardShowsTheOptionsBack)
+{
+    InstallDFTAndDubininEditors();
+    CDubininReportType& type = Dubinin();
+    CPoreSizeEditorHost host{u"Options"_s};
+    std::unique_ptr<Editor> opened = CreateReportOptionsEditor(&type, &host);
+    auto* view = dynamic_cast<CWidgetEditorView*>(opened.get());
+    ASSERT_NE(view, nullptr);
+    auto* form = dynamic_cast<CDubininReportEditor*>(view->GetWidget());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->GetAdsorbateButton()->isEnabled()) << "the form's host is the frame";
+
+    const bool before = form->GetAstakhovBox()->isChecked();
+    form->GetAstakhovBox()->click();
+    ASSERT_NE(form->GetAstakhovBox()->isChecked(), before);
+    EXPECT_TRUE(view->IsModified());
+    view->Undo();
+    EXPECT_EQ(form->GetAstakhovBox()->isChecked(), before) << "the form shows the options back";
+    opened.reset();
+    RemoveDFTAndDubininEditors();
 }
 
 TEST_F(DubininEditors, AdsorbateCoefficientsOpenOnceFromTheFormAndRecalculate)

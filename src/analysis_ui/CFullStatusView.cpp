@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -53,6 +54,71 @@ std::array<int, 5> PhaseBoxEdges(int left, int right, bool showThirdPhase)
     return {left, left + h, left + 3 * h, left + 3 * h, right};
 }
 
+std::array<int, 5> PhaseBoxEdges(int left, int right, bool showThirdPhase, const std::array<int, 4>& least)
+{
+    const std::array<int, 5> nominal = PhaseBoxEdges(left, right, showThirdPhase);
+    std::array<int, 4> width{};
+    std::array<int, 4> need{};
+    long long surplus = 0;
+    long long deficit = 0;
+    long long needed = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        width[k] = nominal[k + 1] - nominal[k];
+        // A box not shown (zero wide) needs nothing.
+        need[k] = width[k] > 0 ? std::max(0, least[k]) : 0;
+        needed += need[k];
+        if (width[k] > need[k])
+            surplus += width[k] - need[k];
+        else
+            deficit += need[k] - width[k];
+    }
+    if (deficit == 0)
+        return nominal;
+    const long long room = right - left;
+    if (room < needed) {
+        // Too narrow for every label: shares by the least widths.
+        for (std::size_t k = 0; k < 4; ++k)
+            width[k] = needed > 0 ? static_cast<int>(need[k] * room / needed) : 0;
+    } else {
+        const long long spare = surplus - deficit;
+        for (std::size_t k = 0; k < 4; ++k)
+            width[k] = width[k] > need[k] ? need[k] + static_cast<int>((width[k] - need[k]) * spare / surplus)
+                                          : need[k];
+    }
+    std::array<int, 5> edges{};
+    edges[0] = left;
+    for (std::size_t k = 0; k < 4; ++k)
+        edges[k + 1] = edges[k] + width[k];
+    // Rounding left over goes to the last box.
+    edges[4] = right;
+    return edges;
+}
+
+namespace {
+// Each phase box's least width: its label and a character's margin on
+// either side.
+std::array<int, 4> PhaseLabelWidths(const std::function<int(const CStr&)>& measure, int cw)
+{
+    std::array<int, 4> least{};
+    for (int k = 0; k < 4; ++k)
+        least[static_cast<std::size_t>(k)] = measure(CStr(kTextFirstPhase + k)) + 2 * cw;
+    return least;
+}
+} // namespace
+
+int CFullStatusView::GetLeastWidth() const
+{
+    const int cw = std::max(1, ui::GetDialogTextMetrics().aveCharWidth);
+    const std::array<int, 4> least = PhaseLabelWidths([](const CStr& text) { return ui::GetDialogTextWidth(text); },
+                                                      cw);
+    // The margins Draw keeps: two characters either side, three for the
+    // port's number; the third phase's box counts (a port may show it).
+    int width = 7 * cw;
+    for (int w : least)
+        width += w;
+    return width;
+}
+
 CStr ShownMessage(const CGasAdsStatusData::SPortData& port)
 {
     if (!port.sampleName.IsEmpty() && port.error)
@@ -74,6 +140,9 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
     const std::array<CStr, 7> captions = CGasAdsStatusData::GetCaptions();
     const std::vector<SStatusColumnBand> bands = ColumnBands(left, right, 2 * cw, captions, GetData());
     const int valueLeft = bands.front().edges.size() > 2 ? bands.front().edges[1] : left + 10 * cw;
+    // A narrow (tiled) window keeps every phase box's label whole.
+    const std::array<int, 4> labelWidths = PhaseLabelWidths(
+        [&painter](const CStr& text) { return painter.MeasureTextWidth(text); }, cw);
     for (int port : GetData().GetListedPorts()) {
         const CGasAdsStatusData::SPortData* d = GetData().GetPort(port);
         if (!d || top >= height)
@@ -84,7 +153,7 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
         // at its percentage, each in its own colour (all dark red after an
         // error, filled as they stood). The third phase's box shows only for
         // a port that asks for it; otherwise the second takes its room.
-        const std::array<int, 5> edges = PhaseBoxEdges(x0, right, d->showThirdPhase);
+        const std::array<int, 5> edges = PhaseBoxEdges(x0, right, d->showThirdPhase, labelWidths);
         for (int k = 0; k < 4; ++k) {
             const ui::SRect box{edges[k], top, edges[k + 1], top + 2 * lh};
             if (box.Width() <= 0)

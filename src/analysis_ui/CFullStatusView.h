@@ -18,6 +18,8 @@ class CFullStatusView : public CStatusDrawView {
 public:
     using CStatusDrawView::CStatusDrawView;
     void Draw(ui::IPainter& painter, int width, int height) override;
+    // Wide enough for every phase box's label whole.
+    int GetLeastWidth() const override;
 };
 
 // The left edges of the four phase boxes and the right edge of the last
@@ -25,6 +27,11 @@ public:
 // second box 2.3 of them), else four with the third box zero wide and the
 // second two parts.
 std::array<int, 5> PhaseBoxEdges(int left, int right, bool showThirdPhase);
+// The same with each shown box at least least[k] wide (its label with a
+// margin): the boxes wider than that give up room in proportion to what
+// they have beyond it. With less room than all of them need, the boxes
+// share it in proportion to their least widths.
+std::array<int, 5> PhaseBoxEdges(int left, int right, bool showThirdPhase, const std::array<int, 4>& least);
 // A port's message as the view shows it: after an error, for a port with a
 // sample, wrapped in the error text.
 CStr ShownMessage(const CGasAdsStatusData::SPortData& port);

@@ -2,6 +2,7 @@
 
 #include "forms/CKVListBoxField.h"
 #include "forms/CKVStaticField.h"
+#include "platform/os/EventLoop.h"
 #include "platform/ui/CMessageBoxPresenter.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MainWindow.h"
@@ -114,8 +115,9 @@ bool CErrorLogFrame::CanClose()
 
 // ---------------------------------------------------------------- notices
 
-CMessagePost::CMessagePost(const CStr& text, CMainFrameLogPresenter& owner, bool noticeFlag)
-    : CKVFormDialog(nullptr, noticeFlag ? kTemplateNotice : kTemplatePlain), m_text(text), m_owner(&owner)
+CMessagePost::CMessagePost(const CStr& text, CMainFrameLogPresenter& owner, int layout)
+    : CKVFormDialog(nullptr, layout != kNoticePlain ? kTemplateNotice : kTemplatePlain), m_text(text), m_owner(&owner),
+      m_holdsMainWindow(layout == kNoticeHoldsMainWindow)
 {
     m_static = new CKVStaticField(kText);
     AddField(m_static);
@@ -135,6 +137,12 @@ void CMessagePost::OnDestroyHook()
     if (m_owner)
         m_owner->NoticeClosed(this);
     m_owner = nullptr;
+}
+
+QWidget* CMessagePost::GetTopWidget() const
+{
+    ui::IWindow* w = GetWnd();
+    return w ? static_cast<QWidget*>(w->GetNativeHandle()) : nullptr;
 }
 
 void CMessagePost::SetText(const CStr& text)
@@ -183,10 +191,24 @@ void CMessagePost::FitOnScreen()
     }
     const QSize outer = top->size() + frame;
     // Centred over the main window (a notice shown first stays where it
-    // opened), then moved in to the screen's edges.
+    // opened); a later one below the one before it, else beside it, else
+    // a title bar's height down and right of it (it opens under the earlier
+    // ones: the first is read first), then moved in to the screen's edges.
     QPoint at = top->isVisible() ? top->frameGeometry().topLeft()
                                  : (mainWindow ? mainWindow->frameGeometry().center() : room.center()) -
                                        QPoint(outer.width() / 2, outer.height() / 2);
+    const QWidget* before = m_owner ? m_owner->GetNoticeWindowBefore(this) : nullptr;
+    if (!top->isVisible() && before) {
+        constexpr int kGap = 8;
+        const QRect earlier = before->frameGeometry();
+        const int titleBar = std::max(24, frame.height());
+        if (earlier.bottom() + kGap + outer.height() <= room.bottom())
+            at = QPoint(earlier.left(), earlier.bottom() + 1 + kGap);
+        else if (earlier.right() + kGap + outer.width() <= room.right())
+            at = QPoint(earlier.right() + 1 + kGap, std::max(room.top(), earlier.top()));
+        else
+            at = earlier.topLeft() + QPoint(titleBar, titleBar);
+    }
     at.setX(std::max(room.left(), std::min(at.x(), room.left() + room.width() - outer.width())));
     at.setY(std::max(room.top(), std::min(at.y(), room.top() + room.height() - outer.height())));
     top->move(at);
@@ -238,12 +260,63 @@ bool CMainFrameLogPresenter::IsNoticeShowing(const CStr& text)
 void CMainFrameLogPresenter::ShowNotice(const CStr& text, int layout)
 {
     RegisterLogWindowTemplates();
-    auto* post = new CMessagePost(text, *this, layout != 0);
+    auto* post = new CMessagePost(text, *this, layout);
     if (!post->CreateModeless(nullptr)) {
         delete post;
         return;
     }
     post->SetText(text);
+    ArrangeNotices();
+}
+
+QWidget* CMainFrameLogPresenter::GetNoticeWindowBefore(const CMessagePost* post) const
+{
+    QWidget* before = nullptr;
+    for (CMessagePost* p : m_notices) {
+        if (p == post)
+            break;
+        if (QWidget* top = p->GetTopWidget(); top && top->isVisible())
+            before = top;
+    }
+    return before;
+}
+
+// Shown at once, each new notice stood over the ones before it, so the
+// user read a unit's start's last notice first, and the main window went
+// on taking clicks under its calibration notices. A notice that waited
+// for the one before it to be closed left later notices (a unit lost, a
+// degas finished) unseen behind one left open; a modal loop would stop the
+// program's work. So all show, the first in front, and the main window is
+// held by window modality, which blocks only its own window family: the
+// held notice is the main window's dialog, every other notice a window of
+// its own.
+void CMainFrameLogPresenter::ArrangeNotices()
+{
+    if (m_mainWindow) {
+        CMessagePost* holder = nullptr;
+        for (CMessagePost* p : m_notices)
+            if (p->HoldsMainWindow() && p->GetTopWidget()) {
+                holder = p;
+                break;
+            }
+        QWidget* top = holder ? holder->GetTopWidget() : nullptr;
+        if (top && top->windowModality() != Qt::WindowModal) {
+            // Modality and owner take effect when the window is shown again.
+            const QPoint at = top->pos();
+            top->hide();
+            top->setParent(m_mainWindow, top->windowFlags() | Qt::Dialog);
+            top->setWindowModality(Qt::WindowModal);
+            top->move(at);
+            top->show();
+        }
+    }
+    // The earliest on top and in focus.
+    for (auto it = m_notices.rbegin(); it != m_notices.rend(); ++it)
+        if (QWidget* top = (*it)->GetTopWidget(); top && top->isVisible())
+            top->raise();
+    if (!m_notices.empty())
+        if (QWidget* first = m_notices.front()->GetTopWidget(); first && first->isVisible())
+            first->activateWindow();
 }
 
 bool CMainFrameLogPresenter::ReplaceNoticeText(const CStr& oldText, const CStr& newText)
@@ -319,5 +392,10 @@ void CMainFrameLogPresenter::NoticeOpened(CMessagePost* post)
 
 void CMainFrameLogPresenter::NoticeClosed(CMessagePost* post)
 {
+    const std::size_t before = m_notices.size();
     m_notices.erase(std::remove(m_notices.begin(), m_notices.end(), post), m_notices.end());
+    // The next notice that holds the main window takes over once the closed
+    // one has gone (it closes from its own button's event).
+    if (m_notices.size() < before && !m_notices.empty() && ui::HasApplication())
+        ui::PostTask(os::WhileAlive(std::weak_ptr<bool>(m_alive), [this]() { ArrangeNotices(); }));
 }

@@ -3,7 +3,9 @@
 // (a child frame with one form view on template 1070 whose list, control
 // 100, holds the latest log lines), the notice windows (form dialogs on
 // template 1071 with the notice flag, 1072 without; static 1007 shows the
-// text; closed, they delete themselves) and the presenter that puts the message window's requests on them.
+// text; closed, they delete themselves; all show at once, in the order they
+// came, and one that holds the main window is modal to it) and the presenter
+// that puts the message window's requests on them.
 // Message boxes go to the window layer's box presenter.
 
 #include "forms/CKVFormDialog.h"
@@ -63,9 +65,13 @@ public:
     static constexpr int kTemplatePlain = 1072;
     static constexpr unsigned kText = 1007;
 
-    CMessagePost(const CStr& text, CMainFrameLogPresenter& owner, bool noticeFlag);
+    CMessagePost(const CStr& text, CMainFrameLogPresenter& owner, int layout);
     ~CMessagePost() override;
     const CStr& GetText() const { return m_text; }
+    // The main window takes no input while this notice is open.
+    bool HoldsMainWindow() const { return m_holdsMainWindow; }
+    // The notice's top-level widget (null before it opened).
+    QWidget* GetTopWidget() const;
     void SetText(const CStr& text);
     void OnOK() override;
     bool OnInitDialog() override;
@@ -80,6 +86,7 @@ private:
     CStr m_text;
     CMainFrameLogPresenter* m_owner;
     CKVStaticField* m_static = nullptr;
+    bool m_holdsMainWindow = false;
 };
 
 class CMainFrameLogPresenter : public CLogUIPresenter {
@@ -103,7 +110,14 @@ public:
     void AddLogLine(const CStr& line) override;
 
     CErrorLogFrame* GetLogFrame() const { return m_frame.get(); }
+    // The open notices in the order they came. All show at once: each later
+    // one opens below or beside the earlier ones and under them, and the
+    // first holds the focus, so the first is read first. The first of those
+    // that hold the main window is window-modal to it; the others are
+    // windows of their own, which that modality does not block.
     const std::vector<CMessagePost*>& GetNotices() const { return m_notices; }
+    // The open notice's window shown before the given one, or null.
+    QWidget* GetNoticeWindowBefore(const CMessagePost* post) const;
 
     // Called by the notice windows.
     void NoticeOpened(CMessagePost* post);
@@ -114,6 +128,12 @@ private:
     std::unique_ptr<CErrorLogFrame> m_frame;
     std::vector<CStr> m_pending;
     std::vector<CMessagePost*> m_notices;
+    // The first open notice that holds the main window is made modal to it
+    // (once one is closed, the next); the earlier notices are raised over
+    // the later ones and the first takes the focus.
+    void ArrangeNotices();
+
     QWidget* m_mainWindow = nullptr;
     bool m_boxOpen = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -96,7 +96,7 @@ CCalSystem::CCalSystem(CFileManager* manager, std::shared_ptr<CInstConfig5130> c
     // is told in a notice and in the unit's log.
     if (m_record->LoadFailed() && existed && !m_config->IsDemoSerial()) {
         const CStr text = CStr(CFormat(CStr(2275)) % path.GetCompactPath(54));
-        CUserMessage::PostNotice(text, 1);
+        CUserMessage::PostNotice(text, kNoticeHoldsMainWindow);
         LogEvent(text);
     }
     m_configPart = std::make_unique<CConfigPart>(*this);
@@ -232,9 +232,9 @@ void CCalSystem::OnCalibrationBlock(const std::uint8_t* block, std::int32_t kind
     m_config->SetCalibrationComplete(m_record->IsCalibrationComplete());
     if (kind == 0 && !m_config->IsDemoSerial()) {
         if (merged.pcNewer)
-            CUserMessage::PostNoticeId(2705, 1);
+            CUserMessage::PostNoticeId(2705, kNoticeHoldsMainWindow);
         if (merged.analyzerNewer)
-            CUserMessage::PostNoticeId(2706, 1);
+            CUserMessage::PostNoticeId(2706, kNoticeHoldsMainWindow);
     }
     ReportPending();
     m_pending = kNone;

@@ -26,6 +26,9 @@ public:
     virtual int QueryFrame2() { return 0; }
     virtual int QueryFrame3() { return 0; }
     virtual bool HandleMnemonic(char16_t key) { return false; }
+    // The least client width at which a view drawn by code shows its texts
+    // whole (a form's controls tell their own); 0 for none.
+    virtual int GetLeastWidth() const { return 0; }
     // Attaches and fills the view's fields once its window exists (the frame
     // calls it when it registers the view).
     virtual void OnInitialUpdate() {}

@@ -41,6 +41,16 @@ public:
     virtual bool ReplaceNoticeText(const CStr& oldText, const CStr& newText) = 0;
 };
 
+// A notice's layout: plain, with the notice flag, or with the notice flag
+// and holding the main window (it takes no input until the notice is
+// closed, while the program's work and the other notices go on: a unit's
+// calibration told at its start is read before the unit is used).
+enum ENoticeLayout : int {
+    kNoticePlain = 0,
+    kNoticeFlagged = 1,
+    kNoticeHoldsMainWindow = 2,
+};
+
 // What the window layer supplies to make messages visible.
 class CLogUIPresenter {
 public:
@@ -48,7 +58,8 @@ public:
     // Restores a minimized main window before a box or notice is shown.
     virtual void RestoreMainWindow() = 0;
     virtual bool IsNoticeShowing(const CStr& text) = 0;
-    // A modeless notice; layout chooses one of the notice window's two layouts.
+    // A notice; layout (ENoticeLayout) chooses one of the notice window's two
+    // layouts and whether it holds the main window.
     virtual void ShowNotice(const CStr& text, int layout) = 0;
     virtual bool ReplaceNoticeText(const CStr& oldText, const CStr& newText) = 0;
     // A modal, topmost box with the application's name as caption, over the

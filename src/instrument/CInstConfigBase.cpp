@@ -223,7 +223,7 @@ void CInstConfigBase::WarnIfNotCalibrated(NInstLog::CInstLogBase* log, bool cali
 {
     if (IsDemoSerial() || calibrationComplete)
         return;
-    CUserMessage::PostNoticeOnce(CStr(CFormat(CStr(1421)) % GetTitle()));
+    CUserMessage::PostNoticeOnce(CStr(CFormat(CStr(1421)) % GetTitle()), kNoticeHoldsMainWindow);
     if (log)
         log->LogText(NInstLog::kCategoryCalibration, CTimeStamp(), CStr(1422), 0);
 }

@@ -142,7 +142,7 @@ ui::SSize CInstrumentSimpleFrame::GetLeastClientSize() const
     const int line = LinePixels();
     int mainWidth = 0;
     if (m_main && m_main->GetWnd())
-        mainWidth = m_main->GetWnd()->GetMinimumSize().cx;
+        mainWidth = std::max(m_main->GetWnd()->GetMinimumSize().cx, m_main->GetLeastWidth());
     const int width = m_requestedWidth > 0 ? std::min(m_requestedWidth, mainWidth) : mainWidth;
     const int main = std::min(m_requestedHeight, kLeastMainLines * line);
     return ui::SSize{width, GetHeaderHeight() + main + m_middleHeight + m_bottomHeight + GetFootHeight()};

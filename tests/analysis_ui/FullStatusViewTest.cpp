@@ -69,6 +69,31 @@ TEST(FullStatusView, PhaseBoxesTakeTheirColoursAndFillsAndTheThirdShowsOnlyWhenA
         << "four parts: the second box takes two, the third none";
     EXPECT_EQ(PhaseBoxEdges(100, 600, true), (std::array<int, 5>{100, 200, 430, 500, 600}));
 
+    // Each box at least its label's width: the wider boxes give up room in
+    // proportion to what they have beyond it; with room to spare nothing
+    // moves; too narrow for all, the room is shared by the least widths.
+    struct SCase {
+        int left, right;
+        bool third;
+        std::array<int, 4> least;
+        std::array<int, 5> edges;
+    };
+    const SCase cases[] = {
+        {100, 500, false, {50, 50, 50, 50}, {100, 200, 400, 400, 500}},
+        {0, 200, false, {80, 50, 30, 70}, {0, 80, 130, 130, 200}},
+        {0, 300, false, {90, 60, 30, 80}, {0, 90, 220, 220, 300}},
+        {0, 100, false, {80, 60, 30, 60}, {0, 40, 70, 70, 100}},
+        {0, 250, true, {80, 60, 30, 60}, {0, 80, 158, 189, 250}},
+    };
+    for (const SCase& c : cases) {
+        const std::array<int, 5> edges = PhaseBoxEdges(c.left, c.right, c.third, c.least);
+        EXPECT_EQ(edges, c.edges) << c.left << "-" << c.right;
+        for (std::size_t k = 0; k < 4; ++k)
+            if (c.right - c.left >= c.least[0] + c.least[1] + c.least[3] + (c.third ? c.least[2] : 0) &&
+                edges[k + 1] > edges[k])
+                EXPECT_GE(edges[k + 1] - edges[k], c.least[k]) << "box " << k << " of " << c.left << "-" << c.right;
+    }
+
     test::EnsureQtApp();
     CKVViewFrame frame(u"Status"_s, 900, 400);
     CFedFullStatusView view(&frame, nullptr, 1);

@@ -20,6 +20,12 @@
 #include "link/CSimulateStartupArm.h"
 #include "platform/os/Sockets.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
 #include <deque>
 #include <memory>
 #include <string>
@@ -258,6 +264,109 @@ TEST(ProgramRealUnitStart, AnAnalyzerOnTheNetworkComesUpInItsWindowsWithNoBoxToA
         EXPECT_EQ(all.find("did not answer in time"), std::string::npos) << all;
         EXPECT_EQ(all.find("could not be started"), std::string::npos) << all;
     }
+}
+
+// A unit whose calibration file cannot be read starts with two calibration
+// notices: the file could not be read, then the unit has no complete
+// calibration. Both show at once, in the order they came: the second
+// below the first and under it, none hiding another, and the main window
+// takes no input until they are closed, while the program runs on and a
+// later notice opens and closes on its own. Before, each new notice stood
+// over the one before it (the user read the second first) and the main
+// window went on taking clicks under them.
+TEST(ProgramRealUnitStart, ItsCalibrationNoticesShowInTheirOrderAndHoldTheMainWindow)
+{
+    std::unique_ptr<CLoopbackAnalyzer> analyzer;
+    progtest::CDialogAnswers answers;
+    const std::string unreadable = "could not be read";
+    const std::string incomplete = "has no complete calibration";
+    const int code = progtest::RunProgram(
+        [&](os::CTestEventLoop& loop) {
+            analyzer = std::make_unique<CLoopbackAnalyzer>();
+            ASSERT_NE(progtest::ShowMainFrame(loop, 1024, 738), nullptr);
+            ASSERT_NE(StepUntilUnitOneRuns(loop, 300), nullptr)
+                << "boxes: " << answers.ShownBoxes() << " notices: " << NoticeLines(ShownNotices());
+            loop.Advance(2000);
+            ui::ProcessEvents();
+            auto* presenter = dynamic_cast<CMainFrameLogPresenter*>(GetLogUIPresenter());
+            ASSERT_NE(presenter, nullptr);
+            QWidget* mainWindow = presenter->GetMainWindow();
+            ASSERT_NE(mainWindow, nullptr);
+            // A plain notice comes after them: it opens, not held up by them.
+            CUserMessage::PostNotice(CStr(u"A plain notice after the unit's start."));
+            ui::ProcessEvents();
+            const std::vector<CMessagePost*> notices = presenter->GetNotices();
+            ASSERT_EQ(notices.size(), 3u) << NoticeLines(ShownNotices());
+            EXPECT_NE(notices[0]->GetText().ToUtf8().find(unreadable), std::string::npos)
+                << NoticeLines(ShownNotices());
+            EXPECT_NE(notices[1]->GetText().ToUtf8().find(incomplete), std::string::npos)
+                << NoticeLines(ShownNotices());
+            std::vector<QWidget*> tops;
+            for (CMessagePost* post : notices) {
+                tops.push_back(post->GetTopWidget());
+                ASSERT_NE(tops.back(), nullptr);
+                EXPECT_TRUE(tops.back()->isVisible());
+            }
+            QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+            screen.save(QString::fromStdString(progtest::OutputFile("program_real_unit_calibration_notices.png")));
+            // Each later notice opens below or beside the earlier ones, none
+            // covering another, all on the screen.
+            const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+            for (std::size_t i = 0; i < tops.size(); ++i) {
+                const QRect at = tops[i]->frameGeometry();
+                EXPECT_TRUE(room.contains(at)) << i;
+                for (std::size_t j = 0; j < i; ++j) {
+                    const QRect earlier = tops[j]->frameGeometry();
+                    EXPECT_FALSE(at.intersects(earlier)) << j << " and " << i;
+                    EXPECT_TRUE(at.top() > earlier.bottom() || at.left() > earlier.right()) << j << " before " << i;
+                }
+            }
+            // The first holds the main window: window-modal to it, so the
+            // main window takes no input; the others are windows of their
+            // own, which that modality leaves free.
+            EXPECT_EQ(QApplication::activeModalWidget(), tops[0]);
+            EXPECT_EQ(tops[0]->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(tops[0]->parentWidget(), mainWindow);
+            for (std::size_t i = 1; i < tops.size(); ++i) {
+                EXPECT_EQ(tops[i]->parentWidget(), nullptr) << i;
+                EXPECT_EQ(tops[i]->windowModality(), Qt::NonModal) << i;
+            }
+            // The program runs on under them.
+            const std::int64_t from = loop.Clock().NowMs();
+            loop.Advance(1000);
+            ui::ProcessEvents();
+            EXPECT_GE(loop.Clock().NowMs() - from, 1000);
+            // The plain one closes on its own; the first closed, the second
+            // holds the main window; both closed, nothing does.
+            notices[2]->GetWnd()->FindControl(ui::kIdOk)->Click();
+            ui::ProcessEvents();
+            EXPECT_EQ(QApplication::activeModalWidget(), tops[0]);
+            notices[0]->GetWnd()->FindControl(ui::kIdOk)->Click();
+            ui::ProcessEvents();
+            ui::ProcessEvents();
+            ASSERT_EQ(presenter->GetNotices().size(), 1u) << NoticeLines(ShownNotices());
+            QWidget* second = presenter->GetNotices().front()->GetTopWidget();
+            ASSERT_NE(second, nullptr);
+            EXPECT_TRUE(second->isVisible());
+            EXPECT_EQ(QApplication::activeModalWidget(), second);
+            EXPECT_EQ(second->parentWidget(), mainWindow);
+            presenter->GetNotices().front()->GetWnd()->FindControl(ui::kIdOk)->Click();
+            ui::ProcessEvents();
+            ui::ProcessEvents();
+            EXPECT_TRUE(presenter->GetNotices().empty());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            answers.AnswerNoFromNowOn();
+        },
+        [&](const std::string&) {
+            PrepareNetworkUnitRoot();
+            CInstConfig5130 unit(1);
+            os::CreateDirectories(unit.GetHardwareFolder());
+            test::WriteFileBytes(unit.GetCalibrationFileSpec(), "not a calibration record");
+        });
+    analyzer.reset();
+    progtest::ResetUnitsAfterProgram();
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
 }
 
 // A part of the unit that asks the user something while the unit is built

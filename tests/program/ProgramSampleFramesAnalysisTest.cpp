@@ -44,6 +44,7 @@
 #include "sample_ui/CMassFieldsSubEditor.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -1473,6 +1474,92 @@ TEST(ProgramSampleFramesAnalysis, ARunsEndLeavesTheFrameTheUserEditsInFront)
             EXPECT_EQ(ui::GetMainWindow()->GetActiveChild(), otherWindow)
                 << "the run's end brought to the front: "
                 << ui::GetMainWindow()->GetChildTitle(ui::GetMainWindow()->GetActiveChild()).ToUtf8();
+            return 0;
+        });
+    EXPECT_EQ(code, 0);
+}
+
+} // namespace sampleframes
+
+namespace sampleframes {
+
+// After a run ends with the analysis window in front, the analysed sample
+// opened by the ways a user takes comes to the front with the focus: File >
+// Open when no frame shows it, File > Open again while its frame stands
+// behind the analysis window, and the Window menu's entry of its frame.
+TEST(ProgramSampleFramesAnalysis, TheAnalysedSamplesFrameOpensInFrontOfTheAnalysisWindow)
+{
+    test::TempDir fresh("porosa-journey-analysed-front");
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+            CAnalysisController* port = progtest::StandardAnalysisPort(system);
+            if (!page || !port)
+                return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
+            const std::set<std::string> framesBefore = FilesOfFrames();
+            if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
+                return PROGTEST_STOP("New on port 1: no button to press");
+            progtest::Settle(loop);
+            CDocFrame* made = NewFrameSince(framesBefore);
+            if (!made)
+                return PROGTEST_STOP("New on port 1: no frame opened");
+            const std::string path = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec().GetFullPath().ToUtf8();
+            TypeInto(*made, kMassEdit, u"0.5000"_s);
+            made->GetSaveButton()->GetWnd()->Click();
+            progtest::Settle(loop);
+            if (!ClickBarButton(*page, 1))
+                return PROGTEST_STOP("Start: no button to press");
+            progtest::Settle(loop);
+            EXPECT_TRUE(RunToReview(loop, *port)) << answers.ShownBoxes();
+            progtest::Settle(loop);
+            ui::IMainWindow* main = ui::GetMainWindow();
+            auto* analysisFrame = dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame());
+            if (!main || !analysisFrame)
+                return PROGTEST_STOP("no analysis window");
+            void* analysisWindow = analysisFrame->GetWindow()->GetNativeHandle();
+            const auto frameOf = [&] {
+                return dynamic_cast<CDocFrame*>(
+                    GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))));
+            };
+            const auto analysisInFront = [&] {
+                main->ActivateChild(analysisWindow);
+                progtest::Settle(loop);
+                EXPECT_EQ(main->GetActiveChild(), analysisWindow);
+            };
+            // In front: active, first in the stacking and holding the focus.
+            const auto inFront = [&](const char* how) {
+                CDocFrame* frame = frameOf();
+                ASSERT_NE(frame, nullptr) << how << ": no frame of " << path << " " << answers.ShownBoxes();
+                void* window = frame->GetWindow()->GetNativeHandle();
+                EXPECT_EQ(main->GetActiveChild(), window)
+                    << how << ": in front is " << main->GetChildTitle(main->GetActiveChild()).ToUtf8();
+                const std::vector<void*> stacking = main->GetChildrenByStacking();
+                ASSERT_FALSE(stacking.empty()) << how;
+                EXPECT_EQ(stacking.front(), window) << how;
+                QWidget* focus = QApplication::focusWidget();
+                EXPECT_TRUE(focus && static_cast<QWidget*>(window)->isAncestorOf(focus))
+                    << how << ": the focus is in " << (focus ? focus->metaObject()->className() : "nothing");
+            };
+            analysisInFront();
+            if (!progtest::OpenByFileOpen(answers, loop, path))
+                return PROGTEST_STOP("File > Open of the analysed sample: no frame " + answers.ShownBoxes());
+            inFront("File > Open");
+            analysisInFront();
+            progtest::OpenByFileOpen(answers, loop, path);
+            inFront("File > Open of a sample whose frame stands behind");
+            analysisInFront();
+            // Window menu: its entry of the sample's frame (the entry
+            // activates the child).
+            CDocFrame* frame = frameOf();
+            if (!frame)
+                return PROGTEST_STOP("no frame of the analysed sample");
+            const std::vector<void*> children = main->GetChildrenByStacking();
+            for (std::size_t k = 0; k < children.size(); ++k)
+                if (children[k] == frame->GetWindow()->GetNativeHandle())
+                    main->ActivateChild(children[k]);
+            progtest::Settle(loop);
+            inFront("Window menu");
             return 0;
         });
     EXPECT_EQ(code, 0);

@@ -11,6 +11,7 @@
 #include "support/TempDir.h"
 
 #include "app/CDocFrame.h"
+#include "app/CErrorLogFrame.h"
 #include "app/CMainFrameBase.h"
 #include "app/model/C5130App.h"
 #include "datafiles/CFileSpec.h"
@@ -97,6 +98,17 @@ inline void ClickOk(QDialog& dialog)
 // Answers the program's file dialogs (each takes the next queued path, or
 // is cancelled when none is queued; the status filter each was given is
 // kept) and every other modal dialog (message boxes are kept and closed).
+// A notice's window (a notice that holds the main window is modal to it,
+// yet asks nothing: the tests read notices from the presenter).
+inline bool IsNoticeWindow(const QWidget* window)
+{
+    if (auto* presenter = dynamic_cast<CMainFrameLogPresenter*>(GetLogUIPresenter()))
+        for (CMessagePost* post : presenter->GetNotices())
+            if (post->GetTopWidget() == window)
+                return true;
+    return false;
+}
+
 class CDialogAnswers {
 public:
     CDialogAnswers()
@@ -115,7 +127,7 @@ public:
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             // A progress dialog asks nothing; closing it would cancel the
             // work it shows (a report script running longer than a second).
-            if (!dialog || dialog == m_last || qobject_cast<QProgressDialog*>(dialog))
+            if (!dialog || dialog == m_last || qobject_cast<QProgressDialog*>(dialog) || IsNoticeWindow(dialog))
                 return;
             m_last = dialog;
             if (handler && handler(*dialog))

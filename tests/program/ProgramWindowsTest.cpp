@@ -10,6 +10,7 @@
 
 #include "analysis/CAnalysisController.h"
 #include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CFullStatusView.h"
 #include "analysisscripts_ui/CWaitStepEditor.h"
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
@@ -31,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -409,6 +411,96 @@ TEST(ProgramWindows, CascadeTileAndASmallerMainWindowKeepEveryFrameInView)
         for (const std::string& f : FramesOutOfView("smaller main window"))
             faults.push_back(f);
         EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// Window > Tile on a 1024x768 screen with the unit's windows and a sample:
+// the status window, tiled narrow, shows its progress boxes' labels whole
+// (measured on its picture: each label's grey pixels stand clear of its
+// box's borders and as wide as the label). Before, "Preparation" and
+// "Analysis" were cut at both ends.
+TEST(ProgramWindows, TheTiledStatusWindowShowsItsPhaseLabelsWhole)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-status", [&](os::CTestEventLoop& loop) {
+        progtest::CMenuWalker walker(loop, "program_windows_status");
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+        progtest::Settle(loop);
+        const std::string path = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(path.empty());
+        walker.paths.push_back(path);
+        walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true);
+        walker.Choose(UnitOneMenuPath(38945), EDialogAnswer::kCancel, true); // Standard analysis
+        walker.Choose(UnitOneMenuPath(38942), EDialogAnswer::kCancel, true); // Instrument log
+        CFullStatusView* status = nullptr;
+        const auto findStatus = [&] {
+            status = nullptr;
+            if (auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0)))
+                for (const auto& controller : system->GetControllers())
+                    if (auto* frame = dynamic_cast<CInstrumentSystemFrame*>(controller->GetFrame()))
+                        for (int slot = 0; slot < 4 && !status; ++slot)
+                            status = dynamic_cast<CFullStatusView*>(frame->GetViewInSlot(slot));
+        };
+        findStatus();
+        if (!status) {
+            walker.Choose(UnitOneMenuPath(38941), EDialogAnswer::kCancel, true); // Status window
+            findStatus();
+        }
+        ASSERT_NE(status, nullptr);
+        walker.Choose(MenuPath(38908, 38910), EDialogAnswer::kCancel, true); // Window > Tile
+        progtest::Settle(loop, 10);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_tile_status.png"));
+        ui::IWindow* w = status->GetWnd();
+        ASSERT_NE(w, nullptr);
+        ui::RepaintWindow(w);
+        ui::ProcessEvents();
+        const std::string picture = progtest::OutputFile("program_windows_tile_status_view.png");
+        ASSERT_TRUE(w->SaveImage(picture));
+        const QImage image(QString::fromStdString(picture));
+        ASSERT_FALSE(image.isNull());
+        // The first port's boxes: two lines tall, half a line down.
+        const ui::STextMetrics m = ui::GetDialogTextMetrics();
+        const int lh = std::max(1, m.height + m.externalLeading);
+        const int top = lh / 2 + 2;
+        const int bottom = lh / 2 + 2 * lh - 3;
+        ASSERT_LT(bottom, image.height());
+        const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 80; };
+        const auto labelGrey = [&](int x, int y) {
+            const QRgb p = image.pixel(x, y);
+            return std::abs(qRed(p) - qGreen(p)) < 12 && std::abs(qGreen(p) - qBlue(p)) < 12 && qGray(p) > 90 &&
+                   qGray(p) < 225;
+        };
+        // A box's border: a column dark from top to bottom.
+        std::vector<int> borders;
+        for (int x = 0; x < image.width(); ++x) {
+            bool all = true;
+            for (int y = top; y <= bottom && all; ++y)
+                all = dark(x, y);
+            if (all && (borders.empty() || x > borders.back() + 1))
+                borders.push_back(x);
+            else if (all)
+                borders.back() = x; // a double border: the box's right and the next's left
+        }
+        const std::vector<int> shown{8219, 8220, 8222}; // Preparation, Free space, Analysis
+        ASSERT_EQ(borders.size(), shown.size() + 1) << "box borders in the status window's picture";
+        for (std::size_t box = 0; box < shown.size(); ++box) {
+            const CStr label(shown[box]);
+            int lo = -1;
+            int hi = -1;
+            for (int x = borders[box] + 1; x < borders[box + 1]; ++x)
+                for (int y = top; y <= bottom; ++y)
+                    if (labelGrey(x, y)) {
+                        lo = lo < 0 ? x : lo;
+                        hi = x;
+                        break;
+                    }
+            ASSERT_GE(lo, 0) << label.ToUtf8() << " not drawn";
+            EXPECT_GT(lo, borders[box] + 2) << label.ToUtf8() << " cut at its left";
+            EXPECT_LT(hi, borders[box + 1] - 2) << label.ToUtf8() << " cut at its right";
+            EXPECT_GE(hi - lo + 1, ui::GetDialogTextWidth(label) * 8 / 10)
+                << label.ToUtf8() << " is " << hi - lo + 1 << " px of " << ui::GetDialogTextWidth(label);
+        }
     });
     EXPECT_EQ(code, 0);
 }

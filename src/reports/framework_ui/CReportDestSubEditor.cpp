@@ -11,6 +11,8 @@
 #include "forms/CKVStaticField.h"
 #include "platform/ui/DialogTemplate.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTextScreen = 1470;
@@ -88,8 +90,8 @@ CReportDestSubEditor::CReportDestSubEditor(CKVBaseView* view, CReportDest* desti
     AddField(m_copies);
 
     // 5. The file types, PDF only with a PDF writer. A type the list does
-    // not offer (PDF without a writer) is kept as it is until the user
-    // picks another: the list then shows no choice.
+    // not offer (PDF, the type of a destination never saved, without a
+    // writer) becomes the first one offered: kept, it left the list empty.
     m_fileType = new CKVComboBoxTypedField<std::uint16_t>(m_ids.fileType, &m_dest->FileTypeRef());
     std::vector<std::uint16_t> offered;
     if (IsPdfLibraryPresent())
@@ -97,6 +99,8 @@ CReportDestSubEditor::CReportDestSubEditor(CKVBaseView* view, CReportDest* desti
     offered.insert(offered.end(), {kFileSpreadsheet, kFileXml, kFileText});
     if (reportVariant)
         offered.push_back(kFileReport);
+    if (std::find(offered.begin(), offered.end(), m_dest->GetFileType()) == offered.end())
+        m_dest->SetFileType(offered.front());
     for (std::uint16_t type : offered)
         m_fileType->AddItem(CStr(GetReportFileTypeTextId(type)), type, false);
     AddField(m_fileType);

@@ -47,9 +47,12 @@ protected:
         test::EnsureQtApp();
         ClearSettings();
         folder = CStr::FromUtf8(dir.Path() + "/");
+        // As in the program, whose report viewer brings a PDF writer.
+        SetPdfLibraryPresent(true);
     }
     void TearDown() override
     {
+        SetPdfLibraryPresent(false);
         ClearSettings();
         ui::ProcessEvents();
     }
@@ -182,6 +185,53 @@ TEST_F(DestinationDialogTest, ExportVariantOffersNoReportDocumentAndAnUnknownDes
     SavePng(*dlg, "export_destination_dialog.png");
     dlg->OnCancel();
     ui::ProcessEvents();
+}
+
+// A destination whose type the list does not offer (a never-saved one is
+// PDF, not offered without a PDF writer; a table-data type is offered by no
+// dialog) opens on the first type offered: kept, the list showed no choice.
+TEST_F(DestinationDialogTest, AFileTypeTheListDoesNotOfferOpensOnAnOfferedOne)
+{
+    struct SCase {
+        bool report;
+        bool pdfWriter;
+        std::uint16_t stored;
+        std::uint16_t opened;
+    };
+    const SCase cases[] = {
+        {true, false, kFilePdf, kFileSpreadsheet}, {false, false, kFilePdf, kFileSpreadsheet},
+        {true, true, kFilePdf, kFilePdf},          {false, true, kFilePdf, kFilePdf},
+        {false, true, kFileTableData, kFilePdf},   {true, false, kFileText, kFileText},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.report ? "report" : "export") << " writer " << c.pdfWriter << " type "
+                                        << c.stored);
+        SetPdfLibraryPresent(c.pdfWriter);
+        CReportDest dest;
+        dest.SetFileType(c.stored);
+        dest.SetPath(folder + u"*.XLS"_s);
+        CKVFormDialog* dlg = nullptr;
+        CReportDestSubEditor* editor = nullptr;
+        if (c.report) {
+            auto* d = new CReportDestDlg(nullptr, &dest, true, false);
+            ASSERT_TRUE(d->CreateModeless(nullptr));
+            dlg = d;
+            editor = d->GetReportEditor();
+        } else {
+            auto* d = new CExportDestDlg(nullptr, &dest, false);
+            d->GetExportKindList()->AddItem(CStr(1809), 0, true);
+            ASSERT_TRUE(d->CreateModeless(nullptr));
+            dlg = d;
+            editor = d->GetExportEditor();
+        }
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(dest.GetFileType(), c.opened);
+        ui::IControl* list = Control(*dlg, editor->GetIds().fileType);
+        ASSERT_GE(list->GetCurSel(), 0) << "the file type box shows no choice";
+        EXPECT_EQ(list->GetItemText(list->GetCurSel()), CStr(GetReportFileTypeTextId(c.opened)));
+        dlg->OnCancel();
+        ui::ProcessEvents();
+    }
 }
 
 TEST_F(DestinationDialogTest, FileNameLosesATypedExtensionAndSeveralFilesLeaveItEmpty)

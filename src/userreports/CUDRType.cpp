@@ -13,6 +13,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/framework/ReportTypeRows.h"
 #include "userreports/AddUDRResultsToReport.h"
 #include "userreports/CPyManager.h"
 #include "userreports/UDRTrust.h"
@@ -200,8 +201,8 @@ constexpr int kTextScriptLibraryLabel = 52501; // "Script library"
 
 CUDRType::CUDRType(CBaseDataContainer* parent) : CReportType(parent, 0), m_state(std::make_shared<SUDRState>())
 {
-    if (const SReportIdInfo* info = FindReportIdInfo(kReportId))
-        SetParameter(info->availabilitySwitch);
+    if (const SReportTypeRow* row = FindReportTypeRow(kReportId))
+        SetParameter(row->availabilitySwitch);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "ProgramTestSupport.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTypeRows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,11 @@ TEST(ProgramReportAvailability, EveryInstalledReportTypeAnswersItsIdsSwitch)
     const int code = progtest::RunProgram([](os::CTestEventLoop&) {
         for (const std::uint16_t id : kGasAdsReportOrder) {
             SCOPED_TRACE(id);
-            const SReportIdInfo* info = FindReportIdInfo(id);
-            ASSERT_NE(info, nullptr);
+            const SReportTypeRow* row = FindReportTypeRow(id);
+            ASSERT_NE(row, nullptr);
             const std::unique_ptr<CReportType> type = MakeGasAdsReportType(id);
             ASSERT_NE(type, nullptr);
-            EXPECT_EQ(type->GetAvailabilitySwitch(), info->availabilitySwitch);
+            EXPECT_EQ(type->GetAvailabilitySwitch(), row->availabilitySwitch);
         }
     });
     EXPECT_EQ(code, 0);

@@ -1,6 +1,8 @@
 #pragma once
-// A declared report type's row held to the report list's constants of its
-// id, and to the type it makes and that type's copy.
+// A declared report type held to its id's row of the report framework's
+// table: the row is the table's, the type it makes and that type's copy
+// answer every column, and the report list's stand-in for the id answers
+// the row's stand-in columns.
 
 #include <gtest/gtest.h>
 
@@ -8,24 +10,24 @@
 
 #include "foundation/CStr.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTypeDeclaration.h"
+#include "reports/framework/ReportTypeRows.h"
 
 namespace declaredrows {
 
-inline void ExpectRowAgreesWithItsIdAndMakesItsType(const SReportTypeRow& row)
+inline void ExpectRowAgreesWithItsIdAndMakesItsType(const SDeclaredTypeMaker& maker)
 {
+    const SReportTypeRow& row = *maker.row;
     SCOPED_TRACE(row.reportId);
-    const SReportIdInfo* info = FindReportIdInfo(row.reportId);
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(row.sectionType, info->subsetType);
-    // 0 in the list: the class keeps its own options page (the BJH and
-    // Dollimore-Heal types).
-    if (info->templateId != 0)
-        EXPECT_EQ(row.editorTemplate, info->templateId);
-    EXPECT_EQ(row.availabilitySwitch, info->availabilitySwitch);
-    EXPECT_EQ(row.dataReduction, info->dataReduction);
+    EXPECT_EQ(FindReportTypeRow(row.reportId), &row);
+    ASSERT_NE(row.classText, nullptr);
+    // A stand-in page other than 0 is the type's own (the BJH and
+    // Dollimore-Heal ids were listed without one).
+    if (row.standInTemplate != 0)
+        EXPECT_EQ(row.editorTemplate, row.standInTemplate);
 
-    const std::unique_ptr<CReportType> made = row.make(nullptr);
+    const std::unique_ptr<CReportType> made = maker.make(nullptr);
     EXPECT_EQ(made->GetReportId(), row.reportId);
     EXPECT_EQ(made->GetSectionType(), row.sectionType);
     EXPECT_EQ(made->GetClassText(), CStr(row.classText));
@@ -39,6 +41,12 @@ inline void ExpectRowAgreesWithItsIdAndMakesItsType(const SReportTypeRow& row)
     const std::unique_ptr<CReportTypeBase> copy = made->Clone(nullptr);
     EXPECT_EQ(copy->GetReportId(), row.reportId);
     EXPECT_EQ(copy->GetDisplayName(), CStr(row.displayNameText));
+
+    const CStandInReportType standIn(row.reportId);
+    EXPECT_EQ(standIn.GetSubsetType(), row.sectionType);
+    EXPECT_EQ(standIn.GetEditorTemplateId(), row.standInTemplate);
+    EXPECT_EQ(standIn.GetAvailabilitySwitch(), row.availabilitySwitch);
+    EXPECT_EQ(standIn.IsDataReduction(), row.dataReduction);
 }
 
 } // namespace declaredrows

@@ -3,7 +3,6 @@
 #include "reports/framework/InteractiveEditorRegistry.h"
 
 #include <algorithm>
-#include <array>
 
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
@@ -14,23 +13,13 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/framework/ReportTypeRows.h"
 
 namespace {
 
 constexpr int kTextDefaultReport = 6461;
 constexpr int kTextWarningNote = 8054;
 constexpr std::int32_t kItemGap = 6;
-
-// Per-id constants of the gas-adsorption report types; 0 where the class
-// keeps the value in a member (the BJH and Dollimore-Heal templates).
-constexpr std::array<SReportIdInfo, 24> kReportIds = {{
-    {100, 306, 5260, 0, true}, {101, 305, 0, 0, false},    {102, 313, 5159, 0, false}, {103, 311, 5112, 0, true},
-    {104, 312, 5113, 0, true}, {105, 314, 5149, 0, true},  {106, 315, 0, 0, true},     {107, 316, 0, 0, true},
-    {108, 317, 5140, 1, true}, {109, 319, 5165, 0, true},  {110, 318, 5144, 0, true},  {111, 322, 5172, 6, false},
-    {112, 323, 0, 0, false},   {113, 324, 5270, 0, true},  {114, 325, 5272, 0, true},  {116, 326, 5276, 0, true},
-    {117, 327, 5277, 0, true}, {118, 328, 5284, 0, true},  {119, 329, 5285, 0, true},  {120, 331, 0, 0, true},
-    {121, 332, 0, 0, true},    {122, 330, 5356, 0, false}, {124, 339, 5550, 0, true},  {125, 340, 5467, 0, true},
-}};
 
 // The text of the output items' names by report id (0: none).
 int ItemNameText(std::uint16_t id)
@@ -110,11 +99,11 @@ CReportTableData* CReport::DoError(CReportTypeData& report, CReportModel& model,
 
 // ---------------------------------------------------------------- ids
 
-const SReportIdInfo* FindReportIdInfo(std::uint16_t reportId)
+const SReportTypeRow* FindReportTypeRow(std::uint16_t reportId)
 {
-    for (const SReportIdInfo& info : kReportIds)
-        if (info.reportId == reportId)
-            return &info;
+    for (const SReportTypeRow& row : kReportTypeRows)
+        if (row.reportId == reportId)
+            return &row;
     return nullptr;
 }
 
@@ -131,8 +120,8 @@ CStr GetDefaultItemName(std::uint16_t reportId, unsigned k)
 
 std::uint16_t CReportType::GetSectionType() const
 {
-    const SReportIdInfo* info = FindReportIdInfo(GetReportId());
-    return info ? info->subsetType : 0;
+    const SReportTypeRow* row = FindReportTypeRow(GetReportId());
+    return row ? row->sectionType : 0;
 }
 
 CReportType::CReportType(CBaseDataContainer* parent, int availabilitySwitch)

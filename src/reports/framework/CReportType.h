@@ -28,10 +28,10 @@
 // the error operations record nothing and answer false.
 //
 // Report ids (ReportID, GasAdsReportList.h) are 16-bit, 100 to 125; 115 and
-// 123 belong to no report. FindReportIdInfo gives the per-id constants of
-// the gas-adsorption report types: subset type code, options template,
-// availability switch, whether the report keeps its own choice of points,
-// and the text of its output items' names.
+// 123 belong to no report. FindReportTypeRow (ReportTypeRows.h) gives the
+// row of an id: the identity of its type, its section type code, the
+// stand-in's options page, availability switch and data-reduction flag;
+// GetDefaultItemName the text of its output items' names.
 //
 // Layout is in hundredths of an inch; tables span 75 to 775.
 
@@ -185,17 +185,6 @@ private:
     bool m_was;
 };
 
-// The per-id constants of the gas-adsorption report types (0 for a value
-// the class keeps in a member).
-struct SReportIdInfo {
-    std::uint16_t reportId;
-    std::uint16_t subsetType;
-    std::uint16_t templateId;
-    int availabilitySwitch;
-    bool dataReduction;
-};
-// Null for an id no report type has (115, 123, anything outside 100 to 125).
-const SReportIdInfo* FindReportIdInfo(std::uint16_t reportId);
 // The name of a report's output items by report id (empty for an id without
 // one); item k above 0 adds " - k+1".
 CStr GetDefaultItemName(std::uint16_t reportId, unsigned k);

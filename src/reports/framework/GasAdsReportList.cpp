@@ -1,6 +1,7 @@
 #include "reports/framework/GasAdsReportList.h"
 
 #include "datafiles/CFileSubsystem.h"
+#include "reports/framework/ReportTypeRows.h"
 
 namespace {
 
@@ -56,25 +57,25 @@ void RegisterGasAdsReportList(CFileSubsystem& files)
 // ---------------------------------------------------------------- stand-in
 
 CStandInReportType::CStandInReportType(std::uint16_t reportId, CBaseDataContainer* parent)
-    : CReportType(parent, FindReportIdInfo(reportId) ? FindReportIdInfo(reportId)->availabilitySwitch : 0),
+    : CReportType(parent, FindReportTypeRow(reportId) ? FindReportTypeRow(reportId)->availabilitySwitch : 0),
       m_reportId(reportId)
 {
 }
 
 std::uint16_t CStandInReportType::GetEditorTemplateId() const
 {
-    const SReportIdInfo* info = FindReportIdInfo(m_reportId);
-    return info ? info->templateId : 0;
+    const SReportTypeRow* row = FindReportTypeRow(m_reportId);
+    return row ? row->standInTemplate : 0;
 }
 
 std::uint16_t CStandInReportType::GetSubsetType() const
 {
-    const SReportIdInfo* info = FindReportIdInfo(m_reportId);
-    return info ? info->subsetType : 0;
+    const SReportTypeRow* row = FindReportTypeRow(m_reportId);
+    return row ? row->sectionType : 0;
 }
 
 bool CStandInReportType::IsDataReduction() const
 {
-    const SReportIdInfo* info = FindReportIdInfo(m_reportId);
-    return info && info->dataReduction;
+    const SReportTypeRow* row = FindReportTypeRow(m_reportId);
+    return row && row->dataReduction;
 }

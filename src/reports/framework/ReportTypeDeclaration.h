@@ -5,11 +5,13 @@
 // descriptions and the options' XML follow.
 //
 // A type derives from TDeclaredReportType<Itself, Frame> (Frame: CReportType
-// or a shared frame such as the line fits'), gives its row as kRow and its
-// fields as Fields(), and writes what is its own: the calculation, the
+// or a shared frame such as the line fits'), takes its row of the report
+// framework's table (ReportTypeRows.h) by its id as kRow, gives its fields
+// as Fields(), and writes what is its own: the calculation, the
 // items, the conversions of records older programs wrote.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -32,33 +34,24 @@
 #include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/ReportOptionsXml.h"
+#include "reports/framework/ReportTypeRows.h"
 #include "reports/framework/ReportXml.h"
-
-// What a report type is, one row per report id.
-struct SReportTypeRow {
-    std::uint16_t reportId;
-    const char16_t* classText;
-    int nameText;
-    int displayNameText;
-    // The options editor's page.
-    std::uint16_t editorTemplate;
-    // The section its options are stored in.
-    std::uint16_t sectionType;
-    // The stored options version it writes.
-    std::uint8_t version;
-    int availabilitySwitch;
-    bool dataReduction;
-    // 1: its warning checks take part in the validation report.
-    int typeFlag;
-    unsigned interactiveEditors;
-    std::unique_ptr<CReportType> (*make)(CBaseDataContainer* parent);
-};
 
 template <typename T>
 std::unique_ptr<CReportType> MakeDeclaredReportType(CBaseDataContainer* parent)
 {
     return std::make_unique<T>(parent);
 }
+
+// A declared type's row and its maker, as a family lists its types for the
+// installer (which sets each id's factory) and for the row tests.
+struct SDeclaredTypeMaker {
+    const SReportTypeRow* row;
+    std::unique_ptr<CReportType> (*make)(CBaseDataContainer* parent);
+};
+template <typename... Types>
+inline constexpr std::array<SDeclaredTypeMaker, sizeof...(Types)> kDeclaredTypeMakers = {
+    {{&Types::kRow, &MakeDeclaredReportType<Types>}...}};
 
 // How a field is stored: a 16-bit switch, an 8-byte number, a plot's
 // settings record, the type's pressure range record (from 0 to the
@@ -493,7 +486,7 @@ bool WriteBody(const T& object, std::span<const TOptionField<Base>> fields, std:
 
 // The identity of a report type answered from its row, its copy, and the
 // options derived from its fields. Itself declares
-//   static const SReportTypeRow kRow;
+//   static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(id);
 //   static std::span<const TOptionField<Itself>> Fields();
 // or takes the Fields() of the type of its family it derives from (its
 // Frame or a base of it), whose members they reach.

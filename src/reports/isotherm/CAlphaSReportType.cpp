@@ -52,21 +52,6 @@ SAlphaSPlotPoints SplitPlotPoints(const std::vector<CKVPoint>& points, const std
 
 } // namespace
 
-const SReportTypeRow CAlphaSReportType::kRow = {
-    .reportId = kReportId,
-    .classText = u"AlphaSReportType",
-    .nameText = 7286,
-    .displayNameText = 7286,
-    .editorTemplate = 5276,
-    .sectionType = 326,
-    .version = kVersion,
-    .availabilitySwitch = 0,
-    .dataReduction = true,
-    .typeFlag = 0,
-    .interactiveEditors = 1,
-    .make = &MakeDeclaredReportType<CAlphaSReportType>,
-};
-
 CAlphaSReportType::CAlphaSReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent, kRow.availabilitySwitch)
 {
     CAlphaSReportType::SetDefaults();

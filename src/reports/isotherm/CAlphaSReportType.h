@@ -38,8 +38,8 @@ class CRSGraphAxisData;
 class CAlphaSReportType : public TDeclaredReportType<CAlphaSReportType, CReportType> {
 public:
     static constexpr std::uint16_t kReportId = 116;
-    static constexpr std::uint8_t kVersion = 6;
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(kReportId);
+    static constexpr std::uint8_t kVersion = kRow.version;
     static std::span<const TOptionField<CAlphaSReportType>> Fields();
     // Registers the member table of the type's options with the reflection
     // layer (once, at start-up).

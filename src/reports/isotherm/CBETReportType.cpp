@@ -42,23 +42,6 @@ CStr TransformTitle(int text)
 
 } // namespace
 
-const SReportTypeRow CBETReportType::kRow = {
-    .reportId = ReportID::kBET,
-    .classText = u"CBETReportType",
-    .nameText = 5169,
-    .displayNameText = 5201,
-    .editorTemplate = 5112,
-    .sectionType = kSubsetType,
-    .version = kVersion,
-    .availabilitySwitch = 0,
-    .dataReduction = true,
-    // Its plausibility checks take part in the validation report.
-    .typeFlag = 1,
-    // The line-fit range dragged on the BET plots.
-    .interactiveEditors = 1,
-    .make = &MakeDeclaredReportType<CBETReportType>,
-};
-
 CBETReportType::CBETReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent, 0)
 {
     CBETReportType::SetDefaults();

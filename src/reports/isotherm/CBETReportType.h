@@ -36,8 +36,7 @@ class CBETReportType : public TDeclaredReportType<CBETReportType, CReportType>,
                        public TDeclaredOptionsXml<CBETReportType>,
                        public ISurfaceAreaSource {
 public:
-    static constexpr std::uint16_t kSubsetType = 311;
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kBET);
     // The stored options in their order.
     static std::span<const TOptionField<CBETReportType>> Fields();
     // The options as XML ("bet"): the report range and the line-fit range.
@@ -47,7 +46,7 @@ public:
 
     // Version 8 keeps the relative-pressure table as a pressure-table
     // record; 7 and older as a count and its values.
-    static constexpr std::uint8_t kVersion = 8;
+    static constexpr std::uint8_t kVersion = kRow.version;
 
     // Report switches.
     enum BaseReportEnum : int { eSummary = 0, eTransformPlot = 1, eIsothermPlot = 2, eInSummaryReport = 3 };

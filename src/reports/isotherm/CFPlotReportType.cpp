@@ -19,21 +19,6 @@
 
 using namespace surfacearea;
 
-const SReportTypeRow CFPlotReportType::kRow = {
-    .reportId = kReportId,
-    .classText = u"FPlotReportType",
-    .nameText = 7322,
-    .displayNameText = 7322,
-    .editorTemplate = 5277,
-    .sectionType = 327,
-    .version = kVersion,
-    .availabilitySwitch = 0,
-    .dataReduction = true,
-    .typeFlag = 1,
-    .interactiveEditors = 0,
-    .make = &MakeDeclaredReportType<CFPlotReportType>,
-};
-
 CFPlotReportType::CFPlotReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent, kRow.availabilitySwitch)
 {
     CFPlotReportType::SetDefaults();

@@ -30,9 +30,9 @@ class CRSGraphCurveData;
 class CFPlotReportType : public TDeclaredReportType<CFPlotReportType, CReportType> {
 public:
     static constexpr std::uint16_t kReportId = 117;
-    static constexpr std::uint8_t kVersion = 4;
     // Its plausibility checks take part in the validation report (type flag 1).
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(kReportId);
+    static constexpr std::uint8_t kVersion = kRow.version;
     static std::span<const TOptionField<CFPlotReportType>> Fields();
 
     explicit CFPlotReportType(CBaseDataContainer* parent = nullptr);

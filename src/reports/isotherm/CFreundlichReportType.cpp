@@ -53,21 +53,6 @@ void LogPlotDefaults(CPlotData& plot)
 
 } // namespace
 
-const SReportTypeRow CFreundlichReportType::kRow = {
-    .reportId = 113,
-    .classText = u"FreundlichReportType",
-    .nameText = 7209,
-    .displayNameText = 7211,
-    .editorTemplate = 5270,
-    .sectionType = 324,
-    .version = kVersion,
-    .availabilitySwitch = 0,
-    .dataReduction = true,
-    .typeFlag = 1,
-    .interactiveEditors = 0,
-    .make = &MakeDeclaredReportType<CFreundlichReportType>,
-};
-
 std::span<const TOptionField<CFreundlichReportType>> CFreundlichReportType::Fields()
 {
     using T = CFreundlichReportType;

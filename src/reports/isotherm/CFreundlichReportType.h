@@ -27,8 +27,8 @@ class CReportOptionsTable;
 
 class CFreundlichReportType : public TLineFitReportType<CFreundlichReportType> {
 public:
-    static const SReportTypeRow kRow;
-    static constexpr std::uint8_t kVersion = 4;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kFreundlich);
+    static constexpr std::uint8_t kVersion = kRow.version;
     // Versions before 3 stored the range as two numbers.
     static constexpr std::uint8_t kRangeRecordSince = 3;
     // The stored options in their order.

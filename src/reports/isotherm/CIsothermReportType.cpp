@@ -45,7 +45,6 @@ constexpr int kTextAdsorption = 5506;
 constexpr int kTextDesorption = 5507;
 constexpr int kTextPressureOverWeight = 5515;
 constexpr int kTextWeightAxis = 5516;
-constexpr int kTextReportName = 5517;
 constexpr int kTextMainNoPoints = 5071;
 constexpr int kTextAbsoluteHeading = 7610;
 constexpr int kTextQuantityHeading = 7611;
@@ -162,21 +161,6 @@ CStr FormatElapsedMinutes(long minutes)
 }
 
 // ---------------------------------------------------------------- options
-
-const SReportTypeRow CIsothermReportType::kRow = {
-    .reportId = kReportId,
-    .classText = u"IsothermReportType",
-    .nameText = kTextReportName,
-    .displayNameText = kTextDisplayName,
-    .editorTemplate = 5159,
-    .sectionType = 313,
-    .version = 7,
-    .availabilitySwitch = 0,
-    .dataReduction = false,
-    .typeFlag = 1,
-    .interactiveEditors = 1,
-    .make = &MakeDeclaredReportType<CIsothermReportType>,
-};
 
 CIsothermReportType::CIsothermReportType(CBaseDataContainer* parent)
     : TDeclaredReportType(parent, kRow.availabilitySwitch), enteredArea(DSurfaceArea().GetValue()),

@@ -57,7 +57,7 @@ class CIsothermReportType : public TDeclaredReportType<CIsothermReportType, CRep
                             public IHighPressureOptionsSource {
 public:
     static constexpr std::uint16_t kReportId = 102;
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(kReportId);
     // In stored order; the entered surface area and the molecular weight
     // keep their values over the defaults.
     static std::span<const TOptionField<CIsothermReportType>> Fields();

@@ -42,22 +42,6 @@ double LangmuirQuantity(double b, double vm, double p)
 
 } // namespace
 
-const SReportTypeRow CLangmuirReportType::kRow = {
-    .reportId = ReportID::kLangmuir,
-    .classText = u"LangmuirReportType",
-    .nameText = 5099,
-    .displayNameText = 5131,
-    .editorTemplate = 5113,
-    .sectionType = kSubsetType,
-    .version = kVersion,
-    .availabilitySwitch = 0,
-    .dataReduction = true,
-    // Its plausibility checks take part in the validation report.
-    .typeFlag = 1,
-    .interactiveEditors = 1,
-    .make = &MakeDeclaredReportType<CLangmuirReportType>,
-};
-
 CLangmuirReportType::CLangmuirReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent, 0)
 {
     CLangmuirReportType::SetDefaults();

@@ -40,14 +40,13 @@ class CLangmuirReportType : public TDeclaredReportType<CLangmuirReportType, CRep
                             public ISurfaceAreaSource,
                             public IHighPressureOptionsSource {
 public:
-    static constexpr std::uint16_t kSubsetType = 312;
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kLangmuir);
     // The stored options in their order.
     static std::span<const TOptionField<CLangmuirReportType>> Fields();
     // Registers the option members with the reflection layer (once, at start).
     static bool RegisterMembers();
 
-    static constexpr std::uint8_t kVersion = 7;
+    static constexpr std::uint8_t kVersion = kRow.version;
     // Output item kinds.
     enum EItemKind : int { kErrorItem = 0, kResultsItem = 1, kTransformItem = 2, kIsothermItem = 3 };
 

@@ -49,21 +49,6 @@ double Clamp(double v)
 
 } // namespace
 
-const SReportTypeRow CManuIsothermReport::kRow = {
-    .reportId = kReportId,
-    .classText = u"ManuIsotherm",
-    .nameText = 6495,
-    .displayNameText = 6481,
-    .editorTemplate = 5172,
-    .sectionType = 322,
-    .version = 2,
-    .availabilitySwitch = 6,
-    .dataReduction = false,
-    .typeFlag = 0,
-    .interactiveEditors = 0,
-    .make = &MakeDeclaredReportType<CManuIsothermReport>,
-};
-
 CManuIsothermReport::CManuIsothermReport(CBaseDataContainer* parent)
     : TDeclaredReportType(parent, kRow.availabilitySwitch)
 {

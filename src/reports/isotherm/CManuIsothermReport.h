@@ -24,7 +24,7 @@
 class CManuIsothermReport : public TDeclaredReportType<CManuIsothermReport, CReportType> {
 public:
     static constexpr std::uint16_t kReportId = 111;
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(kReportId);
     static std::span<const TOptionField<CManuIsothermReport>> Fields();
     static constexpr std::size_t kMaxCurves = 8;
     static constexpr std::size_t kMaxPoints = 5;

@@ -118,21 +118,6 @@ double NanoparticleSize(double area, double density)
 
 } // namespace
 
-const SReportTypeRow CSummaryReportType::kRow = {
-    .reportId = kReportId,
-    .classText = u"SummaryReportType",
-    .nameText = 6200,
-    .displayNameText = 6169,
-    .editorTemplate = 5260,
-    .sectionType = 306,
-    .version = kVersion,
-    .availabilitySwitch = 0,
-    .dataReduction = true,
-    .typeFlag = 0,
-    .interactiveEditors = 0,
-    .make = &MakeDeclaredReportType<CSummaryReportType>,
-};
-
 CSummaryReportType::CSummaryReportType(CBaseDataContainer* parent)
     : TDeclaredReportType(parent, kRow.availabilitySwitch)
 {

@@ -30,8 +30,8 @@ class CReportOptionsTable;
 class CSummaryReportType : public TDeclaredReportType<CSummaryReportType, CReportType> {
 public:
     static constexpr std::uint16_t kReportId = 100;
-    static constexpr std::uint8_t kVersion = 10;
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(kReportId);
+    static constexpr std::uint8_t kVersion = kRow.version;
     // In stored order (the header's list above).
     static std::span<const TOptionField<CSummaryReportType>> Fields();
     static constexpr int kValueCount = 31;

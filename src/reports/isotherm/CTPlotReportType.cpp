@@ -70,21 +70,6 @@ CStr ValueWithUnit(const TFormattedNumeric<double>& value)
 
 // ---------------------------------------------------------------- construction
 
-const SReportTypeRow CTPlotReportType::kRow = {
-    .reportId = kReportId,
-    .classText = u"TPlotReportType",
-    .nameText = 5541,
-    .displayNameText = 5607,
-    .editorTemplate = 5149,
-    .sectionType = 314,
-    .version = kVersion,
-    .availabilitySwitch = 0,
-    .dataReduction = true,
-    .typeFlag = 0,
-    .interactiveEditors = 1,
-    .make = &MakeDeclaredReportType<CTPlotReportType>,
-};
-
 CTPlotReportType::CTPlotReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent, kRow.availabilitySwitch)
 {
     m_curves[0] = std::make_unique<HalseyEquation>();

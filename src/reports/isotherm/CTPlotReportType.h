@@ -45,9 +45,9 @@ class CTPlotReportType : public TDeclaredReportType<CTPlotReportType, CReportTyp
                          public TDeclaredOptionsXml<CTPlotReportType> {
 public:
     static constexpr std::uint16_t kReportId = 105;
-    static constexpr std::uint8_t kVersion = 5;
     static constexpr const char* kXmlKey = "tplot";
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(kReportId);
+    static constexpr std::uint8_t kVersion = kRow.version;
     static std::span<const TOptionField<CTPlotReportType>> Fields();
     // Registers the member table of the type's options with the reflection
     // layer (once, at start-up).

@@ -40,21 +40,6 @@ CStr QuantityText(double value)
 
 } // namespace
 
-const SReportTypeRow CTemkinReportType::kRow = {
-    .reportId = 114,
-    .classText = u"TemkinReportType",
-    .nameText = 7239,
-    .displayNameText = 7241,
-    .editorTemplate = 5272,
-    .sectionType = 325,
-    .version = kVersion,
-    .availabilitySwitch = 0,
-    .dataReduction = true,
-    .typeFlag = 1,
-    .interactiveEditors = 0,
-    .make = &MakeDeclaredReportType<CTemkinReportType>,
-};
-
 std::span<const TOptionField<CTemkinReportType>> CTemkinReportType::Fields()
 {
     using T = CTemkinReportType;

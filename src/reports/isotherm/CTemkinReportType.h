@@ -28,8 +28,8 @@ class CReportOptionsTable;
 
 class CTemkinReportType : public TLineFitReportType<CTemkinReportType> {
 public:
-    static const SReportTypeRow kRow;
-    static constexpr std::uint8_t kVersion = 3;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kTemkin);
+    static constexpr std::uint8_t kVersion = kRow.version;
     // Version 1 stored the range as two numbers.
     static constexpr std::uint8_t kRangeRecordSince = 2;
     // The stored options in their order.

@@ -115,21 +115,6 @@ std::span<const TOptionField<Itself>> TSampleItemReportType<Itself>::Fields()
 template class TSampleItemReportType<COptionsReportType>;
 template class TSampleItemReportType<CSmpLogReportType>;
 
-const SReportTypeRow COptionsReportType::kRow = {
-    .reportId = 101,
-    .classText = u"OptionsReportType",
-    .nameText = 3039,
-    .displayNameText = 6202,
-    .editorTemplate = 0,
-    .sectionType = 305,
-    .version = 3,
-    .availabilitySwitch = 0,
-    .dataReduction = false,
-    .typeFlag = 0,
-    .interactiveEditors = 0,
-    .make = &MakeDeclaredReportType<COptionsReportType>,
-};
-
 CReportDataItemBase* COptionsReportType::AddSampleItem(IReportSample& sample, CReportTypeData& report,
                                                        CReportModel& model, CReportDataItemBase* previous)
 {
@@ -140,21 +125,6 @@ bool COptionsReportType::SkipOlderPart(std::istream& is, std::uint8_t version)
 {
     return version != 1 || SkipLegacyOptionsRecord(is);
 }
-
-const SReportTypeRow CSmpLogReportType::kRow = {
-    .reportId = 112,
-    .classText = u"SmpLogReportType",
-    .nameText = 3313,
-    .displayNameText = 3313,
-    .editorTemplate = 0,
-    .sectionType = 323,
-    .version = 2,
-    .availabilitySwitch = 0,
-    .dataReduction = false,
-    .typeFlag = 0,
-    .interactiveEditors = 0,
-    .make = &MakeDeclaredReportType<CSmpLogReportType>,
-};
 
 CStr CSmpLogReportType::GetDisplayName() const
 {
@@ -168,21 +138,6 @@ CReportDataItemBase* CSmpLogReportType::AddSampleItem(IReportSample& sample, CRe
 }
 
 // ---------------------------------------------------------------- validation
-
-const SReportTypeRow CValidationReportType::kRow = {
-    .reportId = kReportId,
-    .classText = u"CValidationReportType",
-    .nameText = 7989,
-    .displayNameText = 7991,
-    .editorTemplate = 5356,
-    .sectionType = 330,
-    .version = 3,
-    .availabilitySwitch = 0,
-    .dataReduction = false,
-    .typeFlag = 0,
-    .interactiveEditors = 0,
-    .make = &MakeDeclaredReportType<CValidationReportType>,
-};
 
 CValidationReportType::CValidationReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent)
 {

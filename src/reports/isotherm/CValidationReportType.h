@@ -64,7 +64,7 @@ public:
 
 class COptionsReportType : public TSampleItemReportType<COptionsReportType> {
 public:
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kOptions);
     explicit COptionsReportType(CBaseDataContainer* parent = nullptr) : TSampleItemReportType(parent) { SetDefaults(); }
     static CReportDataItemBase* AddSampleItem(IReportSample& sample, CReportTypeData& report, CReportModel& model,
                                               CReportDataItemBase* previous);
@@ -74,7 +74,7 @@ public:
 
 class CSmpLogReportType : public TSampleItemReportType<CSmpLogReportType> {
 public:
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kSampleLog);
     explicit CSmpLogReportType(CBaseDataContainer* parent = nullptr) : TSampleItemReportType(parent) { SetDefaults(); }
     // The log's name follows the secure-account switch (the row holds the
     // name without it).
@@ -92,7 +92,7 @@ public:
 class CValidationReportType : public TDeclaredReportType<CValidationReportType, TSwitchReportType<22>> {
 public:
     static constexpr std::uint16_t kReportId = 122;
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(kReportId);
     static std::span<const TOptionField<CValidationReportType>> Fields();
 
     explicit CValidationReportType(CBaseDataContainer* parent = nullptr);

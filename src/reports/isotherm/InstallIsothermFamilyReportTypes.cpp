@@ -7,17 +7,14 @@
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/CValidationReportType.h"
 
-std::span<const SReportTypeRow* const> IsothermFamilyRows()
+std::span<const SDeclaredTypeMaker> IsothermFamilyMakers()
 {
-    static const SReportTypeRow* const rows[] = {
-        &CIsothermReportType::kRow,   &COptionsReportType::kRow,  &CSmpLogReportType::kRow,
-        &CValidationReportType::kRow, &CManuIsothermReport::kRow, &CSummaryReportType::kRow,
-    };
-    return rows;
+    return kDeclaredTypeMakers<CIsothermReportType, COptionsReportType, CSmpLogReportType, CValidationReportType,
+                               CManuIsothermReport, CSummaryReportType>;
 }
 
 void InstallIsothermFamilyReportTypes()
 {
-    for (const SReportTypeRow* row : IsothermFamilyRows())
-        SetGasAdsReportTypeFactory(row->reportId, row->make);
+    for (const SDeclaredTypeMaker& maker : IsothermFamilyMakers())
+        SetGasAdsReportTypeFactory(maker.row->reportId, maker.make);
 }

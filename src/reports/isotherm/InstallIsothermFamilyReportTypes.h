@@ -1,13 +1,13 @@
 #pragma once
 // The isotherm report type and its companions (options listing, sample log,
-// validation, reference isotherm, summary), each declared by a row.
+// validation, reference isotherm, summary), each declared by its row.
 
 #include <span>
 
-struct SReportTypeRow;
+struct SDeclaredTypeMaker;
 
-// Their rows, in the order they are installed.
-std::span<const SReportTypeRow* const> IsothermFamilyRows();
+// Their makers, in the order they are installed.
+std::span<const SDeclaredTypeMaker> IsothermFamilyMakers();
 
-// Installs the factories of the rows into the gas-adsorption report list.
+// Installs the makers into the gas-adsorption report list.
 void InstallIsothermFamilyReportTypes();

@@ -4,16 +4,8 @@
 #include "reports/isotherm/CFPlotReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 
-namespace {
-
-// The t-plot family's types, declared by their rows.
-const SReportTypeRow* const kTPlotFamilyRows[] = {&CTPlotReportType::kRow, &CAlphaSReportType::kRow,
-                                                  &CFPlotReportType::kRow};
-
-} // namespace
-
 void InstallTPlotFamilyReportTypes()
 {
-    for (const SReportTypeRow* row : kTPlotFamilyRows)
-        SetGasAdsReportTypeFactory(row->reportId, row->make);
+    for (const SDeclaredTypeMaker& maker : kDeclaredTypeMakers<CTPlotReportType, CAlphaSReportType, CFPlotReportType>)
+        SetGasAdsReportTypeFactory(maker.row->reportId, maker.make);
 }

@@ -70,7 +70,8 @@ struct SBJHVariant {
 
 class CBJHBaseReportType : public CReportType, public ISummaryPoreSizeSource, public IReportOptionsXmlSource {
 public:
-    static constexpr std::uint8_t kVersion = 8;
+    // The stored layout of the four types' options, as their rows give it.
+    static constexpr std::uint8_t kVersion = ReportTypeRowOf(ReportID::kBJHAdsorption).version;
     // Item slot of the error report.
     static constexpr unsigned kErrorSlot = 7;
 
@@ -281,7 +282,7 @@ private:
 
 class CBJHAdReportType : public TDeclaredReportType<CBJHAdReportType, CBJHBaseReportType> {
 public:
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kBJHAdsorption);
     static constexpr SBJHVariant kVariant{
         .bjhMethod = true, .adsorption = true, .titleText = 5241, .resourceId = 5115, .xmlKey = "bjhads"};
     explicit CBJHAdReportType(CBaseDataContainer* parent = nullptr) : TDeclaredReportType(parent, kVariant) {}
@@ -289,7 +290,7 @@ public:
 
 class CBJHDesReportType : public TDeclaredReportType<CBJHDesReportType, CBJHBaseReportType> {
 public:
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kBJHDesorption);
     static constexpr SBJHVariant kVariant{
         .bjhMethod = true, .adsorption = false, .titleText = 5242, .resourceId = 5116, .xmlKey = "bjhdes"};
     explicit CBJHDesReportType(CBaseDataContainer* parent = nullptr) : TDeclaredReportType(parent, kVariant) {}
@@ -297,7 +298,7 @@ public:
 
 class CDHAdReportType : public TDeclaredReportType<CDHAdReportType, CBJHBaseReportType> {
 public:
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kDHAdsorption);
     static constexpr SBJHVariant kVariant{
         .bjhMethod = false, .adsorption = true, .titleText = 7840, .resourceId = 5361, .xmlKey = nullptr};
     explicit CDHAdReportType(CBaseDataContainer* parent = nullptr) : TDeclaredReportType(parent, kVariant) {}
@@ -305,7 +306,7 @@ public:
 
 class CDHDesReportType : public TDeclaredReportType<CDHDesReportType, CBJHBaseReportType> {
 public:
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kDHDesorption);
     static constexpr SBJHVariant kVariant{
         .bjhMethod = false, .adsorption = false, .titleText = 7841, .resourceId = 5362, .xmlKey = nullptr};
     explicit CDHDesReportType(CBaseDataContainer* parent = nullptr) : TDeclaredReportType(parent, kVariant) {}

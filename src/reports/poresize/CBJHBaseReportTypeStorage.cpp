@@ -21,60 +21,10 @@
 
 // ---------------------------------------------------------------- rows
 
-namespace {
-
-// What the four rows share; the caller names the rest.
-constexpr SReportTypeRow BJHRow(SReportTypeRow row)
-{
-    row.version = CBJHBaseReportType::kVersion;
-    row.availabilitySwitch = 0;
-    row.dataReduction = true;
-    row.typeFlag = 1; // the validation report checks this type when asked to
-    row.interactiveEditors = 1;
-    return row;
-}
-
-} // namespace
-
-const SReportTypeRow CBJHAdReportType::kRow = BJHRow({
-    .reportId = ReportID::kBJHAdsorption,
-    .classText = u"CBJHAdReportType",
-    .nameText = 5218,
-    .displayNameText = 5221,
-    .editorTemplate = 5114,
-    .sectionType = 315,
-    .make = &MakeDeclaredReportType<CBJHAdReportType>,
-});
-
-const SReportTypeRow CBJHDesReportType::kRow = BJHRow({
-    .reportId = ReportID::kBJHDesorption,
-    .classText = u"CBJHDesReportType",
-    .nameText = 5219,
-    .displayNameText = 5223,
-    .editorTemplate = 5114,
-    .sectionType = 316,
-    .make = &MakeDeclaredReportType<CBJHDesReportType>,
-});
-
-const SReportTypeRow CDHAdReportType::kRow = BJHRow({
-    .reportId = ReportID::kDHAdsorption,
-    .classText = u"DHAdReportType",
-    .nameText = 7836,
-    .displayNameText = 7831,
-    .editorTemplate = 5220,
-    .sectionType = 331,
-    .make = &MakeDeclaredReportType<CDHAdReportType>,
-});
-
-const SReportTypeRow CDHDesReportType::kRow = BJHRow({
-    .reportId = ReportID::kDHDesorption,
-    .classText = u"DHDesReportType",
-    .nameText = 7837,
-    .displayNameText = 7833,
-    .editorTemplate = 5220,
-    .sectionType = 332,
-    .make = &MakeDeclaredReportType<CDHDesReportType>,
-});
+// The four types store one options record, of the layout the base names.
+static_assert(CBJHDesReportType::kRow.version == CBJHBaseReportType::kVersion &&
+              CDHAdReportType::kRow.version == CBJHBaseReportType::kVersion &&
+              CDHDesReportType::kRow.version == CBJHBaseReportType::kVersion);
 
 // ---------------------------------------------------------------- fields
 

@@ -1201,37 +1201,9 @@ CDFTDualModelReportType::CDFTDualModelReportType(CBaseDataContainer* parent)
     CReportType::SetOverlaySamples(false);
 }
 
-namespace {
-
-// A row of the family: the three types differ in their id, class text,
-// name, options page and section; they are offered whenever the program
-// runs (switch 0).
-template <typename T>
-constexpr SReportTypeRow DFTRow(std::uint16_t id, const char16_t* classText, int name, std::uint16_t editorTemplate,
-                                std::uint16_t sectionType)
-{
-    return {.reportId = id,
-            .classText = classText,
-            .nameText = name,
-            .displayNameText = name,
-            .editorTemplate = editorTemplate,
-            .sectionType = sectionType,
-            .version = CDFTReportType::kVersion,
-            .availabilitySwitch = 0,
-            .dataReduction = true,
-            .typeFlag = 1,
-            .interactiveEditors = 1,
-            .make = &MakeDeclaredReportType<T>};
-}
-
-} // namespace
-
-const SReportTypeRow CDFTPoreSizeReportType::kRow = DFTRow<CDFTPoreSizeReportType>(
-    ReportID::kDFTPoreSize, u"CDFTPoreSizeReportType", 7392, 5284, 328);
-const SReportTypeRow CDFTSurfaceEnergyReportType::kRow = DFTRow<CDFTSurfaceEnergyReportType>(
-    ReportID::kDFTSurfaceEnergy, u"CDFTSurfaceEnergyReportType", 7393, 5285, 329);
-const SReportTypeRow CDFTDualModelReportType::kRow = DFTRow<CDFTDualModelReportType>(
-    ReportID::kDFTDualModel, u"CDFTDualModelReportType", 7445, 5467, 340);
+// The three types store one options record, of the layout the base names.
+static_assert(CDFTSurfaceEnergyReportType::kRow.version == CDFTReportType::kVersion &&
+              CDFTDualModelReportType::kRow.version == CDFTReportType::kVersion);
 
 // ---------------------------------------------------------------- member tables
 

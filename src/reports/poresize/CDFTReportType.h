@@ -160,7 +160,8 @@ class CDFTReportType : public CReportType,
                        public IMethodPlanDFTTarget,
                        public IReportOptionsXmlSource {
 public:
-    static constexpr std::uint8_t kVersion = 3;
+    // The stored layout of the three types' options, as their rows give it.
+    static constexpr std::uint8_t kVersion = ReportTypeRowOf(ReportID::kDFTPoreSize).version;
     static constexpr unsigned kScanCount = 15;
     static constexpr unsigned kMaxOverlayNotes = 25;
     // The stored options of the three types, in their order.
@@ -404,13 +405,13 @@ private:
 
 class CDFTPoreSizeReportType : public TDeclaredReportType<CDFTPoreSizeReportType, CDFTReportType> {
 public:
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kDFTPoreSize);
     explicit CDFTPoreSizeReportType(CBaseDataContainer* parent = nullptr);
 };
 
 class CDFTSurfaceEnergyReportType : public TDeclaredReportType<CDFTSurfaceEnergyReportType, CDFTReportType> {
 public:
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kDFTSurfaceEnergy);
     explicit CDFTSurfaceEnergyReportType(CBaseDataContainer* parent = nullptr);
 };
 
@@ -418,6 +419,6 @@ public:
 // sample's, each against its own model, with one distribution.
 class CDFTDualModelReportType : public TDeclaredReportType<CDFTDualModelReportType, CDFTReportType> {
 public:
-    static const SReportTypeRow kRow;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kDFTDualModel);
     explicit CDFTDualModelReportType(CBaseDataContainer* parent = nullptr);
 };

@@ -103,21 +103,6 @@ double DubininGamma(double t)
     return g;
 }
 
-const SReportTypeRow CDubininReportType::kRow = {
-    .reportId = ReportID::kDubinin,
-    .classText = u"DubininReportType",
-    .nameText = 5629,
-    .displayNameText = 5626,
-    .editorTemplate = 5165,
-    .sectionType = 319,
-    .version = kVersion,
-    .availabilitySwitch = 0,
-    .dataReduction = true,
-    .typeFlag = 1,
-    .interactiveEditors = 2,
-    .make = &MakeDeclaredReportType<CDubininReportType>,
-};
-
 CDubininReportType::CDubininReportType(CBaseDataContainer* parent)
     : TDeclaredReportType(parent, kRow.availabilitySwitch, kError)
 {

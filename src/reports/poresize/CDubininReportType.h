@@ -90,8 +90,8 @@ double DubininGamma(double t);
 class CDubininReportType : public TDeclaredReportType<CDubininReportType, CPoreSizeReportType>,
                            public ISummaryDubininSource {
 public:
-    static const SReportTypeRow kRow;
-    static constexpr std::uint8_t kVersion = 5;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kDubinin);
+    static constexpr std::uint8_t kVersion = kRow.version;
     // The stored options in their order.
     static std::span<const TOptionField<CDubininReportType>> Fields();
     // Item kinds.

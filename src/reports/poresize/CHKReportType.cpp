@@ -82,21 +82,6 @@ const CPhysParameter& AdsorptiveRecord(const CHKPhysicalParams& params, const CS
 
 } // namespace
 
-const SReportTypeRow CHKReportType::kRow = {
-    .reportId = ReportID::kHorvathKawazoe,
-    .classText = u"HKReportType",
-    .nameText = 5789,
-    .displayNameText = 5791,
-    .editorTemplate = 5140,
-    .sectionType = 317,
-    .version = kVersion,
-    .availabilitySwitch = 1,
-    .dataReduction = true,
-    .typeFlag = 1,
-    .interactiveEditors = 1,
-    .make = &MakeDeclaredReportType<CHKReportType>,
-};
-
 CHKReportType::CHKReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent, kRow.availabilitySwitch, kError)
 {
     CHKReportType::SetDefaults();

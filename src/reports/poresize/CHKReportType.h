@@ -85,8 +85,8 @@ class CHKReportType : public TDeclaredReportType<CHKReportType, CPoreSizeReportT
                       public IMethodPlanHKTarget,
                       public TDeclaredOptionsXml<CHKReportType> {
 public:
-    static const SReportTypeRow kRow;
-    static constexpr std::uint8_t kVersion = 6;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kHorvathKawazoe);
+    static constexpr std::uint8_t kVersion = kRow.version;
     // The options as XML ("hk"), with the physical parameters of the
     // sample's adsorptive (an empty record when the table has none).
     static constexpr const char* kXmlKey = "hk";

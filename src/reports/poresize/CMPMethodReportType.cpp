@@ -103,21 +103,6 @@ double ColumnValueToDisplay(unsigned choice, double value)
 
 } // namespace
 
-const SReportTypeRow CMPMethodReportType::kRow = {
-    .reportId = ReportID::kMP,
-    .classText = u"MPMethodReportType",
-    .nameText = 5949,
-    .displayNameText = 5951,
-    .editorTemplate = 5144,
-    .sectionType = 318,
-    .version = kVersion,
-    .availabilitySwitch = 0,
-    .dataReduction = true,
-    .typeFlag = 0,
-    .interactiveEditors = 0,
-    .make = &MakeDeclaredReportType<CMPMethodReportType>,
-};
-
 CMPMethodReportType::CMPMethodReportType(CBaseDataContainer* parent)
     : TDeclaredReportType(parent, kRow.availabilitySwitch, kError)
 {

@@ -130,8 +130,8 @@ struct SMPIntervalTable {
 class CMPMethodReportType : public TDeclaredReportType<CMPMethodReportType, CPoreSizeReportType>,
                             public ISummaryMPSource {
 public:
-    static const SReportTypeRow kRow;
-    static constexpr std::uint8_t kVersion = 4;
+    static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kMP);
+    static constexpr std::uint8_t kVersion = kRow.version;
     // The stored options in their order.
     static std::span<const TOptionField<CMPMethodReportType>> Fields();
     static constexpr std::size_t kMaxBoundaries = 1000;

@@ -8,19 +8,11 @@
 #include "reports/poresize/CHKReportType.h"
 #include "reports/poresize/CMPMethodReportType.h"
 
-namespace {
-
-// The pore-size types declared by a row.
-const SReportTypeRow* const kDeclaredRows[] = {
-    &CHKReportType::kRow,          &CDubininReportType::kRow,          &CMPMethodReportType::kRow,
-    &CDFTPoreSizeReportType::kRow, &CDFTSurfaceEnergyReportType::kRow, &CDFTDualModelReportType::kRow,
-    &CBJHAdReportType::kRow,       &CBJHDesReportType::kRow,           &CDHAdReportType::kRow,
-    &CDHDesReportType::kRow};
-
-} // namespace
-
 void InstallPoreSizeReportTypes()
 {
-    for (const SReportTypeRow* row : kDeclaredRows)
-        SetGasAdsReportTypeFactory(row->reportId, row->make);
+    for (const SDeclaredTypeMaker& maker :
+         kDeclaredTypeMakers<CHKReportType, CDubininReportType, CMPMethodReportType, CDFTPoreSizeReportType,
+                             CDFTSurfaceEnergyReportType, CDFTDualModelReportType, CBJHAdReportType, CBJHDesReportType,
+                             CDHAdReportType, CDHDesReportType>)
+        SetGasAdsReportTypeFactory(maker.row->reportId, maker.make);
 }

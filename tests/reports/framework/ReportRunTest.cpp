@@ -21,6 +21,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTypeRows.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ TEST_F(ReportTypeInterface, ItemNamesAvailabilityAndDataReductionByReportId)
     EXPECT_FALSE(isotherm.IsDataReduction());
     EXPECT_TRUE(hk.IsDataReduction());
     EXPECT_EQ(hk.GetEditorTemplateId(), 5140);
-    EXPECT_EQ(FindReportIdInfo(123), nullptr);
+    EXPECT_EQ(FindReportTypeRow(123), nullptr);
 }
 
 TEST_F(ReportTypeInterface, ItemNameTextOfEveryReportId)

@@ -1,6 +1,6 @@
 // The declarations of the isotherm report type and its companions (options
 // listing, sample log, validation, reference isotherm, summary): each row
-// agrees with the report list's constants of its id and is the one the
+// is its id's row in the framework's table and is the one the
 // report list makes.
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "foundation/CStr.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 #include "reports/isotherm/InstallIsothermFamilyReportTypes.h"
 #include "support/DeclaredRowChecks.h"
 
@@ -17,9 +18,10 @@ namespace {
 TEST(IsothermFamilyDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMakes)
 {
     InstallIsothermFamilyReportTypes();
-    ASSERT_EQ(IsothermFamilyRows().size(), 6u);
-    for (const SReportTypeRow* row : IsothermFamilyRows()) {
-        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(*row);
+    ASSERT_EQ(IsothermFamilyMakers().size(), 6u);
+    for (const SDeclaredTypeMaker& maker : IsothermFamilyMakers()) {
+        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(maker);
+        const SReportTypeRow* row = maker.row;
         const std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row->reportId);
         ASSERT_NE(listed, nullptr);
         EXPECT_EQ(listed->GetClassText(), CStr(row->classText));
@@ -28,8 +30,8 @@ TEST(IsothermFamilyDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMa
         EXPECT_EQ(listed->GetEditorTemplateId(), row->editorTemplate);
     }
     // Put the stand-ins back for the other tests of this program.
-    for (const SReportTypeRow* row : IsothermFamilyRows())
-        SetGasAdsReportTypeFactory(row->reportId, nullptr);
+    for (const SDeclaredTypeMaker& maker : IsothermFamilyMakers())
+        SetGasAdsReportTypeFactory(maker.row->reportId, nullptr);
 }
 
 } // namespace

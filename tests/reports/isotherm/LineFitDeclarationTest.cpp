@@ -1,5 +1,5 @@
-// The declarations of the line-fit report types: each row agrees with the
-// report list's constants of its id and makes the type it names, and the
+// The declarations of the line-fit report types: each row is its id's row
+// in the framework's table and makes the type it names, and the
 // frame runs a type's checks of a value against its bound.
 
 #include <gtest/gtest.h>
@@ -18,15 +18,15 @@ namespace {
 
 TEST(LineFitDeclaration, EachRowAgreesWithItsIdAndMakesItsType)
 {
-    for (const SReportTypeRow* row : {&CFreundlichReportType::kRow, &CTemkinReportType::kRow})
-        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(*row);
+    for (const SDeclaredTypeMaker& maker : kDeclaredTypeMakers<CFreundlichReportType, CTemkinReportType>)
+        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(maker);
 }
 
 // A line-fit type whose checked value the test sets: the frame's checks, at
 // and around their bounds.
 class CBoundProbe : public TLineFitReportType<CBoundProbe> {
 public:
-    static constexpr SReportTypeRow kRow = {113, u"Probe", 7209, 7211, 0, 0, 1, 0, true, 1, 0, nullptr};
+    static constexpr SReportTypeRow kRow = {113, u"Probe", 7209, 7211, 0, 0, 0, 1, 0, true, 1, 0};
     static constexpr std::uint8_t kRangeRecordSince = 1;
     static std::span<const TOptionField<CBoundProbe>> Fields()
     {

@@ -1,6 +1,5 @@
-// The declarations of the BET and Langmuir report types: each row agrees
-// with the report list's constants of its id and is the one the report
-// list makes.
+// The declarations of the BET and Langmuir report types: each row is its
+// id's row in the framework's table and is the one the report list makes.
 
 #include <gtest/gtest.h>
 
@@ -19,11 +18,12 @@ namespace {
 TEST(SurfaceAreaDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMakes)
 {
     InstallSurfaceAreaReportTypes();
-    for (const SReportTypeRow* row : {&CBETReportType::kRow, &CLangmuirReportType::kRow}) {
-        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(*row);
+    for (const SDeclaredTypeMaker& maker : kDeclaredTypeMakers<CBETReportType, CLangmuirReportType>) {
+        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(maker);
+        const SReportTypeRow* row = maker.row;
         const std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row->reportId);
         ASSERT_NE(listed, nullptr);
-        const std::unique_ptr<CReportType> made = row->make(nullptr);
+        const std::unique_ptr<CReportType> made = maker.make(nullptr);
         const CReportType& listedType = *listed;
         const CReportType& madeType = *made;
         EXPECT_EQ(typeid(listedType), typeid(madeType));

@@ -1,5 +1,5 @@
 // The declarations of the t-plot family (t-plot, alpha-s, f-plot): each row
-// agrees with the report list's constants of its id and is the one the
+// is its id's row in the framework's table and is the one the
 // report list makes.
 
 #include <gtest/gtest.h>
@@ -20,11 +20,12 @@ namespace {
 TEST(TPlotFamilyDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMakes)
 {
     InstallIsothermReportTypes();
-    for (const SReportTypeRow* row : {&CTPlotReportType::kRow, &CAlphaSReportType::kRow, &CFPlotReportType::kRow}) {
-        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(*row);
+    for (const SDeclaredTypeMaker& maker : kDeclaredTypeMakers<CTPlotReportType, CAlphaSReportType, CFPlotReportType>) {
+        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(maker);
+        const SReportTypeRow* row = maker.row;
         const std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row->reportId);
         ASSERT_NE(listed, nullptr);
-        const std::unique_ptr<CReportType> made = row->make(nullptr);
+        const std::unique_ptr<CReportType> made = maker.make(nullptr);
         const CReportType& listedType = *listed;
         const CReportType& madeType = *made;
         EXPECT_EQ(typeid(listedType), typeid(madeType));

@@ -1,5 +1,5 @@
 // The declarations of the BJH and Dollimore-Heal report types: each row
-// agrees with the report list's constants of its id and is the one the
+// is its id's row in the framework's table and is the one the
 // report list makes, and each type's method and branch are its id's.
 
 #include <gtest/gtest.h>
@@ -17,9 +17,10 @@ namespace {
 TEST(BJHDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMakes)
 {
     InstallPoreSizeReportTypes();
-    for (const SReportTypeRow* row :
-         {&CBJHAdReportType::kRow, &CBJHDesReportType::kRow, &CDHAdReportType::kRow, &CDHDesReportType::kRow}) {
-        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(*row);
+    for (const SDeclaredTypeMaker& maker :
+         kDeclaredTypeMakers<CBJHAdReportType, CBJHDesReportType, CDHAdReportType, CDHDesReportType>) {
+        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(maker);
+        const SReportTypeRow* row = maker.row;
         const std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row->reportId);
         ASSERT_NE(listed, nullptr);
         EXPECT_EQ(listed->GetClassText(), CStr(row->classText));

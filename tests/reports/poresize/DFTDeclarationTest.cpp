@@ -1,5 +1,5 @@
 // The declarations of the DFT report types (pore size, surface energy, dual
-// model): each row agrees with the report list's constants of its id and is
+// model): each row is its id's row in the framework's table and is
 // the one the report list makes.
 
 #include <gtest/gtest.h>
@@ -17,9 +17,10 @@ namespace {
 TEST(DFTDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMakes)
 {
     InstallPoreSizeReportTypes();
-    for (const SReportTypeRow* row :
-         {&CDFTPoreSizeReportType::kRow, &CDFTSurfaceEnergyReportType::kRow, &CDFTDualModelReportType::kRow}) {
-        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(*row);
+    for (const SDeclaredTypeMaker& maker :
+         kDeclaredTypeMakers<CDFTPoreSizeReportType, CDFTSurfaceEnergyReportType, CDFTDualModelReportType>) {
+        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(maker);
+        const SReportTypeRow* row = maker.row;
         const std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row->reportId);
         ASSERT_NE(listed, nullptr);
         EXPECT_EQ(listed->GetClassText(), CStr(row->classText));

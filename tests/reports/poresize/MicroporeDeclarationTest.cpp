@@ -1,5 +1,5 @@
 // The declarations of the micropore report types (Horvath-Kawazoe,
-// Dubinin, MP): each row agrees with the report list's constants of its id
+// Dubinin, MP): each row is its id's row in the framework's table
 // and is the one the report list makes.
 
 #include <gtest/gtest.h>
@@ -19,8 +19,10 @@ namespace {
 TEST(MicroporeDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMakes)
 {
     InstallPoreSizeReportTypes();
-    for (const SReportTypeRow* row : {&CHKReportType::kRow, &CDubininReportType::kRow, &CMPMethodReportType::kRow}) {
-        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(*row);
+    for (const SDeclaredTypeMaker& maker :
+         kDeclaredTypeMakers<CHKReportType, CDubininReportType, CMPMethodReportType>) {
+        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(maker);
+        const SReportTypeRow* row = maker.row;
         const std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row->reportId);
         ASSERT_NE(listed, nullptr);
         EXPECT_EQ(listed->GetClassText(), CStr(row->classText));

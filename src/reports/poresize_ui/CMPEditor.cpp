@@ -71,7 +71,7 @@ void CMPEditor::FillOutputList()
         for (unsigned p = 0; p < 4; ++p) {
             const std::uint32_t kind = m_type->plotSettings[p].kind;
             const int text = kind >= eMPCumulativeVolume && kind <= eMPAreaDistribution
-                                 ? 5961 + static_cast<int>(kind) - eMPCumulativeVolume
+                                 ? 5961 + static_cast<int>(kind - eMPCumulativeVolume)
                                  : 5961;
             CStr name = CStr(text);
             // A distribution is per pore width: its line names the width unit in

@@ -128,7 +128,7 @@ void CPoreSizeEditor::AddOutputList(unsigned listId, std::function<bool(int item
             SetModified(true);
         return 0;
     });
-    m_outputList->AddCallback(evDoubleClicked, this, [open](zEvent* e) {
+    m_outputList->AddCallback(evDoubleClicked, this, [open = std::move(open)](zEvent* e) {
         open(e->param);
         return 0;
     });

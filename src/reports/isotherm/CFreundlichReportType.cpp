@@ -39,12 +39,6 @@ bool CapacityInLimits(double capacity)
     return v >= f.RoundedDisplayValue(f.GetMinimum()) && v <= f.RoundedDisplayValue(f.GetMaximum());
 }
 
-CStr CapacityText(double capacity)
-{
-    const DMonolayerCapacity quantity(capacity);
-    return quantity.GetDisplayText() + u" " + quantity.GetUnitsText();
-}
-
 void LogPlotDefaults(CPlotData& plot)
 {
     plot.minimum = CKVPoint{-5.0, -4.0};
@@ -71,42 +65,15 @@ const SReportTypeRow CFreundlichReportType::kRow = {
 std::span<const TOptionField<CFreundlichReportType>> CFreundlichReportType::Fields()
 {
     using T = CFreundlichReportType;
-    using K = EOptionKind;
-    static const TOptionField<T> fields[] = {
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_useCapacity>, .label = 8808, .qualifier = 3460, .listing = 7232},
-        {.kind = K::kNumber,
-         .at = &FieldAt<T, &T::m_capacity>,
-         .value = 1.0,
-         .label = 8808,
-         .describe = &surfacearea::QuantityOfDouble<DMonolayerCapacity>,
-         .listing = 7233,
-         .listingText = &CapacityText},
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_resultsItem>, .value = 1, .label = 3567, .role = kResultsSwitch},
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_logItem>, .value = 1, .label = 3568, .role = kTransformSwitch},
-        {.kind = K::kPlot,
-         .at = &FieldAt<T, &T::m_logPlot>,
-         .plotDefaults = &LogPlotDefaults,
-         .label = 3569,
-         .qualifier = 3568,
-         .role = kTransformPlot},
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_isothermItem>, .since = 2, .label = 3580, .role = kIsothermSwitch},
-        {.kind = K::kPlot,
-         .at = &FieldAt<T, &T::m_isothermPlot>,
-         .since = 2,
-         .label = 3569,
-         .qualifier = 3523,
-         .role = kIsothermPlot},
-        {.kind = K::kSwitch,
-         .at = &ElementAt<T, &T::m_extra, 0>,
-         .since = 3,
-         .value = 1,
-         .label = 3552,
-         .qualifier = 3610},
-        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 1>, .since = 3, .label = 3552, .qualifier = 3611},
-        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 2>, .since = 3, .label = 3552, .qualifier = 3612},
+    static const std::vector<TOptionField<T>> fields = [] {
+        TOptionFieldList<T> list;
+        AddEnteredQuantity<DMonolayerCapacity>(list, &FieldAt<T, &T::m_useCapacity>, &FieldAt<T, &T::m_capacity>, 8808,
+                                               7232, 7233);
+        AddItemFields(list, &LogPlotDefaults);
         // Not described: the listing and the editors show it as the points.
-        {.kind = K::kRange, .at = &PressureRangeAt<T>, .value = 1000.0},
-    };
+        list.Add({.kind = EOptionKind::kRange, .at = &PressureRangeAt<T>, .value = 1000.0});
+        return list.Take();
+    }();
     return fields;
 }
 
@@ -125,7 +92,7 @@ CFreundlichReportType::CFreundlichReportType(CBaseDataContainer* parent) : TLine
 // defaults use.
 bool CFreundlichReportType::StoredValuesPlausible() const
 {
-    return CapacityInLimits(m_capacity) && LogPlotCornersInBounds(m_logPlot);
+    return CapacityInLimits(m_capacity) && LogPlotCornersInBounds(m_items.transformPlot);
 }
 
 // ---------------------------------------------------------------- calculation
@@ -209,7 +176,7 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
     }
     // The output switches of the options editor: the constants, the
     // residual of each point and the statistics of the fit.
-    const bool constants = m_extra[0] != 0, residuals = m_extra[1] != 0, statistics = m_extra[2] != 0;
+    const bool constants = m_items.extra[0] != 0, residuals = m_items.extra[1] != 0, statistics = m_items.extra[2] != 0;
     results.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
     if (constants) {
         AddConstantRow(results);
@@ -255,10 +222,18 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
 CFreundlichReportType::SPlotLook CFreundlichReportType::PlotLook(bool isotherm) const
 {
     if (isotherm)
-        return {CStr(7236),      TitleWithUnit(8121, DPressureAbs()), TitleWithUnit(7223, DVolumeAds()),
-                &m_isothermPlot, &DPressureAbs::GetStaticFormatter(), &DVolumeAds::GetStaticFormatter()};
-    return {CStr(7213), TitleWithUnit(7226, DPressureAbs()),    TitleWithUnit(7227, DVolumeAds()),
-            &m_logPlot, &DLogPressureAbs::GetStaticFormatter(), &DLogVolumeAds::GetStaticFormatter()};
+        return {CStr(7236),
+                TitleWithUnit(8121, DPressureAbs()),
+                TitleWithUnit(7223, DVolumeAds()),
+                &m_items.isothermPlot,
+                &DPressureAbs::GetStaticFormatter(),
+                &DVolumeAds::GetStaticFormatter()};
+    return {CStr(7213),
+            TitleWithUnit(7226, DPressureAbs()),
+            TitleWithUnit(7227, DVolumeAds()),
+            &m_items.transformPlot,
+            &DLogPressureAbs::GetStaticFormatter(),
+            &DLogVolumeAds::GetStaticFormatter()};
 }
 
 CStr CFreundlichReportType::OverlayLabel(const GAD& set, unsigned n) const

@@ -62,12 +62,10 @@ public:
 
     std::uint16_t& UseCapacity() { return m_useCapacity; }
     double& Capacity() { return m_capacity; }
-    std::uint16_t& ResultsItem() { return m_resultsItem; }
-    std::uint16_t& LogPlotItem() { return m_logItem; }
-    std::uint16_t& IsothermPlotItem() { return m_isothermItem; }
-    CPlotData& LogPlot() { return m_logPlot; }
-    CPlotData& IsothermPlot() { return m_isothermPlot; }
-    std::array<std::uint16_t, 3>& ExtraSwitches() { return m_extra; }
+    std::uint16_t& ResultsItem() { return ResultsSwitch(); }
+    std::uint16_t& LogPlotItem() { return TransformSwitch(); }
+    std::uint16_t& IsothermPlotItem() { return IsothermSwitch(); }
+    CPlotData& LogPlot() { return TransformPlot(); }
 
 private:
     bool StoredValuesPlausible() const override;
@@ -81,12 +79,6 @@ private:
 
     std::uint16_t m_useCapacity = 0;
     double m_capacity = 1.0;
-    std::uint16_t m_resultsItem = 1;
-    std::uint16_t m_logItem = 1;
-    std::uint16_t m_isothermItem = 0;
-    CPlotData m_logPlot;
-    CPlotData m_isothermPlot;
-    std::array<std::uint16_t, 3> m_extra{1, 0, 0};
 
     std::vector<CKVPoint> m_reportPoints;
     std::vector<CKVPoint> m_logPoints;

@@ -30,14 +30,6 @@ bool InDisplayLimits(const TFormatter<double>& f, double value)
 
 bool InBaseLimits(const TFormatter<double>& f, double value) { return value >= f.GetMinimum() && value <= f.GetMaximum(); }
 
-template <typename Q>
-
-CStr QuantityText(double value)
-{
-    const Q quantity(value);
-    return quantity.GetDisplayText() + u" " + quantity.GetUnitsText();
-}
-
 } // namespace
 
 const SReportTypeRow CTemkinReportType::kRow = {
@@ -58,48 +50,20 @@ const SReportTypeRow CTemkinReportType::kRow = {
 std::span<const TOptionField<CTemkinReportType>> CTemkinReportType::Fields()
 {
     using T = CTemkinReportType;
-    using K = EOptionKind;
-    static const TOptionField<T> fields[] = {
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_useCapacity>, .label = 8808, .qualifier = 3460, .listing = 7275},
-        {.kind = K::kNumber,
-         .at = &FieldAt<T, &T::m_capacity>,
-         .value = 1.0,
-         .label = 8808,
-         .describe = &surfacearea::QuantityOfDouble<DMonolayerCapacity>,
-         .listing = 7276,
-         .listingText = &QuantityText<DMonolayerCapacity>},
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_useHeat>, .label = 8809, .qualifier = 3460, .listing = 7277},
-        {.kind = K::kNumber,
-         .at = &FieldAt<T, &T::m_heat>,
-         .value = 1.0,
-         .label = 8809,
-         .describe = &surfacearea::QuantityOfDouble<DHeatOfAdsorption>,
-         .listing = 7280,
-         .listingText = &QuantityText<DHeatOfAdsorption>},
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_showSummary>, .value = 1, .label = 3567, .role = kResultsSwitch},
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_showTemkin>, .value = 1, .label = 3568, .role = kTransformSwitch},
-        {.kind = K::kPlot,
-         .at = &FieldAt<T, &T::m_temkinPlot>,
-         .label = 3569,
-         .qualifier = 3568,
-         .role = kTransformPlot},
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_showIsotherm>, .since = 2, .label = 3580, .role = kIsothermSwitch},
-        {.kind = K::kPlot,
-         .at = &FieldAt<T, &T::m_isothermPlot>,
-         .since = 2,
-         .label = 3569,
-         .qualifier = 3523,
-         .role = kIsothermPlot},
-        {.kind = K::kSwitch,
-         .at = &ElementAt<T, &T::m_extra, 0>,
-         .since = 3,
-         .value = 1,
-         .label = 3552,
-         .qualifier = 3610},
-        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 1>, .since = 3, .label = 3552, .qualifier = 3611},
-        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 2>, .since = 3, .label = 3552, .qualifier = 3612},
-        {.kind = K::kRange, .at = &PressureRangeAt<T>, .value = 1000.0, .label = 3566, .qualifier = 3514},
-    };
+    static const std::vector<TOptionField<T>> fields = [] {
+        TOptionFieldList<T> list;
+        AddEnteredQuantity<DMonolayerCapacity>(list, &FieldAt<T, &T::m_useCapacity>, &FieldAt<T, &T::m_capacity>, 8808,
+                                               7275, 7276);
+        AddEnteredQuantity<DHeatOfAdsorption>(list, &FieldAt<T, &T::m_useHeat>, &FieldAt<T, &T::m_heat>, 8809, 7277,
+                                              7280);
+        AddItemFields(list);
+        list.Add({.kind = EOptionKind::kRange,
+                  .at = &PressureRangeAt<T>,
+                  .value = 1000.0,
+                  .label = 3566,
+                  .qualifier = 3514});
+        return list.Take();
+    }();
     return fields;
 }
 
@@ -122,8 +86,8 @@ bool CTemkinReportType::StoredValuesPlausible() const
     const TFormatter<double>& q = DVolumeAds::GetStaticFormatter();
     return InDisplayLimits(DMonolayerCapacity::GetStaticFormatter(), m_capacity) &&
            InDisplayLimits(DHeatOfAdsorption::GetStaticFormatter(), m_heat) &&
-           InBaseLimits(lnP, m_temkinPlot.minimum.x) && InBaseLimits(lnP, m_temkinPlot.maximum.x) &&
-           InBaseLimits(q, m_temkinPlot.minimum.y) && InBaseLimits(q, m_temkinPlot.maximum.y);
+           InBaseLimits(lnP, m_items.transformPlot.minimum.x) && InBaseLimits(lnP, m_items.transformPlot.maximum.x) &&
+           InBaseLimits(q, m_items.transformPlot.minimum.y) && InBaseLimits(q, m_items.transformPlot.maximum.y);
 }
 
 // ---------------------------------------------------------------- calculation
@@ -251,7 +215,7 @@ CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report
         summary.AddRow(7254u, ReportBlockNumber(heat) + u" " + heatUnit);
     // The output switches of the options editor: the constants, the
     // residual of each point and the statistics of the fit.
-    const bool constants = m_extra[0] != 0, residuals = m_extra[1] != 0, statistics = m_extra[2] != 0;
+    const bool constants = m_items.extra[0] != 0, residuals = m_items.extra[1] != 0, statistics = m_items.extra[2] != 0;
     summary.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
     if (constants) {
         AddTemkinARow(summary);
@@ -295,10 +259,18 @@ CTemkinReportType::SPlotLook CTemkinReportType::PlotLook(bool isotherm) const
 {
     const DPressureAbs pressure;
     if (isotherm)
-        return {CStr(7283),      TitleWithUnit(8121, pressure),       TitleWithUnit(7272, DVolumeAds()),
-                &m_isothermPlot, &DPressureAbs::GetStaticFormatter(), &DVolumeAds::GetStaticFormatter()};
-    return {CStr(7243),    TitleWithUnit(7271, pressure),         TitleWithUnit(7272, DVolumeAds()),
-            &m_temkinPlot, &DLnPressureAbs::GetStaticFormatter(), &DVolumeAds::GetStaticFormatter()};
+        return {CStr(7283),
+                TitleWithUnit(8121, pressure),
+                TitleWithUnit(7272, DVolumeAds()),
+                &m_items.isothermPlot,
+                &DPressureAbs::GetStaticFormatter(),
+                &DVolumeAds::GetStaticFormatter()};
+    return {CStr(7243),
+            TitleWithUnit(7271, pressure),
+            TitleWithUnit(7272, DVolumeAds()),
+            &m_items.transformPlot,
+            &DLnPressureAbs::GetStaticFormatter(),
+            &DVolumeAds::GetStaticFormatter()};
 }
 
 CStr CTemkinReportType::OverlayLabel(const GAD& set, unsigned n) const

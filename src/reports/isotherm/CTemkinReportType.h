@@ -67,12 +67,10 @@ public:
     double& MonolayerCapacity() { return m_capacity; }
     std::uint16_t& UseEnteredHeat() { return m_useHeat; }
     double& HeatOfAdsorption() { return m_heat; }
-    std::uint16_t& ShowSummary() { return m_showSummary; }
-    std::uint16_t& ShowTemkinPlot() { return m_showTemkin; }
-    std::uint16_t& ShowIsothermPlot() { return m_showIsotherm; }
-    CPlotData& TemkinPlot() { return m_temkinPlot; }
-    CPlotData& IsothermPlot() { return m_isothermPlot; }
-    std::array<std::uint16_t, 3>& ExtraSwitches() { return m_extra; }
+    std::uint16_t& ShowSummary() { return ResultsSwitch(); }
+    std::uint16_t& ShowTemkinPlot() { return TransformSwitch(); }
+    std::uint16_t& ShowIsothermPlot() { return IsothermSwitch(); }
+    CPlotData& TemkinPlot() { return TransformPlot(); }
 
 private:
     bool StoredValuesPlausible() const override;
@@ -88,12 +86,6 @@ private:
     double m_capacity = 1.0;
     std::uint16_t m_useHeat = 0;
     double m_heat = 1.0;
-    std::uint16_t m_showSummary = 1;
-    std::uint16_t m_showTemkin = 1;
-    std::uint16_t m_showIsotherm = 0;
-    CPlotData m_temkinPlot;
-    CPlotData m_isothermPlot;
-    std::array<std::uint16_t, 3> m_extra{1, 0, 0};
 
     std::vector<CKVPoint> m_collected;
     std::vector<CKVPoint> m_transformed;

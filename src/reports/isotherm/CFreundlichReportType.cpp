@@ -99,10 +99,7 @@ bool CFreundlichReportType::StoredValuesPlausible() const
 
 void CFreundlichReportType::ClearFit()
 {
-    m_reportPoints.clear();
-    m_logPoints.clear();
-    m_fittedPoints.clear();
-    m_fit = SLinearFit{};
+    ClearFitPoints();
     m_exponent = m_exponentError = m_constant = m_constantError = 0.0;
 }
 
@@ -111,15 +108,15 @@ void CFreundlichReportType::CalculateFit(const GAD& set)
     // Every fit starts from nothing: a data set that cannot be fitted shows
     // no results rather than the previous data set's.
     ClearFit();
-    set.CollectReportPointsFor(m_reportPoints, SReportPoint::kCorrected, *this);
-    for (const CKVPoint& p : m_reportPoints)
+    set.CollectReportPointsFor(m_points, SReportPoint::kCorrected, *this);
+    for (const CKVPoint& p : m_points)
         if (p.x > 0.0 && p.y > 0.0)
-            m_logPoints.push_back(CKVPoint{std::log10(p.x), std::log10(p.y)});
-    if (m_logPoints.size() < 2) {
+            m_transformed.push_back(CKVPoint{std::log10(p.x), std::log10(p.y)});
+    if (m_transformed.size() < 2) {
         AddError(CStr(7230));
         return;
     }
-    if (!m_fit.FitTable(m_logPoints))
+    if (!m_fit.FitTable(m_transformed))
         return;
     m_exponent = 1.0 / m_fit.slope;
     m_exponentError = m_fit.slopeError / (m_fit.slope * m_fit.slope);
@@ -128,21 +125,16 @@ void CFreundlichReportType::CalculateFit(const GAD& set)
     m_constant = std::pow(10.0, m_fit.intercept + yo - m_fit.slope * xo);
     // K = 10^a, so sigma(K) = K ln 10 sigma(a), with a the intercept at
     // the shown pressure unit's origin.
-    m_constantError = InterceptErrorAfterShift(m_fit, m_logPoints, xo) * m_constant * std::log(10.0);
+    m_constantError = InterceptErrorAfterShift(m_fit, m_transformed, xo) * m_constant * std::log(10.0);
     if (m_useCapacity != 0) {
         const double capacity = DMonolayerCapacity(m_capacity).GetDisplayValue();
         m_constant /= capacity;
         m_constantError /= capacity;
     }
-    for (const CKVPoint& p : m_reportPoints) {
+    for (const CKVPoint& p : m_points) {
         const double logP = p.x > 0.0 ? std::log10(p.x) : 1e-9;
-        m_fittedPoints.push_back(CKVPoint{p.x, std::pow(10.0, m_fit.slope * logP + m_fit.intercept)});
+        m_fitted.push_back(CKVPoint{p.x, std::pow(10.0, m_fit.slope * logP + m_fit.intercept)});
     }
-}
-
-bool CFreundlichReportType::DoInitReport(GADList& list, unsigned n)
-{
-    return FitEachDataSet(list, n, [this] { return m_reportPoints.size() > 1 && m_fit.valid; });
 }
 
 // ---------------------------------------------------------------- output
@@ -188,7 +180,7 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
     surfacearea::AddFitQualityRows(results, 7221u, 6, m_fit);
     // log Q is unit-free up to a shift, which the residual does not see.
     if (statistics)
-        surfacearea::AddFitStatisticsRows(results, m_fit, m_logPoints, 1.0, u"");
+        surfacearea::AddFitStatisticsRows(results, m_fit, m_transformed, 1.0, u"");
 
     CReportTableData* last = results.GetTable();
     CReportStdTable points(&report, &last, CStr(), residuals ? 5 : 4, 75, 775, model);
@@ -206,7 +198,7 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
     SetNumberColumns(points, columns);
     // Every report point is listed; one without a logarithm pair (P or Q
     // not above 0) shows empty logarithm cells, and no residual.
-    for (const CKVPoint& p : m_reportPoints) {
+    for (const CKVPoint& p : m_points) {
         points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), p.x));
         points.AddNumber(1, quantity.GetFormatter().ToDisplay(p.y));
         const bool logs = p.x > 0.0 && p.y > 0.0;
@@ -252,24 +244,24 @@ CFreundlichReportType::SFitCurve CFreundlichReportType::FitCurve(unsigned n, boo
     curve.xName = isotherm ? 8121 : 7226;
     curve.yName = isotherm ? 7223 : 7227;
     if (isotherm) {
-        for (const CKVPoint& p : m_reportPoints) {
+        for (const CKVPoint& p : m_points) {
             curve.x.push_back(DPressureAbs::GetStaticFormatter().ToDisplay(p.x));
             curve.y.push_back(DVolumeAds::GetStaticFormatter().ToDisplay(p.y));
         }
         curve.chainFitted = true;
         curve.fittedTitle = (CFormat(u"%s %d") % CStr(7236) % static_cast<int>(n)).Str();
         curve.fittedYName = 7218;
-        for (const CKVPoint& p : m_fittedPoints) {
+        for (const CKVPoint& p : m_fitted) {
             curve.fittedX.push_back(DPressureAbs::GetStaticFormatter().ToDisplay(p.x));
             curve.fittedY.push_back(DVolumeAds::GetStaticFormatter().ToDisplay(p.y));
         }
         return curve;
     }
-    for (const CKVPoint& p : m_logPoints) {
+    for (const CKVPoint& p : m_transformed) {
         curve.x.push_back(DLogPressureAbs::GetStaticFormatter().ToDisplay(p.x));
         curve.y.push_back(DLogVolumeAds::GetStaticFormatter().ToDisplay(p.y));
     }
-    if (std::fabs(m_fit.slope) != std::numeric_limits<double>::max() && m_logPoints.size() >= 2) {
+    if (std::fabs(m_fit.slope) != std::numeric_limits<double>::max() && m_transformed.size() >= 2) {
         const double xo = DLogPressureAbs::GetStaticFormatter().ToDisplay(0.0);
         const TFormatter<double>& fy = DLogVolumeAds::GetStaticFormatter();
         curve.line = std::make_pair(m_fit.slope, fy.ToDisplay(m_fit.intercept - xo * m_fit.slope));

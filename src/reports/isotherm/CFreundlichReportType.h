@@ -42,7 +42,6 @@ public:
 
     explicit CFreundlichReportType(CBaseDataContainer* parent = nullptr);
 
-    bool DoInitReport(GADList& list, unsigned n) override;
     void CalculateFit(const GAD& set);
     // K in display units of quantity (per capacity with useCapacity), its
     // error, the exponent n and its error.
@@ -50,9 +49,8 @@ public:
     double GetFreundlichConstantError() const { return m_constantError; }
     double GetExponent() const { return m_exponent; }
     double GetExponentError() const { return m_exponentError; }
-    const SLinearFit& GetFit() const { return m_fit; }
-    const std::vector<CKVPoint>& GetReportPoints() const { return m_reportPoints; }
-    const std::vector<CKVPoint>& GetLogPoints() const { return m_logPoints; }
+    const std::vector<CKVPoint>& GetReportPoints() const { return m_points; }
+    const std::vector<CKVPoint>& GetLogPoints() const { return m_transformed; }
     // The K row (label and unit follow useCapacity) and the n row, as the
     // results table shows them; the summary report writes the same rows.
     void AddConstantRow(CReportOptionsTable& table) const;
@@ -80,10 +78,6 @@ private:
     std::uint16_t m_useCapacity = 0;
     double m_capacity = 1.0;
 
-    std::vector<CKVPoint> m_reportPoints;
-    std::vector<CKVPoint> m_logPoints;
-    std::vector<CKVPoint> m_fittedPoints;
-    SLinearFit m_fit;
     double m_exponent = 0.0;
     double m_exponentError = 0.0;
     double m_constant = 0.0;

@@ -94,12 +94,20 @@ CStr CLineFitReportType::GetItemName(unsigned k) const
     return ShownItems().ItemName(k, GetDisplayName(), {3070, 3071, 3072, 8265});
 }
 
-bool CLineFitReportType::FitEachDataSet(GADList& list, unsigned n, const std::function<bool()>& usable)
+bool CLineFitReportType::DoInitReport(GADList& list, unsigned n)
 {
-    return CalculateEachDataSet(list, n, m_failed, m_notGenerated, [this, &usable](const GAD& set) {
+    return CalculateEachDataSet(list, n, m_failed, m_notGenerated, [this](const GAD& set) {
         FitDataSet(set);
-        return usable();
+        return m_fit.valid && m_points.size() > 1;
     });
+}
+
+void CLineFitReportType::ClearFitPoints()
+{
+    m_points.clear();
+    m_transformed.clear();
+    m_fitted.clear();
+    m_fit = SLinearFit{};
 }
 
 CReportDataItemBase* CLineFitReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,

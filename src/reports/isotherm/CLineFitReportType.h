@@ -21,14 +21,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <istream>
 #include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "calc/SLinearFit.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/CKVPoint.h"
 #include "foundation/CStr.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CPlotData.h"
@@ -74,6 +75,12 @@ public:
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
                                   CReportDataItemBase* previous) override;
     bool IsDataSetFailed(unsigned n) const { return n < m_failed.size() && m_failed[n] != 0; }
+    // The calculation over the first n data sets, each fitted on its own; a
+    // data set's fit is one to report when its line is valid through more
+    // than one kept point.
+    bool DoInitReport(GADList& list, unsigned n) override;
+    // The line of the data set fitted last.
+    const SLinearFit& GetFit() const { return m_fit; }
 
     // A plot is overlaid with the further samples when it is shown and
     // asks for them.
@@ -191,9 +198,8 @@ protected:
         return quantity.GetDisplayText() + u" " + quantity.GetUnitsText();
     }
 
-    // The calculation over the first n data sets, each fitted on its own;
-    // usable tells whether the kept fit of a data set is one to report.
-    bool FitEachDataSet(GADList& list, unsigned n, const std::function<bool()>& usable);
+    // Clears the kept points and the line before a data set is fitted.
+    void ClearFitPoints();
     // A data set of the last calculation gave no usable fit.
     bool IsNotGenerated() const { return m_notGenerated; }
     // The options listing's rows of the three item switches below the
@@ -226,6 +232,12 @@ private:
 
 protected:
     SLineFitItems m_items;
+    // The fit of the data set fitted last: the report points the type keeps,
+    // their transform, the fitted quantities at the points, and the line.
+    std::vector<CKVPoint> m_points;
+    std::vector<CKVPoint> m_transformed;
+    std::vector<CKVPoint> m_fitted;
+    SLinearFit m_fit;
 };
 
 template <typename T>

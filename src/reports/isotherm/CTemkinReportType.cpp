@@ -94,10 +94,7 @@ bool CTemkinReportType::StoredValuesPlausible() const
 
 void CTemkinReportType::ClearFit()
 {
-    m_collected.clear();
-    m_transformed.clear();
-    m_fitted.clear();
-    m_fit = SLinearFit{};
+    ClearFitPoints();
     m_a = m_aError = m_k = m_kError = 0.0;
     m_slopeDisplay = m_interceptDisplay = 0.0;
 }
@@ -118,11 +115,11 @@ bool CTemkinReportType::CalculateDataSet(const GAD& set)
             break;
         }
         if (p.x > 0.0) {
-            m_collected.push_back(p);
+            m_points.push_back(p);
             m_transformed.push_back(CKVPoint{std::log(p.x), p.y});
         }
     }
-    if (negative || m_collected.size() < 2) {
+    if (negative || m_points.size() < 2) {
         m_fit = SLinearFit{};
         AddError(CStr(7273));
         return false;
@@ -159,14 +156,9 @@ bool CTemkinReportType::CalculateDataSet(const GAD& set)
     m_kError = std::sqrt(std::pow(m_k * u / (s * s) * es, 2.0) + std::pow(m_k * eb / s, 2.0));
     m_slopeDisplay = s;
     m_interceptDisplay = u;
-    for (const CKVPoint& p : m_collected)
+    for (const CKVPoint& p : m_points)
         m_fitted.push_back(CKVPoint{p.x, m_fit.slope * std::log(p.x) + m_fit.intercept});
     return true;
-}
-
-bool CTemkinReportType::DoInitReport(GADList& list, unsigned n)
-{
-    return FitEachDataSet(list, n, [this] { return m_fit.valid && m_collected.size() > 1; });
 }
 
 // ---------------------------------------------------------------- output
@@ -243,9 +235,9 @@ CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report
     if (residuals)
         columns.push_back({TitleWithUnit(kTextResidual, quantity), quantity.GetFormatter().GetDisplayFormat(), 80});
     SetNumberColumns(points, columns);
-    for (std::size_t i = 0; i < m_collected.size(); ++i) {
-        points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), m_collected[i].x));
-        points.AddNumber(1, quantity.GetFormatter().ToDisplay(m_collected[i].y));
+    for (std::size_t i = 0; i < m_points.size(); ++i) {
+        points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), m_points[i].x));
+        points.AddNumber(1, quantity.GetFormatter().ToDisplay(m_points[i].y));
         points.AddNumber(2, lnP.GetFormatter().ToDisplay(m_transformed[i].x));
         if (residuals)
             points.AddNumber(
@@ -289,7 +281,7 @@ CTemkinReportType::SFitCurve CTemkinReportType::FitCurve(unsigned n, bool isothe
     SFitCurve curve;
     curve.xName = isotherm ? 8121 : 7271;
     curve.yName = isotherm ? 7257 : 7272;
-    for (const CKVPoint& p : isotherm ? m_collected : m_transformed) {
+    for (const CKVPoint& p : isotherm ? m_points : m_transformed) {
         curve.x.push_back(isotherm ? fp.ToDisplay(p.x) : fl.ToDisplay(p.x));
         curve.y.push_back(fq.ToDisplay(p.y));
     }

@@ -46,14 +46,12 @@ public:
 
     explicit CTemkinReportType(CBaseDataContainer* parent = nullptr);
 
-    bool DoInitReport(GADList& list, unsigned n) override;
     // Fits one data set, replacing the fit state; false without a valid fit.
     bool CalculateDataSet(const GAD& set);
     double GetTemkinA() const { return m_a; }
     double GetTemkinAError() const { return m_aError; }
     double GetTemkinK() const { return m_k; }
     double GetTemkinKError() const { return m_kError; }
-    const SLinearFit& GetFit() const { return m_fit; }
     const std::vector<CKVPoint>& GetTransformedPoints() const { return m_transformed; }
     // The A row (label, digits and unit follow the capacity and heat
     // options) and the K row, as the results table shows them; the summary
@@ -87,10 +85,6 @@ private:
     std::uint16_t m_useHeat = 0;
     double m_heat = 1.0;
 
-    std::vector<CKVPoint> m_collected;
-    std::vector<CKVPoint> m_transformed;
-    std::vector<CKVPoint> m_fitted;
-    SLinearFit m_fit;
     double m_a = 0.0, m_aError = 0.0, m_k = 0.0, m_kError = 0.0;
     // Slope and line intercept in display units (for the fit line).
     double m_slopeDisplay = 0.0, m_interceptDisplay = 0.0;

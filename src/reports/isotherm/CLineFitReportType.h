@@ -332,36 +332,31 @@ protected:
     {
         using K = EOptionKind;
         using I = CLineFitReportType::SLineFitItems;
-        list.Add({.kind = K::kSwitch,
-                  .at = &ItemAt<&I::results>,
-                  .value = 1,
-                  .label = 3567,
-                  .role = CLineFitReportType::kResultsSwitch})
-            .Add({.kind = K::kSwitch,
-                  .at = &ItemAt<&I::transform>,
-                  .value = 1,
-                  .label = 3568,
-                  .role = CLineFitReportType::kTransformSwitch})
-            .Add({.kind = K::kPlot,
-                  .at = &ItemAt<&I::transformPlot>,
-                  .plotDefaults = transformPlotDefaults,
-                  .label = 3569,
-                  .qualifier = 3568,
-                  .role = CLineFitReportType::kTransformPlot})
-            .Add({.kind = K::kSwitch,
-                  .at = &ItemAt<&I::isotherm>,
-                  .since = 2,
-                  .label = 3580,
-                  .role = CLineFitReportType::kIsothermSwitch})
-            .Add({.kind = K::kPlot,
-                  .at = &ItemAt<&I::isothermPlot>,
-                  .since = 2,
-                  .label = 3569,
-                  .qualifier = 3523,
-                  .role = CLineFitReportType::kIsothermPlot});
-        list.Add({.kind = K::kSwitch, .at = &ExtraAt<0>, .since = 3, .value = 1, .label = 3552, .qualifier = 3610})
-            .Add({.kind = K::kSwitch, .at = &ExtraAt<1>, .since = 3, .label = 3552, .qualifier = 3611})
-            .Add({.kind = K::kSwitch, .at = &ExtraAt<2>, .since = 3, .label = 3552, .qualifier = 3612});
+        using L = CLineFitReportType;
+        static const TOptionField<Itself> rows[] = {
+            {.kind = K::kSwitch, .at = &ItemAt<&I::results>, .value = 1, .label = 3567, .role = L::kResultsSwitch},
+            {.kind = K::kSwitch, .at = &ItemAt<&I::transform>, .value = 1, .label = 3568, .role = L::kTransformSwitch},
+            {.kind = K::kPlot,
+             .at = &ItemAt<&I::transformPlot>,
+             .label = 3569,
+             .qualifier = 3568,
+             .role = L::kTransformPlot},
+            {.kind = K::kSwitch, .at = &ItemAt<&I::isotherm>, .since = 2, .label = 3580, .role = L::kIsothermSwitch},
+            {.kind = K::kPlot,
+             .at = &ItemAt<&I::isothermPlot>,
+             .since = 2,
+             .label = 3569,
+             .qualifier = 3523,
+             .role = L::kIsothermPlot},
+            {.kind = K::kSwitch, .at = &ExtraAt<0>, .since = 3, .value = 1, .label = 3552, .qualifier = 3610},
+            {.kind = K::kSwitch, .at = &ExtraAt<1>, .since = 3, .label = 3552, .qualifier = 3611},
+            {.kind = K::kSwitch, .at = &ExtraAt<2>, .since = 3, .label = 3552, .qualifier = 3612},
+        };
+        for (TOptionField<Itself> row : rows) {
+            if (row.role == L::kTransformPlot)
+                row.plotDefaults = transformPlotDefaults;
+            list.Add(row);
+        }
     }
 
     CLineFitReportType::SLineFitParts Parts() const override

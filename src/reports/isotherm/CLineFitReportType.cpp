@@ -54,11 +54,8 @@ bool CLineFitReportType::CheckBound(std::size_t i, CReportOptionsTable* table) c
     if (i >= checks.size())
         return false;
     const SBoundCheck& check = checks[i];
-    const bool warn = check.value < check.bound;
-    if (table)
-        table->AddTwoLineRow(CStr(static_cast<int>(check.label)), CStr(warn ? check.warning : 8048),
-                             warn ? CStr(check.note) : CStr());
-    return warn;
+    return AddCheckRow(table, check.value < check.bound, CStr(static_cast<int>(check.label)), CStr(check.warning),
+                       CStr(check.note));
 }
 
 bool CLineFitReportType::CheckWarnings(const GADList& list) const

@@ -156,33 +156,18 @@ void CFreundlichReportType::AddExponentRow(CReportOptionsTable& table) const
 CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& report, CReportModel& model,
                                                              CReportDataItemBase* previous) const
 {
-    // The item above may be a note rather than a table: placed below it, not
-    // chained to it as a table.
-    CReportTableData* prev = nullptr;
-    CReportOptionsTable results(&report, &prev, CStr(7212), 75, 775, model);
-    if (previous)
-        results.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
-    if (m_useCapacity) {
-        const DMonolayerCapacity capacity(m_capacity);
-        results.AddRow(7217u, ReportBlockQuantity(capacity));
-    }
-    // The output switches of the options editor: the constants, the
-    // residual of each point and the statistics of the fit.
-    const bool constants = m_items.extra[0] != 0, residuals = m_items.extra[1] != 0, statistics = m_items.extra[2] != 0;
-    results.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
-    if (constants) {
-        AddConstantRow(results);
-        AddExponentRow(results);
-    }
-    results.SetErrorsUnavailable(false);
-    // The pressures the line was fitted over.
-    AddPressureRangeRow(results, GetPressureRange());
-    surfacearea::AddFitQualityRows(results, 7221u, 6, m_fit);
-    // log Q is unit-free up to a shift, which the residual does not see.
-    if (statistics)
-        surfacearea::AddFitStatisticsRows(results, m_fit, m_transformed, 1.0, u"");
-
-    CReportTableData* last = results.GetTable();
+    // log Q is unit-free up to a shift, which the scatter does not see.
+    CReportTableData* last = AddFitResultsTable(
+        report, model, previous, {.title = 7212, .qualityLabel = 7221, .yScale = 1.0, .yUnit = CStr()},
+        [this](CReportOptionsTable& results) {
+            if (m_useCapacity)
+                results.AddRow(7217u, ReportBlockQuantity(DMonolayerCapacity(m_capacity)));
+        },
+        [this](CReportOptionsTable& results) {
+            AddConstantRow(results);
+            AddExponentRow(results);
+        });
+    const bool residuals = ShowsResiduals();
     CReportStdTable points(&report, &last, CStr(), residuals ? 5 : 4, 75, 775, model);
     const DPressureAbs pressure;
     const DVolumeAds quantity;

@@ -99,6 +99,32 @@ bool CLineFitReportType::DoInitReport(GADList& list, unsigned n)
     });
 }
 
+CReportTableData* CLineFitReportType::AddFitResultsTable(
+    CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous, const SFitResultsText& text,
+    const std::function<void(CReportOptionsTable&)>& entered,
+    const std::function<void(CReportOptionsTable&)>& constants) const
+{
+    // The item above may be a note rather than a table: placed below it, not
+    // chained to it as a table.
+    CReportTableData* prev = nullptr;
+    CReportOptionsTable results(&report, &prev, CStr(static_cast<int>(text.title)), 75, 775, model);
+    if (previous)
+        results.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+    entered(results);
+    // The output switches of the options editor: the constants and the
+    // statistics of the fit (the residuals are the points table's).
+    results.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
+    if (m_items.extra[0] != 0)
+        constants(results);
+    results.SetErrorsUnavailable(false);
+    // The pressures the line was fitted over.
+    AddPressureRangeRow(results, GetPressureRange());
+    surfacearea::AddFitQualityRows(results, text.qualityLabel, 6, m_fit);
+    if (m_items.extra[2] != 0)
+        surfacearea::AddFitStatisticsRows(results, m_fit, m_transformed, text.yScale, text.yUnit.GetWide());
+    return results.GetTable();
+}
+
 void CLineFitReportType::ClearFitPoints()
 {
     m_points.clear();

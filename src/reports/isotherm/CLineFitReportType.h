@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <span>
@@ -200,6 +201,26 @@ protected:
 
     // Clears the kept points and the line before a data set is fitted.
     void ClearFitPoints();
+    // What a type's results table says in its own words: its title, the
+    // label of the fit quality, and the unit of the transformed y with its
+    // factor from base units, for the scatter of the statistics.
+    struct SFitResultsText {
+        unsigned title = 0;
+        unsigned qualityLabel = 0;
+        double yScale = 1.0;
+        CStr yUnit;
+    };
+    // The results table, placed below previous (which may be a note rather
+    // than a table): the rows of the entered quantities (entered), the
+    // constants when their switch is on (without errors when the line leaves
+    // no degree of freedom), the pressure range, the fit quality, and the
+    // fit statistics of the transformed points when their switch is on.
+    CReportTableData* AddFitResultsTable(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous,
+                                         const SFitResultsText& text,
+                                         const std::function<void(CReportOptionsTable&)>& entered,
+                                         const std::function<void(CReportOptionsTable&)>& constants) const;
+    // The residuals switch of the results: the points table adds a column.
+    bool ShowsResiduals() const { return m_items.extra[1] != 0; }
     // A data set of the last calculation gave no usable fit.
     bool IsNotGenerated() const { return m_notGenerated; }
     // The options listing's rows of the three item switches below the

@@ -192,39 +192,24 @@ void CTemkinReportType::AddTemkinKRow(CReportOptionsTable& table) const
 CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report, CReportModel& model,
                                                          CReportDataItemBase* previous) const
 {
-    // The item above may be a note rather than a table: placed below it, not
-    // chained to it as a table.
-    CReportTableData* prev = nullptr;
-    CReportOptionsTable summary(&report, &prev, CStr(7242), 75, 775, model);
-    if (previous)
-        summary.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
-    const DMonolayerCapacity capacity(m_capacity);
-    const DHeatOfAdsorption heat(m_heat);
-    const CStr heatUnit(10043);
-    if (m_useCapacity)
-        summary.AddRow(7253u, ReportBlockQuantity(capacity));
-    if (m_useHeat)
-        summary.AddRow(7254u, ReportBlockNumber(heat) + u" " + heatUnit);
-    // The output switches of the options editor: the constants, the
-    // residual of each point and the statistics of the fit.
-    const bool constants = m_items.extra[0] != 0, residuals = m_items.extra[1] != 0, statistics = m_items.extra[2] != 0;
-    summary.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
-    if (constants) {
-        AddTemkinARow(summary);
-        AddTemkinKRow(summary);
-    }
-    summary.SetErrorsUnavailable(false);
-    // The pressures the line was fitted over.
-    AddPressureRangeRow(summary, GetPressureRange());
-    surfacearea::AddFitQualityRows(summary, 7255u, 6, m_fit);
     const DVolumeAds quantity;
     // The fitted y is the quantity adsorbed: its scatter, a difference of
     // quantities, takes the quantity's unit factor.
     const double perBase = quantity.GetFormatter().ToDisplay(1.0) - quantity.GetFormatter().ToDisplay(0.0);
-    if (statistics)
-        surfacearea::AddFitStatisticsRows(summary, m_fit, m_transformed, perBase, quantity.GetUnitsText().GetWide());
-
-    CReportTableData* last = summary.GetTable();
+    CReportTableData* last = AddFitResultsTable(
+        report, model, previous,
+        {.title = 7242, .qualityLabel = 7255, .yScale = perBase, .yUnit = quantity.GetUnitsText()},
+        [this](CReportOptionsTable& summary) {
+            if (m_useCapacity)
+                summary.AddRow(7253u, ReportBlockQuantity(DMonolayerCapacity(m_capacity)));
+            if (m_useHeat)
+                summary.AddRow(7254u, ReportBlockNumber(DHeatOfAdsorption(m_heat)) + u" " + CStr(10043));
+        },
+        [this](CReportOptionsTable& summary) {
+            AddTemkinARow(summary);
+            AddTemkinKRow(summary);
+        });
+    const bool residuals = ShowsResiduals();
     CReportStdTable points(&report, &last, CStr(), residuals ? 4 : 3, 75, 775, model);
     const DPressureAbs pressure;
     const DLnPressureAbs lnP;

@@ -42,6 +42,33 @@ public:
                                      const CStr& adsorptive) = 0;
 };
 
+// The converter of one report type: holds the type it writes into.
+template <typename Type>
+class TOldReportConverter : public COldReportConverter {
+public:
+    explicit TOldReportConverter(Type& type) : m_type(type) {}
+
+protected:
+    Type& m_type;
+};
+
+// The converter of a report type whose options only the older gas-data
+// block holds, read by Convert: the ".MGD" record and the older options
+// record give it nothing.
+template <typename Type, void (*Convert)(Type& type, std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                                         const CStr& adsorptive)>
+class TOldGasDatmConverter : public TOldReportConverter<Type> {
+public:
+    using TOldReportConverter<Type>::TOldReportConverter;
+    void ConvertMgdRecord(std::vector<CStr>&, std::span<const std::uint8_t>) override {}
+    void ConvertGasDatmRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                              const CStr& adsorptive) override
+    {
+        Convert(this->m_type, errors, block, adsorptive);
+    }
+    void ConvertGasDatRecord(std::vector<CStr>&, std::span<const std::uint8_t>, const CStr&) override {}
+};
+
 // What a report type implements when it can convert older options.
 class IOldOptionsSource {
 public:

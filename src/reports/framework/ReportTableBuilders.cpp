@@ -353,6 +353,14 @@ void AddPressureRangeRow(CReportOptionsTable& table, const CPressureRange& range
                     nullptr);
 }
 
+bool AddCheckRow(CReportOptionsTable* table, bool warns, const CStr& label, const CStr& warning, const CStr& note)
+{
+    constexpr int kTextCheckPassed = 8048;
+    if (table != nullptr)
+        table->AddTwoLineRow(label, warns ? warning : CStr(kTextCheckPassed), warns ? note : CStr());
+    return warns;
+}
+
 void AddRangeRow(CReportOptionsTable& table, const CStr& label, const TFormattedNumeric<double>& low,
                  const TFormattedNumeric<double>& high, const char16_t* unit)
 {

@@ -166,6 +166,11 @@ void AddRangeRow(CReportOptionsTable& table, const CStr& label, const TFormatted
 // user's pressure unit.
 void AddPressureRangeRow(CReportOptionsTable& table, const CPressureRange& range);
 
+// A check's row in a warnings table, when there is a table: the label with
+// the warning and the note under it when the check warns, else with "OK"
+// (8048) and no note. Returns warns.
+bool AddCheckRow(CReportOptionsTable* table, bool warns, const CStr& label, const CStr& warning, const CStr& note);
+
 // A formatter for doubles without unit conversion or clamping, written in
 // fixed notation with the given number of decimals.
 const TFormatter<double>& FixedDigitsFormatter(std::int32_t digits);

@@ -307,44 +307,22 @@ bool CBETReportType::CheckWarnings(const GADList& list) const
 
 bool CBETReportType::CheckBETConstant(CReportOptionsTable* table) const
 {
+    // Below 0 and above 300 warn, each with its own text.
     const double c = GetCalculation(0).C;
-    if (c < 0.0) {
-        if (table)
-            table->AddTwoLineRow(CStr(8003), CStr(8004), CStr(8005));
-        return true;
-    }
-    if (c > 300.0) {
-        if (table)
-            table->AddTwoLineRow(CStr(8003), CStr(8006), CStr());
-        return true;
-    }
-    if (table)
-        table->AddTwoLineRow(CStr(8003), CStr(8048), CStr());
-    return false;
+    const bool negative = c < 0.0;
+    return AddCheckRow(table, negative || c > 300.0, CStr(8003), CStr(negative ? 8004 : 8006),
+                       negative ? CStr(8005) : CStr());
 }
 
 bool CBETReportType::CheckCorrelation(CReportOptionsTable* table) const
 {
-    if (GetCalculation(0).correlation < 0.9975) {
-        if (table)
-            table->AddTwoLineRow(CStr(5180), (FormatFromResource(8007) % CStr(6065)).Str(), CStr(8009));
-        return true;
-    }
-    if (table)
-        table->AddTwoLineRow(CStr(5180), CStr(8048), CStr());
-    return false;
+    return AddCheckRow(table, GetCalculation(0).correlation < 0.9975, CStr(5180),
+                       (FormatFromResource(8007) % CStr(6065)).Str(), CStr(8009));
 }
 
 bool CBETReportType::CheckSurfaceArea(CReportOptionsTable* table) const
 {
-    if (GetCalculation(0).surfaceArea < 0.0) {
-        if (table)
-            table->AddTwoLineRow(CStr(8010), CStr(8011), CStr(8012));
-        return true;
-    }
-    if (table)
-        table->AddTwoLineRow(CStr(8010), CStr(8048), CStr());
-    return false;
+    return AddCheckRow(table, GetCalculation(0).surfaceArea < 0.0, CStr(8010), CStr(8011), CStr(8012));
 }
 
 bool CBETReportType::CheckFitPressures(CReportOptionsTable* table) const
@@ -354,14 +332,9 @@ bool CBETReportType::CheckFitPressures(CReportOptionsTable* table) const
         return false;
     // Points measured at the 0.05 and 0.30 targets are stored a few parts in
     // ten million off them: they are in the range, as the fit took them.
-    if (!pressurebounds::IsAtOrAbove(fit[0], 0.05) || !pressurebounds::IsAtOrBelow(fit[fit.GetSize() - 1], 0.3)) {
-        if (table)
-            table->AddTwoLineRow(CStr(8013), CStr(8014), CStr(8015));
-        return true;
-    }
-    if (table)
-        table->AddTwoLineRow(CStr(8013), CStr(8048), CStr());
-    return false;
+    const bool outside = !pressurebounds::IsAtOrAbove(fit[0], 0.05) ||
+                         !pressurebounds::IsAtOrBelow(fit[fit.GetSize() - 1], 0.3);
+    return AddCheckRow(table, outside, CStr(8013), CStr(8014), CStr(8015));
 }
 
 // ---------------------------------------------------------------- output

@@ -39,12 +39,6 @@ bool CapacityInLimits(double capacity)
     return v >= f.RoundedDisplayValue(f.GetMinimum()) && v <= f.RoundedDisplayValue(f.GetMaximum());
 }
 
-CStr CapacityText(double capacity)
-{
-    const DMonolayerCapacity quantity(capacity);
-    return quantity.GetDisplayText() + u" " + quantity.GetUnitsText();
-}
-
 void LogPlotDefaults(CPlotData& plot)
 {
     plot.minimum = CKVPoint{-5.0, -4.0};
@@ -56,42 +50,15 @@ void LogPlotDefaults(CPlotData& plot)
 std::span<const TOptionField<CFreundlichReportType>> CFreundlichReportType::Fields()
 {
     using T = CFreundlichReportType;
-    using K = EOptionKind;
-    static const TOptionField<T> fields[] = {
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_useCapacity>, .label = 8808, .qualifier = 3460, .listing = 7232},
-        {.kind = K::kNumber,
-         .at = &FieldAt<T, &T::m_capacity>,
-         .value = 1.0,
-         .label = 8808,
-         .describe = &surfacearea::QuantityOfDouble<DMonolayerCapacity>,
-         .listing = 7233,
-         .listingText = &CapacityText},
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_resultsItem>, .value = 1, .label = 3567, .role = kResultsSwitch},
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_logItem>, .value = 1, .label = 3568, .role = kTransformSwitch},
-        {.kind = K::kPlot,
-         .at = &FieldAt<T, &T::m_logPlot>,
-         .plotDefaults = &LogPlotDefaults,
-         .label = 3569,
-         .qualifier = 3568,
-         .role = kTransformPlot},
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_isothermItem>, .since = 2, .label = 3580, .role = kIsothermSwitch},
-        {.kind = K::kPlot,
-         .at = &FieldAt<T, &T::m_isothermPlot>,
-         .since = 2,
-         .label = 3569,
-         .qualifier = 3523,
-         .role = kIsothermPlot},
-        {.kind = K::kSwitch,
-         .at = &ElementAt<T, &T::m_extra, 0>,
-         .since = 3,
-         .value = 1,
-         .label = 3552,
-         .qualifier = 3610},
-        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 1>, .since = 3, .label = 3552, .qualifier = 3611},
-        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 2>, .since = 3, .label = 3552, .qualifier = 3612},
+    static const std::vector<TOptionField<T>> fields = [] {
+        TOptionFieldList<T> list;
+        AddEnteredQuantity<DMonolayerCapacity>(list, &FieldAt<T, &T::m_useCapacity>, &FieldAt<T, &T::m_capacity>, 8808,
+                                               7232, 7233);
+        AddItemFields(list, &LogPlotDefaults);
         // Not described: the listing and the editors show it as the points.
-        {.kind = K::kRange, .at = &PressureRangeAt<T>, .value = 1000.0},
-    };
+        list.Add({.kind = EOptionKind::kRange, .at = &PressureRangeAt<T>, .value = 1000.0});
+        return list.Take();
+    }();
     return fields;
 }
 
@@ -110,17 +77,14 @@ CFreundlichReportType::CFreundlichReportType(CBaseDataContainer* parent) : TLine
 // defaults use.
 bool CFreundlichReportType::StoredValuesPlausible() const
 {
-    return CapacityInLimits(m_capacity) && LogPlotCornersInBounds(m_logPlot);
+    return CapacityInLimits(m_capacity) && LogPlotCornersInBounds(m_items.transformPlot);
 }
 
 // ---------------------------------------------------------------- calculation
 
 void CFreundlichReportType::ClearFit()
 {
-    m_reportPoints.clear();
-    m_logPoints.clear();
-    m_fittedPoints.clear();
-    m_fit = SLinearFit{};
+    ClearFitPoints();
     m_exponent = m_exponentError = m_constant = m_constantError = 0.0;
 }
 
@@ -129,15 +93,15 @@ void CFreundlichReportType::CalculateFit(const GAD& set)
     // Every fit starts from nothing: a data set that cannot be fitted shows
     // no results rather than the previous data set's.
     ClearFit();
-    set.CollectReportPointsFor(m_reportPoints, SReportPoint::kCorrected, *this);
-    for (const CKVPoint& p : m_reportPoints)
+    set.CollectReportPointsFor(m_points, SReportPoint::kCorrected, *this);
+    for (const CKVPoint& p : m_points)
         if (p.x > 0.0 && p.y > 0.0)
-            m_logPoints.push_back(CKVPoint{std::log10(p.x), std::log10(p.y)});
-    if (m_logPoints.size() < 2) {
+            m_transformed.push_back(CKVPoint{std::log10(p.x), std::log10(p.y)});
+    if (m_transformed.size() < 2) {
         AddError(CStr(7230));
         return;
     }
-    if (!m_fit.FitTable(m_logPoints))
+    if (!m_fit.FitTable(m_transformed))
         return;
     m_exponent = 1.0 / m_fit.slope;
     m_exponentError = m_fit.slopeError / (m_fit.slope * m_fit.slope);
@@ -146,21 +110,16 @@ void CFreundlichReportType::CalculateFit(const GAD& set)
     m_constant = std::pow(10.0, m_fit.intercept + yo - m_fit.slope * xo);
     // K = 10^a, so sigma(K) = K ln 10 sigma(a), with a the intercept at
     // the shown pressure unit's origin.
-    m_constantError = InterceptErrorAfterShift(m_fit, m_logPoints, xo) * m_constant * std::log(10.0);
+    m_constantError = InterceptErrorAfterShift(m_fit, m_transformed, xo) * m_constant * std::log(10.0);
     if (m_useCapacity != 0) {
         const double capacity = DMonolayerCapacity(m_capacity).GetDisplayValue();
         m_constant /= capacity;
         m_constantError /= capacity;
     }
-    for (const CKVPoint& p : m_reportPoints) {
+    for (const CKVPoint& p : m_points) {
         const double logP = p.x > 0.0 ? std::log10(p.x) : 1e-9;
-        m_fittedPoints.push_back(CKVPoint{p.x, std::pow(10.0, m_fit.slope * logP + m_fit.intercept)});
+        m_fitted.push_back(CKVPoint{p.x, std::pow(10.0, m_fit.slope * logP + m_fit.intercept)});
     }
-}
-
-bool CFreundlichReportType::DoInitReport(GADList& list, unsigned n)
-{
-    return FitEachDataSet(list, n, [this] { return m_reportPoints.size() > 1 && m_fit.valid; });
 }
 
 // ---------------------------------------------------------------- output
@@ -182,33 +141,18 @@ void CFreundlichReportType::AddExponentRow(CReportOptionsTable& table) const
 CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& report, CReportModel& model,
                                                              CReportDataItemBase* previous) const
 {
-    // The item above may be a note rather than a table: placed below it, not
-    // chained to it as a table.
-    CReportTableData* prev = nullptr;
-    CReportOptionsTable results(&report, &prev, CStr(7212), 75, 775, model);
-    if (previous)
-        results.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
-    if (m_useCapacity) {
-        const DMonolayerCapacity capacity(m_capacity);
-        results.AddRow(7217u, ReportBlockQuantity(capacity));
-    }
-    // The output switches of the options editor: the constants, the
-    // residual of each point and the statistics of the fit.
-    const bool constants = m_extra[0] != 0, residuals = m_extra[1] != 0, statistics = m_extra[2] != 0;
-    results.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
-    if (constants) {
-        AddConstantRow(results);
-        AddExponentRow(results);
-    }
-    results.SetErrorsUnavailable(false);
-    // The pressures the line was fitted over.
-    AddPressureRangeRow(results, GetPressureRange());
-    surfacearea::AddFitQualityRows(results, 7221u, 6, m_fit);
-    // log Q is unit-free up to a shift, which the residual does not see.
-    if (statistics)
-        surfacearea::AddFitStatisticsRows(results, m_fit, m_logPoints, 1.0, u"");
-
-    CReportTableData* last = results.GetTable();
+    // log Q is unit-free up to a shift, which the scatter does not see.
+    CReportTableData* last = AddFitResultsTable(
+        report, model, previous, {.title = 7212, .qualityLabel = 7221, .yScale = 1.0, .yUnit = CStr()},
+        [this](CReportOptionsTable& results) {
+            if (m_useCapacity)
+                results.AddRow(7217u, ReportBlockQuantity(DMonolayerCapacity(m_capacity)));
+        },
+        [this](CReportOptionsTable& results) {
+            AddConstantRow(results);
+            AddExponentRow(results);
+        });
+    const bool residuals = ShowsResiduals();
     CReportStdTable points(&report, &last, CStr(), residuals ? 5 : 4, 75, 775, model);
     const DPressureAbs pressure;
     const DVolumeAds quantity;
@@ -224,7 +168,7 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
     SetNumberColumns(points, columns);
     // Every report point is listed; one without a logarithm pair (P or Q
     // not above 0) shows empty logarithm cells, and no residual.
-    for (const CKVPoint& p : m_reportPoints) {
+    for (const CKVPoint& p : m_points) {
         points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), p.x));
         points.AddNumber(1, quantity.GetFormatter().ToDisplay(p.y));
         const bool logs = p.x > 0.0 && p.y > 0.0;
@@ -240,10 +184,18 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
 CFreundlichReportType::SPlotLook CFreundlichReportType::PlotLook(bool isotherm) const
 {
     if (isotherm)
-        return {CStr(7236),      TitleWithUnit(8121, DPressureAbs()), TitleWithUnit(7223, DVolumeAds()),
-                &m_isothermPlot, &DPressureAbs::GetStaticFormatter(), &DVolumeAds::GetStaticFormatter()};
-    return {CStr(7213), TitleWithUnit(7226, DPressureAbs()),    TitleWithUnit(7227, DVolumeAds()),
-            &m_logPlot, &DLogPressureAbs::GetStaticFormatter(), &DLogVolumeAds::GetStaticFormatter()};
+        return {CStr(7236),
+                TitleWithUnit(8121, DPressureAbs()),
+                TitleWithUnit(7223, DVolumeAds()),
+                &m_items.isothermPlot,
+                &DPressureAbs::GetStaticFormatter(),
+                &DVolumeAds::GetStaticFormatter()};
+    return {CStr(7213),
+            TitleWithUnit(7226, DPressureAbs()),
+            TitleWithUnit(7227, DVolumeAds()),
+            &m_items.transformPlot,
+            &DLogPressureAbs::GetStaticFormatter(),
+            &DLogVolumeAds::GetStaticFormatter()};
 }
 
 CStr CFreundlichReportType::OverlayLabel(const GAD& set, unsigned n) const
@@ -262,24 +214,24 @@ CFreundlichReportType::SFitCurve CFreundlichReportType::FitCurve(unsigned n, boo
     curve.xName = isotherm ? 8121 : 7226;
     curve.yName = isotherm ? 7223 : 7227;
     if (isotherm) {
-        for (const CKVPoint& p : m_reportPoints) {
+        for (const CKVPoint& p : m_points) {
             curve.x.push_back(DPressureAbs::GetStaticFormatter().ToDisplay(p.x));
             curve.y.push_back(DVolumeAds::GetStaticFormatter().ToDisplay(p.y));
         }
         curve.chainFitted = true;
         curve.fittedTitle = (CFormat(u"%s %d") % CStr(7236) % static_cast<int>(n)).Str();
         curve.fittedYName = 7218;
-        for (const CKVPoint& p : m_fittedPoints) {
+        for (const CKVPoint& p : m_fitted) {
             curve.fittedX.push_back(DPressureAbs::GetStaticFormatter().ToDisplay(p.x));
             curve.fittedY.push_back(DVolumeAds::GetStaticFormatter().ToDisplay(p.y));
         }
         return curve;
     }
-    for (const CKVPoint& p : m_logPoints) {
+    for (const CKVPoint& p : m_transformed) {
         curve.x.push_back(DLogPressureAbs::GetStaticFormatter().ToDisplay(p.x));
         curve.y.push_back(DLogVolumeAds::GetStaticFormatter().ToDisplay(p.y));
     }
-    if (std::fabs(m_fit.slope) != std::numeric_limits<double>::max() && m_logPoints.size() >= 2) {
+    if (std::fabs(m_fit.slope) != std::numeric_limits<double>::max() && m_transformed.size() >= 2) {
         const double xo = DLogPressureAbs::GetStaticFormatter().ToDisplay(0.0);
         const TFormatter<double>& fy = DLogVolumeAds::GetStaticFormatter();
         curve.line = std::make_pair(m_fit.slope, fy.ToDisplay(m_fit.intercept - xo * m_fit.slope));

@@ -42,7 +42,6 @@ public:
 
     explicit CFreundlichReportType(CBaseDataContainer* parent = nullptr);
 
-    bool DoInitReport(GADList& list, unsigned n) override;
     void CalculateFit(const GAD& set);
     // K in display units of quantity (per capacity with useCapacity), its
     // error, the exponent n and its error.
@@ -50,9 +49,8 @@ public:
     double GetFreundlichConstantError() const { return m_constantError; }
     double GetExponent() const { return m_exponent; }
     double GetExponentError() const { return m_exponentError; }
-    const SLinearFit& GetFit() const { return m_fit; }
-    const std::vector<CKVPoint>& GetReportPoints() const { return m_reportPoints; }
-    const std::vector<CKVPoint>& GetLogPoints() const { return m_logPoints; }
+    const std::vector<CKVPoint>& GetReportPoints() const { return m_points; }
+    const std::vector<CKVPoint>& GetLogPoints() const { return m_transformed; }
     // The K row (label and unit follow useCapacity) and the n row, as the
     // results table shows them; the summary report writes the same rows.
     void AddConstantRow(CReportOptionsTable& table) const;
@@ -62,12 +60,10 @@ public:
 
     std::uint16_t& UseCapacity() { return m_useCapacity; }
     double& Capacity() { return m_capacity; }
-    std::uint16_t& ResultsItem() { return m_resultsItem; }
-    std::uint16_t& LogPlotItem() { return m_logItem; }
-    std::uint16_t& IsothermPlotItem() { return m_isothermItem; }
-    CPlotData& LogPlot() { return m_logPlot; }
-    CPlotData& IsothermPlot() { return m_isothermPlot; }
-    std::array<std::uint16_t, 3>& ExtraSwitches() { return m_extra; }
+    std::uint16_t& ResultsItem() { return ResultsSwitch(); }
+    std::uint16_t& LogPlotItem() { return TransformSwitch(); }
+    std::uint16_t& IsothermPlotItem() { return IsothermSwitch(); }
+    CPlotData& LogPlot() { return TransformPlot(); }
 
 private:
     bool StoredValuesPlausible() const override;
@@ -81,17 +77,7 @@ private:
 
     std::uint16_t m_useCapacity = 0;
     double m_capacity = 1.0;
-    std::uint16_t m_resultsItem = 1;
-    std::uint16_t m_logItem = 1;
-    std::uint16_t m_isothermItem = 0;
-    CPlotData m_logPlot;
-    CPlotData m_isothermPlot;
-    std::array<std::uint16_t, 3> m_extra{1, 0, 0};
 
-    std::vector<CKVPoint> m_reportPoints;
-    std::vector<CKVPoint> m_logPoints;
-    std::vector<CKVPoint> m_fittedPoints;
-    SLinearFit m_fit;
     double m_exponent = 0.0;
     double m_exponentError = 0.0;
     double m_constant = 0.0;

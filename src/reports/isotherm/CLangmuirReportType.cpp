@@ -216,35 +216,24 @@ bool CLangmuirReportType::CheckWarnings(const GADList& list) const
 
 bool CLangmuirReportType::CheckLangmuirConstant(CReportOptionsTable* table) const
 {
-    const bool warn = m_langmuirConstant < 0.0;
-    if (table)
-        table->AddTwoLineRow(CStr(8016), CStr(warn ? 8017 : 8048), warn ? CStr(8019) : CStr());
-    return warn;
+    return AddCheckRow(table, m_langmuirConstant < 0.0, CStr(8016), CStr(8017), CStr(8019));
 }
 
 bool CLangmuirReportType::CheckCorrelation(CReportOptionsTable* table) const
 {
-    const bool warn = m_fit.correlation < 0.9975;
-    if (table)
-        table->AddTwoLineRow(CStr(5180), warn ? (FormatFromResource(8007) % CStr(5131)).Str() : CStr(8048),
-                             warn ? CStr(8009) : CStr());
-    return warn;
+    return AddCheckRow(table, m_fit.correlation < 0.9975, CStr(5180), (FormatFromResource(8007) % CStr(5131)).Str(),
+                       CStr(8009));
 }
 
 bool CLangmuirReportType::CheckSurfaceArea(CReportOptionsTable* table) const
 {
-    const bool warn = DSurfaceArea(m_surfaceArea).GetDisplayValue() < 0.0;
-    if (table)
-        table->AddTwoLineRow(CStr(8010), CStr(warn ? 8011 : 8048), warn ? CStr(8012) : CStr());
-    return warn;
+    return AddCheckRow(table, DSurfaceArea(m_surfaceArea).GetDisplayValue() < 0.0, CStr(8010), CStr(8011), CStr(8012));
 }
 
 bool CLangmuirReportType::CheckMonolayerCapacity(CReportOptionsTable* table) const
 {
     const bool warn = m_monolayerCapacity > kMaxMonolayerToData * m_highestFitQuantity && m_monolayerCapacity > 0.0;
-    if (table)
-        table->AddTwoLineRow(CStr(5177), CStr(warn ? 8018 : 8048), warn ? CStr(8028) : CStr());
-    return warn;
+    return AddCheckRow(table, warn, CStr(5177), CStr(8018), CStr(8028));
 }
 
 // ---------------------------------------------------------------- output

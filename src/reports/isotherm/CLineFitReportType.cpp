@@ -54,11 +54,8 @@ bool CLineFitReportType::CheckBound(std::size_t i, CReportOptionsTable* table) c
     if (i >= checks.size())
         return false;
     const SBoundCheck& check = checks[i];
-    const bool warn = check.value < check.bound;
-    if (table)
-        table->AddTwoLineRow(CStr(static_cast<int>(check.label)), CStr(warn ? check.warning : 8048),
-                             warn ? CStr(check.note) : CStr());
-    return warn;
+    return AddCheckRow(table, check.value < check.bound, CStr(static_cast<int>(check.label)), CStr(check.warning),
+                       CStr(check.note));
 }
 
 bool CLineFitReportType::CheckWarnings(const GADList& list) const
@@ -94,12 +91,46 @@ CStr CLineFitReportType::GetItemName(unsigned k) const
     return ShownItems().ItemName(k, GetDisplayName(), {3070, 3071, 3072, 8265});
 }
 
-bool CLineFitReportType::FitEachDataSet(GADList& list, unsigned n, const std::function<bool()>& usable)
+bool CLineFitReportType::DoInitReport(GADList& list, unsigned n)
 {
-    return CalculateEachDataSet(list, n, m_failed, m_notGenerated, [this, &usable](const GAD& set) {
+    return CalculateEachDataSet(list, n, m_failed, m_notGenerated, [this](const GAD& set) {
         FitDataSet(set);
-        return usable();
+        return m_fit.valid && m_points.size() > 1;
     });
+}
+
+CReportTableData* CLineFitReportType::AddFitResultsTable(
+    CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous, const SFitResultsText& text,
+    const std::function<void(CReportOptionsTable&)>& entered,
+    const std::function<void(CReportOptionsTable&)>& constants) const
+{
+    // The item above may be a note rather than a table: placed below it, not
+    // chained to it as a table.
+    CReportTableData* prev = nullptr;
+    CReportOptionsTable results(&report, &prev, CStr(static_cast<int>(text.title)), 75, 775, model);
+    if (previous)
+        results.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+    entered(results);
+    // The output switches of the options editor: the constants and the
+    // statistics of the fit (the residuals are the points table's).
+    results.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
+    if (m_items.extra[0] != 0)
+        constants(results);
+    results.SetErrorsUnavailable(false);
+    // The pressures the line was fitted over.
+    AddPressureRangeRow(results, GetPressureRange());
+    surfacearea::AddFitQualityRows(results, text.qualityLabel, 6, m_fit);
+    if (m_items.extra[2] != 0)
+        surfacearea::AddFitStatisticsRows(results, m_fit, m_transformed, text.yScale, text.yUnit.GetWide());
+    return results.GetTable();
+}
+
+void CLineFitReportType::ClearFitPoints()
+{
+    m_points.clear();
+    m_transformed.clear();
+    m_fitted.clear();
+    m_fit = SLinearFit{};
 }
 
 CReportDataItemBase* CLineFitReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,

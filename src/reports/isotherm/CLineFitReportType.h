@@ -28,11 +28,16 @@
 #include <utility>
 #include <vector>
 
+#include "calc/SLinearFit.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/CKVPoint.h"
 #include "foundation/CStr.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/CPlotData.h"
 #include "reports/framework/CShownReportItems.h"
+#include "reports/framework/OptionFieldList.h"
 #include "reports/framework/ReportTypeDeclaration.h"
+#include "reports/isotherm/SurfaceAreaReflection.h"
 
 class CExportOptions;
 class CReportGraphData;
@@ -71,6 +76,12 @@ public:
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
                                   CReportDataItemBase* previous) override;
     bool IsDataSetFailed(unsigned n) const { return n < m_failed.size() && m_failed[n] != 0; }
+    // The calculation over the first n data sets, each fitted on its own; a
+    // data set's fit is one to report when its line is valid through more
+    // than one kept point.
+    bool DoInitReport(GADList& list, unsigned n) override;
+    // The line of the data set fitted last.
+    const SLinearFit& GetFit() const { return m_fit; }
 
     // A plot is overlaid with the further samples when it is shown and
     // asks for them.
@@ -88,7 +99,25 @@ public:
     // Check i: true when it warns; its row goes into table when given.
     bool CheckBound(std::size_t i, CReportOptionsTable* table) const;
 
+    // The item switches and plots every line-fit type stores (an item is
+    // shown when its switch holds 1), and the three further switches of its
+    // results table: the constants, the residuals and the statistics.
+    std::uint16_t& ResultsSwitch() { return m_items.results; }
+    std::uint16_t& TransformSwitch() { return m_items.transform; }
+    std::uint16_t& IsothermSwitch() { return m_items.isotherm; }
+    CPlotData& TransformPlot() { return m_items.transformPlot; }
+    CPlotData& IsothermPlot() { return m_items.isothermPlot; }
+    std::array<std::uint16_t, 3>& ExtraSwitches() { return m_items.extra; }
+
 protected:
+    struct SLineFitItems {
+        std::uint16_t results = 1;
+        std::uint16_t transform = 1;
+        std::uint16_t isotherm = 0;
+        CPlotData transformPlot;
+        CPlotData isothermPlot;
+        std::array<std::uint16_t, 3> extra{1, 0, 0};
+    };
     // One option the listing shows: a switch (no text) as yes or no, a
     // number with its text, shown when the switch before it is on.
     struct SListedOption {
@@ -161,9 +190,37 @@ protected:
     // The legend label of overlay data set n.
     virtual CStr OverlayLabel(const GAD& set, unsigned n) const = 0;
 
-    // The calculation over the first n data sets, each fitted on its own;
-    // usable tells whether the kept fit of a data set is one to report.
-    bool FitEachDataSet(GADList& list, unsigned n, const std::function<bool()>& usable);
+    // The listing's text of an entered quantity of kind Q: the value in
+    // display units with its unit.
+    template <typename Q>
+    static CStr EnteredQuantityText(double value)
+    {
+        const Q quantity(value);
+        return quantity.GetDisplayText() + u" " + quantity.GetUnitsText();
+    }
+
+    // Clears the kept points and the line before a data set is fitted.
+    void ClearFitPoints();
+    // What a type's results table says in its own words: its title, the
+    // label of the fit quality, and the unit of the transformed y with its
+    // factor from base units, for the scatter of the statistics.
+    struct SFitResultsText {
+        unsigned title = 0;
+        unsigned qualityLabel = 0;
+        double yScale = 1.0;
+        CStr yUnit;
+    };
+    // The results table, placed below previous (which may be a note rather
+    // than a table): the rows of the entered quantities (entered), the
+    // constants when their switch is on (without errors when the line leaves
+    // no degree of freedom), the pressure range, the fit quality, and the
+    // fit statistics of the transformed points when their switch is on.
+    CReportTableData* AddFitResultsTable(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous,
+                                         const SFitResultsText& text,
+                                         const std::function<void(CReportOptionsTable&)>& entered,
+                                         const std::function<void(CReportOptionsTable&)>& constants) const;
+    // The residuals switch of the results: the points table adds a column.
+    bool ShowsResiduals() const { return m_items.extra[1] != 0; }
     // A data set of the last calculation gave no usable fit.
     bool IsNotGenerated() const { return m_notGenerated; }
     // The options listing's rows of the three item switches below the
@@ -193,6 +250,15 @@ private:
 
     std::array<std::uint8_t, 26> m_failed{};
     bool m_notGenerated = false;
+
+protected:
+    SLineFitItems m_items;
+    // The fit of the data set fitted last: the report points the type keeps,
+    // their transform, the fitted quantities at the points, and the line.
+    std::vector<CKVPoint> m_points;
+    std::vector<CKVPoint> m_transformed;
+    std::vector<CKVPoint> m_fitted;
+    SLinearFit m_fit;
 };
 
 template <typename T>
@@ -260,6 +326,60 @@ public:
     }
 
 protected:
+    // An entered quantity of kind Q the results may be expressed by: its
+    // switch (default off) and its value (default 1), both described under
+    // label, listed under useListing and valueListing.
+    template <typename Q>
+    static void AddEnteredQuantity(TOptionFieldList<Itself>& list, void* (*use)(Itself&), void* (*value)(Itself&),
+                                   int label, unsigned useListing, unsigned valueListing)
+    {
+        list.Add({.kind = EOptionKind::kSwitch, .at = use, .label = label, .qualifier = 3460, .listing = useListing})
+            .Add({.kind = EOptionKind::kNumber,
+                  .at = value,
+                  .value = 1.0,
+                  .label = label,
+                  .describe = &surfacearea::QuantityOfDouble<Q>,
+                  .listing = valueListing,
+                  .listingText = &CLineFitReportType::EnteredQuantityText<Q>});
+    }
+
+    // The rows of the item switches and plots, in the order every line-fit
+    // type stores them after its own options and before the range: the
+    // results and transform switches, the transform plot (its defaults
+    // from transformPlotDefaults, null: the plot record's own), the
+    // isotherm switch and plot (layout 2 on), the three further switches
+    // (layout 3 on).
+    static void AddItemFields(TOptionFieldList<Itself>& list, void (*transformPlotDefaults)(CPlotData&) = nullptr)
+    {
+        using K = EOptionKind;
+        using I = CLineFitReportType::SLineFitItems;
+        using L = CLineFitReportType;
+        static const TOptionField<Itself> rows[] = {
+            {.kind = K::kSwitch, .at = &ItemAt<&I::results>, .value = 1, .label = 3567, .role = L::kResultsSwitch},
+            {.kind = K::kSwitch, .at = &ItemAt<&I::transform>, .value = 1, .label = 3568, .role = L::kTransformSwitch},
+            {.kind = K::kPlot,
+             .at = &ItemAt<&I::transformPlot>,
+             .label = 3569,
+             .qualifier = 3568,
+             .role = L::kTransformPlot},
+            {.kind = K::kSwitch, .at = &ItemAt<&I::isotherm>, .since = 2, .label = 3580, .role = L::kIsothermSwitch},
+            {.kind = K::kPlot,
+             .at = &ItemAt<&I::isothermPlot>,
+             .since = 2,
+             .label = 3569,
+             .qualifier = 3523,
+             .role = L::kIsothermPlot},
+            {.kind = K::kSwitch, .at = &ExtraAt<0>, .since = 3, .value = 1, .label = 3552, .qualifier = 3610},
+            {.kind = K::kSwitch, .at = &ExtraAt<1>, .since = 3, .label = 3552, .qualifier = 3611},
+            {.kind = K::kSwitch, .at = &ExtraAt<2>, .since = 3, .label = 3552, .qualifier = 3612},
+        };
+        for (TOptionField<Itself> row : rows) {
+            if (row.role == L::kTransformPlot)
+                row.plotDefaults = transformPlotDefaults;
+            list.Add(row);
+        }
+    }
+
     CLineFitReportType::SLineFitParts Parts() const override
     {
         Itself& self = const_cast<Itself&>(this->Self());
@@ -297,5 +417,17 @@ protected:
         for (const TBoundCheck<Itself>& c : Itself::kBoundChecks)
             checks.push_back({c.label, this->Self().*c.value, c.bound, c.warning, c.note});
         return checks;
+    }
+
+private:
+    template <auto Part>
+    static void* ItemAt(Itself& object)
+    {
+        return &(object.m_items.*Part);
+    }
+    template <std::size_t Index>
+    static void* ExtraAt(Itself& object)
+    {
+        return &object.m_items.extra[Index];
     }
 };

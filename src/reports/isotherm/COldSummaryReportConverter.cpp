@@ -2,7 +2,7 @@
 
 #include "reports/isotherm/CSummaryReportType.h"
 
-COldSummaryReportConverter::COldSummaryReportConverter(CSummaryReportType& type) : m_type(type)
+COldSummaryReportConverter::COldSummaryReportConverter(CSummaryReportType& type) : TOldReportConverter(type)
 {
     for (int block : {CSummaryReportType::kFreundlich, CSummaryReportType::kTemkin, CSummaryReportType::kAlphaS,
                       CSummaryReportType::kDFTPoreSize, CSummaryReportType::kDFTSurfaceEnergy})

@@ -7,7 +7,7 @@
 
 class CSummaryReportType;
 
-class COldSummaryReportConverter : public COldReportConverter {
+class COldSummaryReportConverter : public TOldReportConverter<CSummaryReportType> {
 public:
     // Binds the converter and switches off the flags the older layout does
     // not have (Freundlich, Temkin, alpha-s, the DFT summaries, the
@@ -22,7 +22,4 @@ public:
     void ConvertMgdRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> record) override;
     void ConvertGasDatmRecord(std::vector<CStr>&, std::span<const std::uint8_t>, const CStr&) override {}
     void ConvertGasDatRecord(std::vector<CStr>&, std::span<const std::uint8_t>, const CStr&) override {}
-
-private:
-    CSummaryReportType& m_type;
 };

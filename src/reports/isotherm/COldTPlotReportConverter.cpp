@@ -64,7 +64,7 @@ void ConvertWindow(CTPlotReportType& t, Bytes b, std::size_t lower, std::size_t 
 
 } // namespace
 
-COldTPlotReportConverter::COldTPlotReportConverter(CTPlotReportType& type) : m_type(type)
+COldTPlotReportConverter::COldTPlotReportConverter(CTPlotReportType& type) : TOldReportConverter(type)
 {
     m_type.GetEquation(CThicknessFunction::kBroekhoffDeBoer).SetDefaults();
     m_type.GetEquation(CThicknessFunction::kReference).SetDefaults();

@@ -9,7 +9,7 @@
 
 class CTPlotReportType;
 
-class COldTPlotReportConverter : public COldReportConverter {
+class COldTPlotReportConverter : public TOldReportConverter<CTPlotReportType> {
 public:
     // Binds the converter and resets the Broekhoff-de Boer and reference
     // curves, the total-area source (BET) and the entered area, which the
@@ -21,7 +21,4 @@ public:
                               const CStr& adsorptive) override;
     void ConvertGasDatRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
                              const CStr& adsorptive) override;
-
-private:
-    CTPlotReportType& m_type;
 };

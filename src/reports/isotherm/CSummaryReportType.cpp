@@ -518,8 +518,7 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
     AddSurfaceAreas(run);
     AddPoreVolumes(run);
     AddAveragePoreWidths(run);
-    AddFreundlichConstants(run);
-    AddTemkinConstants(run);
+    AddLineFitConstants(run);
     AddAlphaSValues(run);
     AddDFTSummaries(run);
     AddNanoparticleSize(run);
@@ -666,41 +665,39 @@ void CSummaryReportType::AddAveragePoreWidths(SReportRun& run)
 
 // The Freundlich, Temkin and alpha-s types are each initialised only for
 // their own block.
-void CSummaryReportType::AddFreundlichConstants(SReportRun& run) const
+void CSummaryReportType::AddLineFitConstants(SReportRun& run) const
 {
-    if (!IsBlockIncluded(kFreundlich))
-        return;
-    auto* freundlich = FindOwn<CFreundlichReportType>(run.set, ReportID::kFreundlich);
-    // A line through two points gives constants without errors: no result.
-    if (!run.Initialise(freundlich) || !freundlich->GetFit().HasDegreesOfFreedom())
-        return;
-    auto table = run.Block(6191);
-    // The Freundlich report's own rows: K is already in display units (or a
-    // plain ratio per monolayer capacity).
-    freundlich->AddConstantRow(*table);
-    table->AddBlankRow();
-    freundlich->AddExponentRow(*table);
-    if (surfacearea::IsPoorFit(freundlich->GetFit()))
-        surfacearea::AddPoorFitWarningRow(*table, freundlich->GetFit());
-    table->AddBlankRow();
-    run.last = table->GetTable();
+    // K is already in display units (or a plain ratio per monolayer
+    // capacity).
+    if (IsBlockIncluded(kFreundlich)) {
+        auto* freundlich = FindOwn<CFreundlichReportType>(run.set, ReportID::kFreundlich);
+        AddFitConstantsBlock(
+            run, freundlich, 6191, [freundlich](CReportOptionsTable& t) { freundlich->AddConstantRow(t); },
+            [freundlich](CReportOptionsTable& t) { freundlich->AddExponentRow(t); });
+    }
+    // With its capacity or heat option A is another quantity, with another
+    // label and unit.
+    if (IsBlockIncluded(kTemkin)) {
+        auto* temkin = FindOwn<CTemkinReportType>(run.set, ReportID::kTemkin);
+        AddFitConstantsBlock(
+            run, temkin, 6192, [temkin](CReportOptionsTable& t) { temkin->AddTemkinARow(t); },
+            [temkin](CReportOptionsTable& t) { temkin->AddTemkinKRow(t); });
+    }
 }
 
-void CSummaryReportType::AddTemkinConstants(SReportRun& run) const
+void CSummaryReportType::AddFitConstantsBlock(SReportRun& run, CLineFitReportType* type, unsigned title,
+                                              const std::function<void(CReportOptionsTable&)>& first,
+                                              const std::function<void(CReportOptionsTable&)>& second) const
 {
-    if (!IsBlockIncluded(kTemkin))
+    // A line through two points gives constants without errors: no result.
+    if (!run.Initialise(type) || !type->GetFit().HasDegreesOfFreedom())
         return;
-    auto* temkin = FindOwn<CTemkinReportType>(run.set, ReportID::kTemkin);
-    if (!run.Initialise(temkin) || !temkin->GetFit().HasDegreesOfFreedom())
-        return;
-    auto table = run.Block(6192);
-    // The Temkin report's own rows: with its capacity or heat option A is
-    // another quantity, with another label and unit.
-    temkin->AddTemkinARow(*table);
+    auto table = run.Block(title);
+    first(*table);
     table->AddBlankRow();
-    temkin->AddTemkinKRow(*table);
-    if (surfacearea::IsPoorFit(temkin->GetFit()))
-        surfacearea::AddPoorFitWarningRow(*table, temkin->GetFit());
+    second(*table);
+    if (surfacearea::IsPoorFit(type->GetFit()))
+        surfacearea::AddPoorFitWarningRow(*table, type->GetFit());
     table->AddBlankRow();
     run.last = table->GetTable();
 }

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "reports/framework/CReportType.h"
@@ -25,6 +26,7 @@
 #include "reports/isotherm/CSummaryPassFail.h"
 #include "foundation/NMeta.h"
 
+class CLineFitReportType;
 class CReportOptionsTable;
 
 class CSummaryReportType : public TDeclaredReportType<CSummaryReportType, CReportType> {
@@ -169,8 +171,8 @@ private:
     void AddSurfaceAreas(SReportRun& run);
     void AddPoreVolumes(SReportRun& run);
     void AddAveragePoreWidths(SReportRun& run);
-    void AddFreundlichConstants(SReportRun& run) const;
-    void AddTemkinConstants(SReportRun& run) const;
+    // The Freundlich, then the Temkin constants.
+    void AddLineFitConstants(SReportRun& run) const;
     void AddAlphaSValues(SReportRun& run) const;
     void AddDFTSummaries(SReportRun& run) const;
     void AddNanoparticleSize(SReportRun& run) const;
@@ -178,6 +180,12 @@ private:
     void AddDubininValues(SReportRun& run) const;
     void AddMPMethodValues(SReportRun& run) const;
     void AddPassFailChecks(SReportRun& run);
+    // A line-fit type's block: its two constant rows as its results table
+    // writes them, a blank row between, and the poor-fit warning; no block
+    // when its line leaves no degree of freedom.
+    void AddFitConstantsBlock(SReportRun& run, CLineFitReportType* type, unsigned title,
+                              const std::function<void(CReportOptionsTable&)>& first,
+                              const std::function<void(CReportOptionsTable&)>& second) const;
     // The value a pass/fail check judges, from this run's results.
     SPassFailValue CheckedValue(SReportRun& run, int value);
 

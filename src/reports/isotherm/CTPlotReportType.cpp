@@ -525,13 +525,7 @@ void CTPlotReportType::ExportResults(SReportResults& results, unsigned n) const
 
 bool CTPlotReportType::RunCheck(CReportOptionsTable* table, int label, bool warns) const
 {
-    if (table) {
-        if (warns)
-            table->AddTwoLineRow(CStr(label), CStr(8029), CStr(8030));
-        else
-            table->AddTwoLineRow(CStr(label), CStr(8048), CStr());
-    }
-    return warns;
+    return AddCheckRow(table, warns, CStr(label), CStr(8029), CStr(8030));
 }
 
 bool CTPlotReportType::CheckExternalAreaWarning(CReportOptionsTable* table) const

@@ -30,61 +30,25 @@ bool InDisplayLimits(const TFormatter<double>& f, double value)
 
 bool InBaseLimits(const TFormatter<double>& f, double value) { return value >= f.GetMinimum() && value <= f.GetMaximum(); }
 
-template <typename Q>
-
-CStr QuantityText(double value)
-{
-    const Q quantity(value);
-    return quantity.GetDisplayText() + u" " + quantity.GetUnitsText();
-}
-
 } // namespace
 
 std::span<const TOptionField<CTemkinReportType>> CTemkinReportType::Fields()
 {
     using T = CTemkinReportType;
-    using K = EOptionKind;
-    static const TOptionField<T> fields[] = {
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_useCapacity>, .label = 8808, .qualifier = 3460, .listing = 7275},
-        {.kind = K::kNumber,
-         .at = &FieldAt<T, &T::m_capacity>,
-         .value = 1.0,
-         .label = 8808,
-         .describe = &surfacearea::QuantityOfDouble<DMonolayerCapacity>,
-         .listing = 7276,
-         .listingText = &QuantityText<DMonolayerCapacity>},
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_useHeat>, .label = 8809, .qualifier = 3460, .listing = 7277},
-        {.kind = K::kNumber,
-         .at = &FieldAt<T, &T::m_heat>,
-         .value = 1.0,
-         .label = 8809,
-         .describe = &surfacearea::QuantityOfDouble<DHeatOfAdsorption>,
-         .listing = 7280,
-         .listingText = &QuantityText<DHeatOfAdsorption>},
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_showSummary>, .value = 1, .label = 3567, .role = kResultsSwitch},
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_showTemkin>, .value = 1, .label = 3568, .role = kTransformSwitch},
-        {.kind = K::kPlot,
-         .at = &FieldAt<T, &T::m_temkinPlot>,
-         .label = 3569,
-         .qualifier = 3568,
-         .role = kTransformPlot},
-        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_showIsotherm>, .since = 2, .label = 3580, .role = kIsothermSwitch},
-        {.kind = K::kPlot,
-         .at = &FieldAt<T, &T::m_isothermPlot>,
-         .since = 2,
-         .label = 3569,
-         .qualifier = 3523,
-         .role = kIsothermPlot},
-        {.kind = K::kSwitch,
-         .at = &ElementAt<T, &T::m_extra, 0>,
-         .since = 3,
-         .value = 1,
-         .label = 3552,
-         .qualifier = 3610},
-        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 1>, .since = 3, .label = 3552, .qualifier = 3611},
-        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 2>, .since = 3, .label = 3552, .qualifier = 3612},
-        {.kind = K::kRange, .at = &PressureRangeAt<T>, .value = 1000.0, .label = 3566, .qualifier = 3514},
-    };
+    static const std::vector<TOptionField<T>> fields = [] {
+        TOptionFieldList<T> list;
+        AddEnteredQuantity<DMonolayerCapacity>(list, &FieldAt<T, &T::m_useCapacity>, &FieldAt<T, &T::m_capacity>, 8808,
+                                               7275, 7276);
+        AddEnteredQuantity<DHeatOfAdsorption>(list, &FieldAt<T, &T::m_useHeat>, &FieldAt<T, &T::m_heat>, 8809, 7277,
+                                              7280);
+        AddItemFields(list);
+        list.Add({.kind = EOptionKind::kRange,
+                  .at = &PressureRangeAt<T>,
+                  .value = 1000.0,
+                  .label = 3566,
+                  .qualifier = 3514});
+        return list.Take();
+    }();
     return fields;
 }
 
@@ -107,18 +71,15 @@ bool CTemkinReportType::StoredValuesPlausible() const
     const TFormatter<double>& q = DVolumeAds::GetStaticFormatter();
     return InDisplayLimits(DMonolayerCapacity::GetStaticFormatter(), m_capacity) &&
            InDisplayLimits(DHeatOfAdsorption::GetStaticFormatter(), m_heat) &&
-           InBaseLimits(lnP, m_temkinPlot.minimum.x) && InBaseLimits(lnP, m_temkinPlot.maximum.x) &&
-           InBaseLimits(q, m_temkinPlot.minimum.y) && InBaseLimits(q, m_temkinPlot.maximum.y);
+           InBaseLimits(lnP, m_items.transformPlot.minimum.x) && InBaseLimits(lnP, m_items.transformPlot.maximum.x) &&
+           InBaseLimits(q, m_items.transformPlot.minimum.y) && InBaseLimits(q, m_items.transformPlot.maximum.y);
 }
 
 // ---------------------------------------------------------------- calculation
 
 void CTemkinReportType::ClearFit()
 {
-    m_collected.clear();
-    m_transformed.clear();
-    m_fitted.clear();
-    m_fit = SLinearFit{};
+    ClearFitPoints();
     m_a = m_aError = m_k = m_kError = 0.0;
     m_slopeDisplay = m_interceptDisplay = 0.0;
 }
@@ -139,11 +100,11 @@ bool CTemkinReportType::CalculateDataSet(const GAD& set)
             break;
         }
         if (p.x > 0.0) {
-            m_collected.push_back(p);
+            m_points.push_back(p);
             m_transformed.push_back(CKVPoint{std::log(p.x), p.y});
         }
     }
-    if (negative || m_collected.size() < 2) {
+    if (negative || m_points.size() < 2) {
         m_fit = SLinearFit{};
         AddError(CStr(7273));
         return false;
@@ -180,14 +141,9 @@ bool CTemkinReportType::CalculateDataSet(const GAD& set)
     m_kError = std::sqrt(std::pow(m_k * u / (s * s) * es, 2.0) + std::pow(m_k * eb / s, 2.0));
     m_slopeDisplay = s;
     m_interceptDisplay = u;
-    for (const CKVPoint& p : m_collected)
+    for (const CKVPoint& p : m_points)
         m_fitted.push_back(CKVPoint{p.x, m_fit.slope * std::log(p.x) + m_fit.intercept});
     return true;
-}
-
-bool CTemkinReportType::DoInitReport(GADList& list, unsigned n)
-{
-    return FitEachDataSet(list, n, [this] { return m_fit.valid && m_collected.size() > 1; });
 }
 
 // ---------------------------------------------------------------- output
@@ -221,39 +177,24 @@ void CTemkinReportType::AddTemkinKRow(CReportOptionsTable& table) const
 CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report, CReportModel& model,
                                                          CReportDataItemBase* previous) const
 {
-    // The item above may be a note rather than a table: placed below it, not
-    // chained to it as a table.
-    CReportTableData* prev = nullptr;
-    CReportOptionsTable summary(&report, &prev, CStr(7242), 75, 775, model);
-    if (previous)
-        summary.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
-    const DMonolayerCapacity capacity(m_capacity);
-    const DHeatOfAdsorption heat(m_heat);
-    const CStr heatUnit(10043);
-    if (m_useCapacity)
-        summary.AddRow(7253u, ReportBlockQuantity(capacity));
-    if (m_useHeat)
-        summary.AddRow(7254u, ReportBlockNumber(heat) + u" " + heatUnit);
-    // The output switches of the options editor: the constants, the
-    // residual of each point and the statistics of the fit.
-    const bool constants = m_extra[0] != 0, residuals = m_extra[1] != 0, statistics = m_extra[2] != 0;
-    summary.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
-    if (constants) {
-        AddTemkinARow(summary);
-        AddTemkinKRow(summary);
-    }
-    summary.SetErrorsUnavailable(false);
-    // The pressures the line was fitted over.
-    AddPressureRangeRow(summary, GetPressureRange());
-    surfacearea::AddFitQualityRows(summary, 7255u, 6, m_fit);
     const DVolumeAds quantity;
     // The fitted y is the quantity adsorbed: its scatter, a difference of
     // quantities, takes the quantity's unit factor.
     const double perBase = quantity.GetFormatter().ToDisplay(1.0) - quantity.GetFormatter().ToDisplay(0.0);
-    if (statistics)
-        surfacearea::AddFitStatisticsRows(summary, m_fit, m_transformed, perBase, quantity.GetUnitsText().GetWide());
-
-    CReportTableData* last = summary.GetTable();
+    CReportTableData* last = AddFitResultsTable(
+        report, model, previous,
+        {.title = 7242, .qualityLabel = 7255, .yScale = perBase, .yUnit = quantity.GetUnitsText()},
+        [this](CReportOptionsTable& summary) {
+            if (m_useCapacity)
+                summary.AddRow(7253u, ReportBlockQuantity(DMonolayerCapacity(m_capacity)));
+            if (m_useHeat)
+                summary.AddRow(7254u, ReportBlockNumber(DHeatOfAdsorption(m_heat)) + u" " + CStr(10043));
+        },
+        [this](CReportOptionsTable& summary) {
+            AddTemkinARow(summary);
+            AddTemkinKRow(summary);
+        });
+    const bool residuals = ShowsResiduals();
     CReportStdTable points(&report, &last, CStr(), residuals ? 4 : 3, 75, 775, model);
     const DPressureAbs pressure;
     const DLnPressureAbs lnP;
@@ -264,9 +205,9 @@ CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report
     if (residuals)
         columns.push_back({TitleWithUnit(kTextResidual, quantity), quantity.GetFormatter().GetDisplayFormat(), 80});
     SetNumberColumns(points, columns);
-    for (std::size_t i = 0; i < m_collected.size(); ++i) {
-        points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), m_collected[i].x));
-        points.AddNumber(1, quantity.GetFormatter().ToDisplay(m_collected[i].y));
+    for (std::size_t i = 0; i < m_points.size(); ++i) {
+        points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), m_points[i].x));
+        points.AddNumber(1, quantity.GetFormatter().ToDisplay(m_points[i].y));
         points.AddNumber(2, lnP.GetFormatter().ToDisplay(m_transformed[i].x));
         if (residuals)
             points.AddNumber(
@@ -280,10 +221,18 @@ CTemkinReportType::SPlotLook CTemkinReportType::PlotLook(bool isotherm) const
 {
     const DPressureAbs pressure;
     if (isotherm)
-        return {CStr(7283),      TitleWithUnit(8121, pressure),       TitleWithUnit(7272, DVolumeAds()),
-                &m_isothermPlot, &DPressureAbs::GetStaticFormatter(), &DVolumeAds::GetStaticFormatter()};
-    return {CStr(7243),    TitleWithUnit(7271, pressure),         TitleWithUnit(7272, DVolumeAds()),
-            &m_temkinPlot, &DLnPressureAbs::GetStaticFormatter(), &DVolumeAds::GetStaticFormatter()};
+        return {CStr(7283),
+                TitleWithUnit(8121, pressure),
+                TitleWithUnit(7272, DVolumeAds()),
+                &m_items.isothermPlot,
+                &DPressureAbs::GetStaticFormatter(),
+                &DVolumeAds::GetStaticFormatter()};
+    return {CStr(7243),
+            TitleWithUnit(7271, pressure),
+            TitleWithUnit(7272, DVolumeAds()),
+            &m_items.transformPlot,
+            &DLnPressureAbs::GetStaticFormatter(),
+            &DVolumeAds::GetStaticFormatter()};
 }
 
 CStr CTemkinReportType::OverlayLabel(const GAD& set, unsigned n) const
@@ -302,7 +251,7 @@ CTemkinReportType::SFitCurve CTemkinReportType::FitCurve(unsigned n, bool isothe
     SFitCurve curve;
     curve.xName = isotherm ? 8121 : 7271;
     curve.yName = isotherm ? 7257 : 7272;
-    for (const CKVPoint& p : isotherm ? m_collected : m_transformed) {
+    for (const CKVPoint& p : isotherm ? m_points : m_transformed) {
         curve.x.push_back(isotherm ? fp.ToDisplay(p.x) : fl.ToDisplay(p.x));
         curve.y.push_back(fq.ToDisplay(p.y));
     }

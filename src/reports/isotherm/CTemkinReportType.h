@@ -46,14 +46,12 @@ public:
 
     explicit CTemkinReportType(CBaseDataContainer* parent = nullptr);
 
-    bool DoInitReport(GADList& list, unsigned n) override;
     // Fits one data set, replacing the fit state; false without a valid fit.
     bool CalculateDataSet(const GAD& set);
     double GetTemkinA() const { return m_a; }
     double GetTemkinAError() const { return m_aError; }
     double GetTemkinK() const { return m_k; }
     double GetTemkinKError() const { return m_kError; }
-    const SLinearFit& GetFit() const { return m_fit; }
     const std::vector<CKVPoint>& GetTransformedPoints() const { return m_transformed; }
     // The A row (label, digits and unit follow the capacity and heat
     // options) and the K row, as the results table shows them; the summary
@@ -67,12 +65,10 @@ public:
     double& MonolayerCapacity() { return m_capacity; }
     std::uint16_t& UseEnteredHeat() { return m_useHeat; }
     double& HeatOfAdsorption() { return m_heat; }
-    std::uint16_t& ShowSummary() { return m_showSummary; }
-    std::uint16_t& ShowTemkinPlot() { return m_showTemkin; }
-    std::uint16_t& ShowIsothermPlot() { return m_showIsotherm; }
-    CPlotData& TemkinPlot() { return m_temkinPlot; }
-    CPlotData& IsothermPlot() { return m_isothermPlot; }
-    std::array<std::uint16_t, 3>& ExtraSwitches() { return m_extra; }
+    std::uint16_t& ShowSummary() { return ResultsSwitch(); }
+    std::uint16_t& ShowTemkinPlot() { return TransformSwitch(); }
+    std::uint16_t& ShowIsothermPlot() { return IsothermSwitch(); }
+    CPlotData& TemkinPlot() { return TransformPlot(); }
 
 private:
     bool StoredValuesPlausible() const override;
@@ -88,17 +84,7 @@ private:
     double m_capacity = 1.0;
     std::uint16_t m_useHeat = 0;
     double m_heat = 1.0;
-    std::uint16_t m_showSummary = 1;
-    std::uint16_t m_showTemkin = 1;
-    std::uint16_t m_showIsotherm = 0;
-    CPlotData m_temkinPlot;
-    CPlotData m_isothermPlot;
-    std::array<std::uint16_t, 3> m_extra{1, 0, 0};
 
-    std::vector<CKVPoint> m_collected;
-    std::vector<CKVPoint> m_transformed;
-    std::vector<CKVPoint> m_fitted;
-    SLinearFit m_fit;
     double m_a = 0.0, m_aError = 0.0, m_k = 0.0, m_kError = 0.0;
     // Slope and line intercept in display units (for the fit line).
     double m_slopeDisplay = 0.0, m_interceptDisplay = 0.0;

@@ -514,9 +514,7 @@ bool CDFTReportType::CheckWarningRows(const GADList& list, CReportOptionsTable* 
         set->CollectReportPointsFor(points, SReportPoint::kRelative, *this);
     if (points.empty())
         return false;
-    bool answer = points.front().x > kLowestFirstPressure;
-    if (table)
-        table->AddTwoLineRow(CStr(8013), CStr(answer ? 8046 : 8048), answer ? CStr(8047) : CStr());
+    bool answer = AddCheckRow(table, points.front().x > kLowestFirstPressure, CStr(8013), CStr(8046), CStr(8047));
     const double limit = IsPorosityModel() ? 0.9 : 0.6;
     const bool high = points.back().x > limit;
     if (table) {

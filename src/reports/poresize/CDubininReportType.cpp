@@ -547,10 +547,7 @@ CReportDataItemBase* CDubininReportType::DoWarningReport(GADList& list, CReportT
                                                          CReportDataItemBase* previous)
 {
     return AddChecksTable(list, report, model, previous, GetName(), [this, &list](CReportOptionsTable& table) {
-        if (CheckWarnings(list))
-            table.AddTwoLineRow(CStr(8013), CStr(8044), CStr(8045));
-        else
-            table.AddTwoLineRow(CStr(8013), CStr(8048), CStr());
+        AddCheckRow(&table, CheckWarnings(list), CStr(8013), CStr(8044), CStr(8045));
     });
 }
 

@@ -376,9 +376,7 @@ bool CHKReportType::CheckHKPressures(const GADList& list, CReportOptionsTable* t
     }
     const bool applies =
         std::any_of(points.begin(), points.end(), [](const CKVPoint& p) { return p.x >= 0.1; });
-    if (table)
-        table->AddTwoLineRow(CStr(8013), CStr(applies ? 8042 : 8048), applies ? CStr(8043) : CStr());
-    return applies;
+    return AddCheckRow(table, applies, CStr(8013), CStr(8042), CStr(8043));
 }
 
 bool CHKReportType::CheckWarnings(const GADList& list) const { return CheckHKPressures(list, nullptr); }

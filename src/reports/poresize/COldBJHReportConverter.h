@@ -10,9 +10,9 @@
 
 class CBJHBaseReportType;
 
-class COldBJHReportConverter : public COldReportConverter {
+class COldBJHReportConverter : public TOldReportConverter<CBJHBaseReportType> {
 public:
-    explicit COldBJHReportConverter(CBJHBaseReportType& type) : m_type(type) {}
+    using TOldReportConverter::TOldReportConverter;
 
     // The ".MGD" record: Harkins-Jura when the byte at 8358 is 0, else
     // Halsey (its first parameter negated), the range at 8350/8354, the
@@ -26,7 +26,4 @@ public:
     // byte at 159 is 1.
     void ConvertGasDatRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
                              const CStr& adsorptive) override;
-
-private:
-    CBJHBaseReportType& m_type;
 };

@@ -10,14 +10,6 @@
 
 class CDubininReportType;
 
-class COldDubininReportConverter : public COldReportConverter {
-public:
-    explicit COldDubininReportConverter(CDubininReportType& type) : m_type(type) {}
-    void ConvertMgdRecord(std::vector<CStr>&, std::span<const std::uint8_t>) override {}
-    void ConvertGasDatmRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
-                              const CStr& adsorptive) override;
-    void ConvertGasDatRecord(std::vector<CStr>&, std::span<const std::uint8_t>, const CStr&) override {}
-
-private:
-    CDubininReportType& m_type;
-};
+void ConvertOldDubininOptions(CDubininReportType& type, std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                              const CStr& adsorptive);
+using COldDubininReportConverter = TOldGasDatmConverter<CDubininReportType, &ConvertOldDubininOptions>;

@@ -3,12 +3,12 @@
 #include "reports/poresize/CHKReportType.h"
 #include "reports/poresize/OldRecordFields.h"
 
-void COldHKReportConverter::ConvertGasDatmRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
-                                                 const CStr& adsorptive)
+void ConvertOldHKOptions(CHKReportType& type, std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                         const CStr& adsorptive)
 {
     (void)errors;
     using namespace oldrecord;
-    CHKPhysicalParams& params = m_type.physicalParams;
+    CHKPhysicalParams& params = type.physicalParams;
     // A new adsorptive gets the older diameters and the default record's
     // other values; a known one keeps its record.
     if (!adsorptive.IsEmpty() && params.FindByName(adsorptive) < 0) {
@@ -23,24 +23,24 @@ void COldHKReportConverter::ConvertGasDatmRecord(std::vector<CStr>& errors, std:
     CPhysParameter& adsorbent = params.Adsorbents().GetAt(5);
     Float(block, 164, adsorbent.diameter);
     Float(block, 168, adsorbent.zeroEnergyDiameter);
-    m_type.poreGeometry = CHKCalc::kSlit;
-    m_type.applyChenYang = 0;
-    m_type.ipSelection = eIPEntered;
+    type.poreGeometry = CHKCalc::kSlit;
+    type.applyChenYang = 0;
+    type.ipSelection = eIPEntered;
     double ip = 0.0;
     if (Float(block, 172, ip))
-        m_type.enteredIP = ip * 1e-43;
-    m_type.reportSwitches[eHKTabularReport] = Byte(block, 176) != 0 ? 1 : 0;
+        type.enteredIP = ip * 1e-43;
+    type.reportSwitches[eHKTabularReport] = Byte(block, 176) != 0 ? 1 : 0;
     for (unsigned i = 0; i < 6; ++i) {
         if (177 + i >= block.size())
             break;
         int choice = Byte(block, 177 + i);
         choice = choice == 1 ? 2 : choice == 2 ? 1 : choice;
-        m_type.columns.SetColumn(i, choice);
+        type.columns.SetColumn(i, choice);
     }
-    m_type.reportSwitches[eHKFirstPlot] = Byte(block, 183) != 0 ? 1 : 0;
-    m_type.reportSwitches[eHKSecondPlot] = Byte(block, 203) != 0 ? 1 : 0;
+    type.reportSwitches[eHKFirstPlot] = Byte(block, 183) != 0 ? 1 : 0;
+    type.reportSwitches[eHKSecondPlot] = Byte(block, 203) != 0 ? 1 : 0;
     for (unsigned i = 0; i < 2; ++i)
         if (183 + 20 * i + 20 <= block.size())
-            m_type.plots[i].ConvertOldPlotOptions(block.data() + 183 + 20 * i, 20);
-    m_type.reportSwitches[eHKInSummaryReport] = Byte(block, 43) != 0 ? 1 : 0;
+            type.plots[i].ConvertOldPlotOptions(block.data() + 183 + 20 * i, 20);
+    type.reportSwitches[eHKInSummaryReport] = Byte(block, 43) != 0 ? 1 : 0;
 }

@@ -10,14 +10,6 @@
 
 class CHKReportType;
 
-class COldHKReportConverter : public COldReportConverter {
-public:
-    explicit COldHKReportConverter(CHKReportType& type) : m_type(type) {}
-    void ConvertMgdRecord(std::vector<CStr>&, std::span<const std::uint8_t>) override {}
-    void ConvertGasDatmRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
-                              const CStr& adsorptive) override;
-    void ConvertGasDatRecord(std::vector<CStr>&, std::span<const std::uint8_t>, const CStr&) override {}
-
-private:
-    CHKReportType& m_type;
-};
+void ConvertOldHKOptions(CHKReportType& type, std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                         const CStr& adsorptive);
+using COldHKReportConverter = TOldGasDatmConverter<CHKReportType, &ConvertOldHKOptions>;

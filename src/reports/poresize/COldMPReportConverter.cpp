@@ -3,28 +3,28 @@
 #include "reports/poresize/CMPMethodReportType.h"
 #include "reports/poresize/OldRecordFields.h"
 
-void COldMPReportConverter::ConvertGasDatmRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
-                                                 const CStr& adsorptive)
+void ConvertOldMPOptions(CMPMethodReportType& type, std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                         const CStr& adsorptive)
 {
     (void)errors, (void)adsorptive;
     using namespace oldrecord;
-    m_type.thicknessType = Byte(block, 298) == 1 ? CThicknessFunction::kHarkinsJura : CThicknessFunction::kHalsey;
-    Equation& curve = m_type.thicknessType == 1 ? static_cast<Equation&>(m_type.harkinsJuraCurve)
-                                                : static_cast<Equation&>(m_type.halseyCurve);
+    type.thicknessType = Byte(block, 298) == 1 ? CThicknessFunction::kHarkinsJura : CThicknessFunction::kHalsey;
+    Equation& curve = type.thicknessType == 1 ? static_cast<Equation&>(type.harkinsJuraCurve)
+                                              : static_cast<Equation&>(type.halseyCurve);
     Float(block, 299, curve.param0);
     Float(block, 303, curve.param1);
     Float(block, 307, curve.param2);
-    m_type.itemSwitches[0] = static_cast<std::uint16_t>(Byte(block, 311));
-    m_type.columns.SetColumn(0, 8);
-    m_type.columns.SetColumn(1, 9);
+    type.itemSwitches[0] = static_cast<std::uint16_t>(Byte(block, 311));
+    type.columns.SetColumn(0, 8);
+    type.columns.SetColumn(1, 9);
     for (unsigned i = 2; i < 6; ++i)
         if (312 + i < block.size())
-            m_type.columns.SetColumn(i, Byte(block, 312 + i));
+            type.columns.SetColumn(i, Byte(block, 312 + i));
     static constexpr std::size_t kPlots[4] = {318, 338, 358, 378};
     for (unsigned i = 0; i < 4; ++i) {
-        m_type.itemSwitches[i + 1] = static_cast<std::uint16_t>(Byte(block, kPlots[i]));
+        type.itemSwitches[i + 1] = static_cast<std::uint16_t>(Byte(block, kPlots[i]));
         if (kPlots[i] + 20 <= block.size())
-            m_type.plotSettings[i].ConvertOldPlotOptions(block.data() + kPlots[i], 20);
+            type.plotSettings[i].ConvertOldPlotOptions(block.data() + kPlots[i], 20);
     }
-    m_type.itemSwitches[5] = static_cast<std::uint16_t>(Byte(block, 43));
+    type.itemSwitches[5] = static_cast<std::uint16_t>(Byte(block, 43));
 }

@@ -9,14 +9,6 @@
 
 class CMPMethodReportType;
 
-class COldMPReportConverter : public COldReportConverter {
-public:
-    explicit COldMPReportConverter(CMPMethodReportType& type) : m_type(type) {}
-    void ConvertMgdRecord(std::vector<CStr>&, std::span<const std::uint8_t>) override {}
-    void ConvertGasDatmRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
-                              const CStr& adsorptive) override;
-    void ConvertGasDatRecord(std::vector<CStr>&, std::span<const std::uint8_t>, const CStr&) override {}
-
-private:
-    CMPMethodReportType& m_type;
-};
+void ConvertOldMPOptions(CMPMethodReportType& type, std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                         const CStr& adsorptive);
+using COldMPReportConverter = TOldGasDatmConverter<CMPMethodReportType, &ConvertOldMPOptions>;

@@ -1,6 +1,7 @@
 // The declarations of the line-fit report types: each row is its id's row
-// in the framework's table and makes the type it names, and the
-// frame runs a type's checks of a value against its bound.
+// in the framework's table and makes the type it names, the frame runs a
+// type's checks of a value against its bound and reports a data set whose
+// line runs through two points or more.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "reports/isotherm/CLineFitReportType.h"
 #include "reports/isotherm/CTemkinReportType.h"
 #include "support/DeclaredRowChecks.h"
+#include "SurfaceAreaTestData.h"
 
 namespace {
 
@@ -94,6 +96,34 @@ TEST(LineFitDeclaration, AValueBelowItsBoundWarnsAndOneAtItDoesNot)
         EXPECT_FALSE(probe.CheckBound(2, nullptr)); // past the last check
         EXPECT_EQ(probe.CheckWarnings(none), c.firstWarns || c.secondWarns);
     }
+}
+
+// Two points carry a line: the main sample is reported. One does not: the
+// calculation fails.
+template <typename Type>
+void ExpectReportedFromTwoPoints()
+{
+    const struct {
+        std::vector<std::pair<double, double>> points;
+        bool reported;
+    } cases[] = {
+        {{{10.0, 2.0}, {100.0, 5.0}}, true},
+        {{{10.0, 2.0}, {100.0, 5.0}, {400.0, 9.0}}, true},
+        {{{10.0, 2.0}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points.size());
+        surfacearea_test::DataSets data;
+        data.Add(c.points);
+        Type type;
+        EXPECT_EQ(type.DoInitReport(data.list, 1), c.reported);
+    }
+}
+
+TEST(LineFitDeclaration, ADataSetIsReportedWhenItsLineRunsThroughTwoPoints)
+{
+    ExpectReportedFromTwoPoints<CFreundlichReportType>();
+    ExpectReportedFromTwoPoints<CTemkinReportType>();
 }
 
 } // namespace

@@ -291,4 +291,23 @@ TEST(FPlotReport, StoredOptions)
     EXPECT_TRUE(fromOld.GetItemName(0).Equals(CStr(7321) + CStr(3071)));
 }
 
+// A reference longer than the stored count can say keeps the file whole: the
+// count and the points written agree, so the record reads back and what
+// follows it is not taken for points.
+TEST(FPlotReport, AReferenceBeyondTheStoredCountKeepsTheRecordWhole)
+{
+    CFPlotReportType type;
+    type.ReferencePoints().assign(65537, CKVPoint{0.5, 1.0});
+    type.ReferenceText() = CStr(u"after the points");
+    std::ostringstream os;
+    ASSERT_TRUE(type.Write(os));
+    EXPECT_EQ(os.str().size(), type.GetSize());
+    CFPlotReportType back;
+    std::istringstream is(os.str());
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_EQ(back.ReferencePoints().size(), 65535u);
+    EXPECT_EQ(back.ReferenceText().ToUtf8(), "after the points");
+    EXPECT_EQ(is.peek(), std::char_traits<char>::eof());
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "reports/poresize/COldHKReportConverter.h"
 
+#include <cstddef>
+
 #include "reports/poresize/CHKReportType.h"
 #include "reports/poresize/OldRecordFields.h"
 
@@ -39,7 +41,7 @@ void ConvertOldHKOptions(CHKReportType& type, std::vector<CStr>& errors, std::sp
     }
     type.reportSwitches[eHKFirstPlot] = Byte(block, 183) != 0 ? 1 : 0;
     type.reportSwitches[eHKSecondPlot] = Byte(block, 203) != 0 ? 1 : 0;
-    for (unsigned i = 0; i < 2; ++i)
+    for (std::size_t i = 0; i < 2; ++i)
         if (183 + 20 * i + 20 <= block.size())
             type.plots[i].ConvertOldPlotOptions(block.data() + 183 + 20 * i, 20);
     type.reportSwitches[eHKInSummaryReport] = Byte(block, 43) != 0 ? 1 : 0;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +25,7 @@
 #include "foundation/NMeta.h"
 #include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/ReportOptionsXml.h"
 
 namespace storedoptions {
 
@@ -158,16 +161,59 @@ inline void ExpectDefaultsAreTheFreshTypes(const std::string& dir, std::span<con
         }
         type->SetDefaults();
         EXPECT_EQ(f.dump(*type), f.dump(*f.make()));
-        // A record of today's defaults is what a fresh type writes: a
-        // changed default shows here, where a record that holds the field
-        // would read back whatever it holds.
-        const std::string_view name = f.name;
-        if (name.ends_with("-defaults")) {
-            std::ostringstream os;
-            EXPECT_TRUE(f.make()->Write(os));
-            EXPECT_EQ(os.str(), ReadBytes(dir + "/" + f.name + ".bin"));
-        }
     }
+}
+
+// Each record of today's defaults (a fixture named "...-defaults") is what
+// a fresh type writes: a changed default shows here, where a record that
+// holds the field reads back whatever it holds. The number of such records.
+inline int ExpectFreshTypesWriteTheKeptDefaults(const std::string& dir, std::span<const SFixture> fixtures)
+{
+    int defaults = 0;
+    for (const SFixture& f : fixtures) {
+        const std::string_view name = f.name;
+        if (!name.ends_with("-defaults"))
+            continue;
+        SCOPED_TRACE(f.name);
+        std::ostringstream os;
+        EXPECT_TRUE(f.make()->Write(os));
+        EXPECT_EQ(os.str(), ReadBytes(dir + "/" + f.name + ".bin"));
+        ++defaults;
+    }
+    return defaults;
+}
+
+// The options' XML each record writes, for the adsorptive given, is the one
+// kept beside it (name.xml). Types that export no options are passed over.
+// The number of records compared.
+inline int ExpectExportedOptionsXmlIsKept(const std::string& dir, std::span<const SFixture> fixtures,
+                                          const char16_t* adsorptive)
+{
+    int exported = 0;
+    for (const SFixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        std::unique_ptr<CReportType> type = f.make();
+        const auto* source = dynamic_cast<const IReportOptionsXmlSource*>(type.get());
+        if (!source)
+            continue;
+        std::istringstream is(ReadBytes(dir + "/" + f.name + ".bin"));
+        if (!type->Read(is)) {
+            ADD_FAILURE() << "the record does not read";
+            continue;
+        }
+        pugi::xml_document doc;
+        pugi::xml_node root = doc.append_child("root");
+        root.append_child("reportOptions");
+        source->WriteOptionsXml(root, adsorptive);
+        std::ostringstream xml;
+        doc.save(xml, "  ");
+        const std::string file = dir + "/" + f.name + ".xml";
+        if (Updating())
+            WriteBytes(file, xml.str());
+        EXPECT_EQ(xml.str(), ReadBytes(file));
+        ++exported;
+    }
+    return exported;
 }
 
 } // namespace storedoptions

@@ -178,4 +178,10 @@ TEST(LineFitStoredOptions, DefaultsAreTheFreshTypes)
     storedoptions::ExpectDefaultsAreTheFreshTypes(POROSA_STORED_OPTIONS_DIR, kFixtures);
 }
 
+// A fresh type of each id writes the defaults kept as its record.
+TEST(LineFitStoredOptions, AFreshTypeWritesTheKeptDefaults)
+{
+    EXPECT_EQ(storedoptions::ExpectFreshTypesWriteTheKeptDefaults(POROSA_STORED_OPTIONS_DIR, kFixtures), 2);
+}
+
 } // namespace

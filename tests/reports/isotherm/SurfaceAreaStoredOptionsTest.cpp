@@ -194,45 +194,14 @@ TEST(SurfaceAreaStoredOptions, EachStoredVersionReadsToItsDumpAndWritesItsBytes)
 // beside the record.
 TEST(SurfaceAreaStoredOptions, ExportedOptionsXmlIsKept)
 {
-    const std::string dir = POROSA_STORED_OPTIONS_DIR;
-    int exported = 0;
-    for (const SFixture& f : kSurfaceAreaFixtures) {
-        SCOPED_TRACE(f.name);
-        std::unique_ptr<CReportType> type = f.make();
-        const auto* source = dynamic_cast<const IReportOptionsXmlSource*>(type.get());
-        if (!source)
-            continue;
-        std::istringstream is(storedoptions::ReadBytes(dir + "/" + f.name + ".bin"));
-        ASSERT_TRUE(type->Read(is));
-        pugi::xml_document doc;
-        pugi::xml_node root = doc.append_child("root");
-        root.append_child("reportOptions");
-        source->WriteOptionsXml(root, u"N2");
-        std::ostringstream xml;
-        doc.save(xml, "  ");
-        const std::string file = dir + "/" + f.name + ".xml";
-        if (storedoptions::Updating())
-            storedoptions::WriteBytes(file, xml.str());
-        EXPECT_EQ(xml.str(), storedoptions::ReadBytes(file));
-        ++exported;
-    }
-    EXPECT_GT(exported, 0);
+    EXPECT_GT(storedoptions::ExpectExportedOptionsXmlIsKept(POROSA_STORED_OPTIONS_DIR, kSurfaceAreaFixtures, u"N2"), 0);
 }
 
 // A fresh type writes the defaults kept in the files: a changed default
 // shows here.
 TEST(SurfaceAreaStoredOptions, AFreshTypeWritesTheKeptDefaults)
 {
-    int defaults = 0;
-    for (const SFixture& f : kSurfaceAreaFixtures) {
-        const std::string name = f.name;
-        if (!name.ends_with("-defaults"))
-            continue;
-        SCOPED_TRACE(name);
-        EXPECT_EQ(f.build(), storedoptions::ReadBytes(std::string(POROSA_STORED_OPTIONS_DIR) + "/" + name + ".bin"));
-        ++defaults;
-    }
-    EXPECT_EQ(defaults, 2);
+    EXPECT_EQ(storedoptions::ExpectFreshTypesWriteTheKeptDefaults(POROSA_STORED_OPTIONS_DIR, kSurfaceAreaFixtures), 2);
 }
 
 // The defaults put back over any stored record are the fresh type's.

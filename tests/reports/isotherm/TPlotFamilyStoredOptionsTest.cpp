@@ -263,29 +263,7 @@ TEST(TPlotFamilyStoredOptions, TodaysTypesWriteTheCurrentRecords)
 // beside the record.
 TEST(TPlotFamilyStoredOptions, ExportedOptionsXmlIsKept)
 {
-    const std::string dir = POROSA_STORED_OPTIONS_DIR;
-    int exported = 0;
-    for (const SFixture& f : kTPlotFamilyFixtures) {
-        SCOPED_TRACE(f.name);
-        std::unique_ptr<CReportType> type = f.make();
-        const auto* source = dynamic_cast<const IReportOptionsXmlSource*>(type.get());
-        if (!source)
-            continue;
-        std::istringstream is(storedoptions::ReadBytes(dir + "/" + f.name + ".bin"));
-        ASSERT_TRUE(type->Read(is));
-        pugi::xml_document doc;
-        pugi::xml_node root = doc.append_child("root");
-        root.append_child("reportOptions");
-        source->WriteOptionsXml(root, u"N2");
-        std::ostringstream xml;
-        doc.save(xml, "  ");
-        const std::string file = dir + "/" + f.name + ".xml";
-        if (storedoptions::Updating())
-            storedoptions::WriteBytes(file, xml.str());
-        EXPECT_EQ(xml.str(), storedoptions::ReadBytes(file));
-        ++exported;
-    }
-    EXPECT_EQ(exported, 6);
+    EXPECT_EQ(storedoptions::ExpectExportedOptionsXmlIsKept(POROSA_STORED_OPTIONS_DIR, kTPlotFamilyFixtures, u"N2"), 6);
 }
 
 // The records older than version 3 carry the summary switch in their block

@@ -192,23 +192,7 @@ TEST(BJHStoredOptions, EachStoredVersionReadsToItsDumpAndWritesItsBytes)
 // has: the BJH types' "report" element; nothing from a Dollimore-Heal type.
 TEST(BJHStoredOptions, ExportedOptionsXmlIsKept)
 {
-    const std::string dir = POROSA_MICROPORE_STORED_OPTIONS_DIR;
-    for (const SFixture& f : kFixtures) {
-        SCOPED_TRACE(f.name);
-        std::unique_ptr<CReportType> type = f.make();
-        std::istringstream is(storedoptions::ReadBytes(dir + "/" + f.name + ".bin"));
-        ASSERT_TRUE(type->Read(is));
-        pugi::xml_document doc;
-        pugi::xml_node root = doc.append_child("root");
-        root.append_child("reportOptions");
-        dynamic_cast<const IReportOptionsXmlSource&>(*type).WriteOptionsXml(root, u"Ar");
-        std::ostringstream xml;
-        doc.save(xml, "  ");
-        const std::string file = dir + "/" + f.name + ".xml";
-        if (storedoptions::Updating())
-            storedoptions::WriteBytes(file, xml.str());
-        EXPECT_EQ(xml.str(), storedoptions::ReadBytes(file));
-    }
+    EXPECT_GT(storedoptions::ExpectExportedOptionsXmlIsKept(POROSA_MICROPORE_STORED_OPTIONS_DIR, kFixtures, u"Ar"), 0);
 }
 
 TEST(BJHStoredOptions, DefaultsAreTheFreshTypes)
@@ -219,14 +203,7 @@ TEST(BJHStoredOptions, DefaultsAreTheFreshTypes)
 // A fresh type of each id writes the defaults kept as its record.
 TEST(BJHStoredOptions, AFreshTypeWritesTheKeptDefaults)
 {
-    const std::string dir = POROSA_MICROPORE_STORED_OPTIONS_DIR;
-    for (const auto& [name, written] : {std::pair{"bjh-ad-v8-defaults", Defaults<CBJHAdReportType>()},
-                                        std::pair{"bjh-des-v8-defaults", Defaults<CBJHDesReportType>()},
-                                        std::pair{"dh-ad-v8-defaults", Defaults<CDHAdReportType>()},
-                                        std::pair{"dh-des-v8-defaults", Defaults<CDHDesReportType>()}}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(written, storedoptions::ReadBytes(dir + "/" + name + ".bin"));
-    }
+    EXPECT_EQ(storedoptions::ExpectFreshTypesWriteTheKeptDefaults(POROSA_MICROPORE_STORED_OPTIONS_DIR, kFixtures), 4);
 }
 
 } // namespace bjhstoredoptions

@@ -164,28 +164,18 @@ TEST(DFTStoredOptions, EachStoredVersionReadsToItsDumpAndWritesItsBytes)
 // The options' XML of each record, kept beside it.
 TEST(DFTStoredOptions, ExportedOptionsXmlIsKept)
 {
-    const std::string dir = POROSA_MICROPORE_STORED_OPTIONS_DIR;
-    for (const SFixture& f : kFixtures) {
-        SCOPED_TRACE(f.name);
-        std::unique_ptr<CReportType> type = f.make();
-        std::istringstream is(storedoptions::ReadBytes(dir + "/" + f.name + ".bin"));
-        ASSERT_TRUE(type->Read(is));
-        pugi::xml_document doc;
-        pugi::xml_node root = doc.append_child("root");
-        root.append_child("reportOptions");
-        static_cast<const CDFTReportType&>(*type).WriteOptionsXml(root, u"N2");
-        std::ostringstream xml;
-        doc.save(xml, "  ");
-        const std::string file = dir + "/" + f.name + ".xml";
-        if (storedoptions::Updating())
-            storedoptions::WriteBytes(file, xml.str());
-        EXPECT_EQ(xml.str(), storedoptions::ReadBytes(file));
-    }
+    EXPECT_GT(storedoptions::ExpectExportedOptionsXmlIsKept(POROSA_MICROPORE_STORED_OPTIONS_DIR, kFixtures, u"N2"), 0);
 }
 
 TEST(DFTStoredOptions, DefaultsAreTheFreshTypes)
 {
     storedoptions::ExpectDefaultsAreTheFreshTypes(POROSA_MICROPORE_STORED_OPTIONS_DIR, kFixtures);
+}
+
+// A fresh type of each id writes the defaults kept as its record.
+TEST(DFTStoredOptions, AFreshTypeWritesTheKeptDefaults)
+{
+    EXPECT_EQ(storedoptions::ExpectFreshTypesWriteTheKeptDefaults(POROSA_MICROPORE_STORED_OPTIONS_DIR, kFixtures), 3);
 }
 
 } // namespace dftstoredoptions

@@ -263,34 +263,18 @@ TEST(MicroporeStoredOptions, EachStoredVersionReadsToItsDumpAndWritesItsBytes)
 // adsorptive the physical-parameter table has, kept beside the record.
 TEST(MicroporeStoredOptions, ExportedOptionsXmlIsKept)
 {
-    const std::string dir = POROSA_MICROPORE_STORED_OPTIONS_DIR;
-    int exported = 0;
-    for (const SFixture& f : kFixtures) {
-        SCOPED_TRACE(f.name);
-        std::unique_ptr<CReportType> type = f.make();
-        const auto* source = dynamic_cast<const IReportOptionsXmlSource*>(type.get());
-        if (!source)
-            continue;
-        std::istringstream is(storedoptions::ReadBytes(dir + "/" + f.name + ".bin"));
-        ASSERT_TRUE(type->Read(is));
-        pugi::xml_document doc;
-        pugi::xml_node root = doc.append_child("root");
-        root.append_child("reportOptions");
-        source->WriteOptionsXml(root, u"Ar");
-        std::ostringstream xml;
-        doc.save(xml, "  ");
-        const std::string file = dir + "/" + f.name + ".xml";
-        if (storedoptions::Updating())
-            storedoptions::WriteBytes(file, xml.str());
-        EXPECT_EQ(xml.str(), storedoptions::ReadBytes(file));
-        ++exported;
-    }
-    EXPECT_GT(exported, 0);
+    EXPECT_GT(storedoptions::ExpectExportedOptionsXmlIsKept(POROSA_MICROPORE_STORED_OPTIONS_DIR, kFixtures, u"Ar"), 0);
 }
 
 TEST(MicroporeStoredOptions, DefaultsAreTheFreshTypes)
 {
     storedoptions::ExpectDefaultsAreTheFreshTypes(POROSA_MICROPORE_STORED_OPTIONS_DIR, kFixtures);
+}
+
+// A fresh type of each id writes the defaults kept as its record.
+TEST(MicroporeStoredOptions, AFreshTypeWritesTheKeptDefaults)
+{
+    EXPECT_EQ(storedoptions::ExpectFreshTypesWriteTheKeptDefaults(POROSA_MICROPORE_STORED_OPTIONS_DIR, kFixtures), 3);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 
 #include "foundation/CStr.h"
 #include "reports/framework/CReportType.h"
@@ -47,6 +48,29 @@ inline void ExpectRowAgreesWithItsIdAndMakesItsType(const SDeclaredTypeMaker& ma
     EXPECT_EQ(standIn.GetEditorTemplateId(), row.standInTemplate);
     EXPECT_EQ(standIn.GetAvailabilitySwitch(), row.availabilitySwitch);
     EXPECT_EQ(standIn.IsDataReduction(), row.dataReduction);
+}
+
+// Once its family is installed, the report list makes the maker's class for
+// its id, answering the row's texts, page and data-reduction flag. The
+// listed type, for a family's own checks (null when none is made).
+inline std::unique_ptr<CReportType> ExpectTheReportListMakesIt(const SDeclaredTypeMaker& maker)
+{
+    const SReportTypeRow& row = *maker.row;
+    SCOPED_TRACE(row.reportId);
+    std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row.reportId);
+    if (!listed) {
+        ADD_FAILURE() << "the report list makes no type";
+        return listed;
+    }
+    const std::unique_ptr<CReportType> made = maker.make(nullptr);
+    const CReportType& listedType = *listed;
+    const CReportType& madeType = *made;
+    EXPECT_EQ(typeid(listedType), typeid(madeType));
+    EXPECT_EQ(listed->GetClassText(), CStr(row.classText));
+    EXPECT_EQ(listed->GetDisplayName(), CStr(row.displayNameText));
+    EXPECT_EQ(listed->GetEditorTemplateId(), row.editorTemplate);
+    EXPECT_EQ(listed->IsDataReduction(), row.dataReduction);
+    return listed;
 }
 
 } // namespace declaredrows

@@ -21,13 +21,7 @@ TEST(IsothermFamilyDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMa
     ASSERT_EQ(IsothermFamilyMakers().size(), 6u);
     for (const SDeclaredTypeMaker& maker : IsothermFamilyMakers()) {
         declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(maker);
-        const SReportTypeRow* row = maker.row;
-        const std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row->reportId);
-        ASSERT_NE(listed, nullptr);
-        EXPECT_EQ(listed->GetClassText(), CStr(row->classText));
-        EXPECT_EQ(listed->GetDisplayName(), CStr(row->displayNameText));
-        EXPECT_EQ(listed->IsDataReduction(), row->dataReduction);
-        EXPECT_EQ(listed->GetEditorTemplateId(), row->editorTemplate);
+        declaredrows::ExpectTheReportListMakesIt(maker);
     }
     // Put the stand-ins back for the other tests of this program.
     for (const SDeclaredTypeMaker& maker : IsothermFamilyMakers())

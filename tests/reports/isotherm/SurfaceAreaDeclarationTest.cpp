@@ -20,14 +20,7 @@ TEST(SurfaceAreaDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMakes
     InstallSurfaceAreaReportTypes();
     for (const SDeclaredTypeMaker& maker : kDeclaredTypeMakers<CBETReportType, CLangmuirReportType>) {
         declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(maker);
-        const SReportTypeRow* row = maker.row;
-        const std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row->reportId);
-        ASSERT_NE(listed, nullptr);
-        const std::unique_ptr<CReportType> made = maker.make(nullptr);
-        const CReportType& listedType = *listed;
-        const CReportType& madeType = *made;
-        EXPECT_EQ(typeid(listedType), typeid(madeType));
-        EXPECT_EQ(listed->GetDisplayName(), CStr(row->displayNameText));
+        declaredrows::ExpectTheReportListMakesIt(maker);
     }
 }
 

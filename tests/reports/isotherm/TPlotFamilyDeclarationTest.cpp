@@ -22,15 +22,7 @@ TEST(TPlotFamilyDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMakes
     InstallIsothermReportTypes();
     for (const SDeclaredTypeMaker& maker : kDeclaredTypeMakers<CTPlotReportType, CAlphaSReportType, CFPlotReportType>) {
         declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(maker);
-        const SReportTypeRow* row = maker.row;
-        const std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row->reportId);
-        ASSERT_NE(listed, nullptr);
-        const std::unique_ptr<CReportType> made = maker.make(nullptr);
-        const CReportType& listedType = *listed;
-        const CReportType& madeType = *made;
-        EXPECT_EQ(typeid(listedType), typeid(madeType));
-        EXPECT_EQ(listed->GetClassText(), CStr(row->classText));
-        EXPECT_EQ(listed->GetDisplayName(), CStr(row->displayNameText));
+        declaredrows::ExpectTheReportListMakesIt(maker);
     }
 }
 

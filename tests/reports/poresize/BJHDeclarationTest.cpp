@@ -21,10 +21,7 @@ TEST(BJHDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMakes)
          kDeclaredTypeMakers<CBJHAdReportType, CBJHDesReportType, CDHAdReportType, CDHDesReportType>) {
         declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(maker);
         const SReportTypeRow* row = maker.row;
-        const std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row->reportId);
-        ASSERT_NE(listed, nullptr);
-        EXPECT_EQ(listed->GetClassText(), CStr(row->classText));
-        EXPECT_EQ(listed->GetDisplayName(), CStr(row->displayNameText));
+        const std::unique_ptr<CReportType> listed = declaredrows::ExpectTheReportListMakesIt(maker);
         const auto* type = dynamic_cast<const CBJHBaseReportType*>(listed.get());
         ASSERT_NE(type, nullptr);
         const bool bjh = row->reportId == ReportID::kBJHAdsorption || row->reportId == ReportID::kBJHDesorption;

@@ -20,12 +20,7 @@ TEST(DFTDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMakes)
     for (const SDeclaredTypeMaker& maker :
          kDeclaredTypeMakers<CDFTPoreSizeReportType, CDFTSurfaceEnergyReportType, CDFTDualModelReportType>) {
         declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(maker);
-        const SReportTypeRow* row = maker.row;
-        const std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row->reportId);
-        ASSERT_NE(listed, nullptr);
-        EXPECT_EQ(listed->GetClassText(), CStr(row->classText));
-        EXPECT_EQ(listed->GetDisplayName(), CStr(row->displayNameText));
-        EXPECT_EQ(listed->GetEditorTemplateId(), row->editorTemplate);
+        declaredrows::ExpectTheReportListMakesIt(maker);
     }
 }
 

@@ -22,11 +22,7 @@ TEST(MicroporeDeclaration, EachRowAgreesWithItsIdAndIsTheOneTheReportListMakes)
     for (const SDeclaredTypeMaker& maker :
          kDeclaredTypeMakers<CHKReportType, CDubininReportType, CMPMethodReportType>) {
         declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(maker);
-        const SReportTypeRow* row = maker.row;
-        const std::unique_ptr<CReportType> listed = MakeGasAdsReportType(row->reportId);
-        ASSERT_NE(listed, nullptr);
-        EXPECT_EQ(listed->GetClassText(), CStr(row->classText));
-        EXPECT_EQ(listed->GetDisplayName(), CStr(row->displayNameText));
+        declaredrows::ExpectTheReportListMakesIt(maker);
     }
 }
 

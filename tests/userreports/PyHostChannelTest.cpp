@@ -142,7 +142,10 @@ TEST_F(PyHostChannel, AHelperThatEndedIsReplacedEvenWhenAnotherProcessHoldsItsCh
     // with a forged reply of the right number: only the helper's own end
     // tells the program that the channel is no longer the helper's. The
     // kill waits until the program has taken the first answer, so a slow
-    // machine cannot make that answer arrive after the helper's end.
+    // machine cannot make that answer arrive after the helper's end. The
+    // helper that replaces it runs the same script but starts no such
+    // process (the first one has left its mark), so its answer is not cut
+    // short by a kill racing the program's look at its end.
     pywire::SReply forged;
     forged.summaries.push_back(pywire::SSummary{"forged", {pywire::SSection{"s", {{"l", "forged"}}}}});
     test::WriteFileBytes(m_folder.File("forged"), pywire::EncodeReply(forged));
@@ -155,7 +158,9 @@ TEST_F(PyHostChannel, AHelperThatEndedIsReplacedEvenWhenAnotherProcessHoldsItsCh
                          m_folder.File("forged") +
                          "', 'rb').read()\n"
                          "    helper = os.getpid()\n"
-                         "    if os.fork() == 0:\n"
+                         "    if not os.path.exists('" +
+                         marker +
+                         "') and os.fork() == 0:\n"
                          "        os.setsid()\n"
                          "        end = time.time() + 30\n"
                          "        while not os.path.exists('" +

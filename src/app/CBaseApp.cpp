@@ -20,8 +20,11 @@
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
+#include "platform/os/InstanceBell.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/SystemLocale.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
 
 #include <sys/stat.h>
 
@@ -161,10 +164,25 @@ bool CBaseApp::InitInstance()
         CUserMessage::LogText(crashText);
 
     m_instance = std::make_unique<os::CInstanceLock>();
+    const std::string bell = os::CInstanceBell::PathIn(os::GetDataRoot());
     if (m_instance->Acquire(InstanceName(os::GetProgramName())) == os::CInstanceLock::kAlreadyRunning) {
         m_instance.reset();
+        // The running program is asked to bring its window forward, where
+        // the system lets it; this start then says why it ends.
+        os::CInstanceBell::Ring(bell);
         ShowStartFailure(CStr(kMsgSecondInstance));
         return false;
+    }
+    // Everything the program keeps lives in its data root, the toolkit's
+    // own dialog state too (the file dialogs' history of folders).
+    if (ui::HasApplication())
+        ui::KeepToolkitSettingsIn(os::GetDataRoot());
+    // The holder of the lock listens for the later starts' rings (a program
+    // with windows only: there is a window to bring forward).
+    if (m_instance->IsHeld() && ui::HasApplication()) {
+        m_bell = std::make_unique<os::CInstanceBell>();
+        if (!m_bell->Listen(bell, [] { ui::BringMainWindowForward(); }))
+            m_bell.reset();
     }
     // A lock that could not be made at all (a read-only data root) does not
     // stop the program; the settings and documents report their own errors.
@@ -367,6 +385,7 @@ void CBaseApp::DeleteDefaults()
 
 void CBaseApp::ReleaseInstance()
 {
+    m_bell.reset();
     m_instance.reset();
 }
 

@@ -44,6 +44,7 @@ class CMenuFileSubsystemUi;
 class IMainFrame;
 
 namespace os {
+class CInstanceBell;
 class CInstanceLock;
 class CSettingsSaveBatch;
 class IEventLoop;
@@ -161,6 +162,8 @@ private:
     void ReleaseInstance();
 
     std::unique_ptr<os::CInstanceLock> m_instance;
+    // Where later starts on the data root ring for the main window.
+    std::unique_ptr<os::CInstanceBell> m_bell;
     std::unique_ptr<os::CSettingsSaveBatch> m_exitSettings;
     std::unique_ptr<CDefaults> m_defaults;
     std::unique_ptr<IMainFrame> m_mainFrame;

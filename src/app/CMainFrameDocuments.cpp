@@ -676,11 +676,11 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         return 1;
     }
     // A part saved as a file of its own (the report options as "*.RPO") is
-    // a copy; the document's frame gives way to the saved file's frame only
-    // when it holds nothing unsaved. With changes it stays beside the new
-    // frame, still to be saved: replacing it closed it without a question,
-    // and the changes of the document went with it.
-    const bool keepsFrame = !ownType && container->IsModified();
+    // a copy: the document's frame stays, beside the saved file's frame.
+    // The sample is what the user works on; replacing its frame by the
+    // part's left the user in another document (and, with changes, closed
+    // it without a question).
+    const bool keepsFrame = !ownType;
     bool replaced = false;
     if (switchFrame && !document->IsDefaultDocument()) {
         // A document of the saved type is opened from the saved file. The
@@ -843,8 +843,16 @@ int CMainFrameBase::OnExport(zEvent*)
         if (const auto* sample = dynamic_cast<const CSampleBase*>(GetDocumentOf(active));
             sample && sample->GetStatus() != 0)
             start = sample->GetFileSpec();
+    // An export is neither an open nor a save: the folder of the files it
+    // lists is not where the next sample goes (picking the default sample
+    // in the data root made the data root the samples folder).
+    CFileSelectorInfo* samplesFolder = GetFileSubsystem() ? &GetFileSubsystem()->GetSelectorInfo(kDirSamples) : nullptr;
+    const CStr samplesBefore = samplesFolder ? samplesFolder->GetFolder() : CStr();
     std::vector<CFileSpec> chosen;
-    if (!ChooseFiles(params, start, kDirSamples, chosen))
+    const bool picked = ChooseFiles(params, start, kDirSamples, chosen);
+    if (samplesFolder && samplesFolder->GetFolder() != samplesBefore)
+        samplesFolder->SetFolder(samplesBefore);
+    if (!picked)
         return 1;
     std::map<std::int32_t, std::vector<CFileSpec>> byGroup;
     std::vector<CFileSpec> skipped;

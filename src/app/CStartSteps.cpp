@@ -264,11 +264,11 @@ void CStartSteps::OpenFiles() const
 int CStartSteps::Run(os::IEventLoop& loop)
 {
     // The program's own start made one when it runs steps; a caller that
-    // runs them without gets one for the steps.
+    // runs them without gets one for the steps. Files alone are the user's.
     std::optional<CScriptedRun> own;
-    if (!CScriptedRun::Current())
+    if (IsScripted() && !CScriptedRun::Current())
         own.emplace();
-    CScriptedRun& scripted = *CScriptedRun::Current();
+    CScriptedRun* scripted = IsScripted() ? CScriptedRun::Current() : nullptr;
     OpenFiles();
     int code = 0;
     for (const SStep& step : m_steps) {
@@ -301,11 +301,11 @@ int CStartSteps::Run(os::IEventLoop& loop)
             break;
         case EKind::Quit: {
             CMainFrameBase* frame = GetMainFrameBase();
-            if (!frame)
+            if (!frame || !scripted)
                 return code;
-            scripted.BeginQuit(step.path == "save" ? kAnswerYes : kAnswerNo);
+            scripted->BeginQuit(step.path == "save" ? kAnswerYes : kAnswerNo);
             const bool closed = frame->OnClose();
-            const std::vector<CStr> questions = scripted.EndQuit();
+            const std::vector<CStr> questions = scripted->EndQuit();
             // A plain quit that had to answer for the user (changes left
             // unsaved) ends the run as failed and says what it answered.
             if (step.path.empty() && !questions.empty()) {
@@ -313,7 +313,7 @@ int CStartSteps::Run(os::IEventLoop& loop)
                     TellScriptedRun((FormatFromResource(kTextQuitAnswered) % question).Str());
                 code = 1;
             }
-            if (scripted.Failed())
+            if (scripted->Failed())
                 code = 1;
             if (closed)
                 return code;
@@ -333,7 +333,7 @@ int CStartSteps::Run(os::IEventLoop& loop)
         }
     }
     const int ran = loop.Run();
-    if (scripted.Failed())
+    if (scripted && scripted->Failed())
         code = 1;
     return code != 0 ? code : ran;
 }

@@ -30,7 +30,8 @@
 // "pdf=PATH" writes the reports of the last report window as a PDF file,
 // as its Save As does. A step that cannot be carried out is logged and
 // makes the run end with 1 (the later steps still run). No box waits for a
-// click during the run (CScriptedRun below).
+// click during the run (CScriptedRun below). Files named without
+// "--steps" make no scripted run: the user works with them.
 
 #include "foundation/CStr.h"
 #include "foundation/EMessageKind.h"
@@ -105,11 +106,15 @@ public:
     const std::vector<SStep>& GetSteps() const { return m_steps; }
     const std::vector<std::string>& GetFiles() const { return m_files; }
     bool IsEmpty() const { return m_files.empty() && m_steps.empty(); }
+    // Only steps make a run scripted: files named alone open as File > Open
+    // opens them, and the user at the program answers its questions.
+    bool IsScripted() const { return !m_steps.empty(); }
 
     // Opens the named files in the main frame, as File > Open opens them.
     void OpenFiles() const;
     // Opens the files and runs the steps on the loop; then, unless a quit
-    // ended the program, runs the loop until the main window closes.
+    // ended the program, runs the loop until the main window closes. Only
+    // with steps does nobody answer the program's boxes (CScriptedRun).
     // Answers the exit code: 0, or 1 when a picture could not be saved
     // (the program then still runs to its end).
     int Run(os::IEventLoop& loop);

@@ -14,9 +14,12 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -42,6 +45,7 @@ constexpr std::int32_t kOtherFamilySampleKind = 501;
 constexpr int kTextCreateFile = 1501;
 constexpr int kTextFileMissing = 1504;
 constexpr int kTextOverwriteRefused = 1503;
+constexpr int kTextReplaceFile = 1502;
 constexpr int kSelectorTextStatusRefused = 1523;
 constexpr int kSelectorTextFolderNotAllowed = 3690;
 constexpr int kTextAllFiles = 1378;
@@ -125,6 +129,13 @@ public:
     {
         accepted.clear();
         const QStringList files = selectedFiles();
+        const bool saving = acceptMode() == QFileDialog::AcceptSave && fileMode() != QFileDialog::Directory;
+        // A folder's name typed into a save dialog opens that folder, as
+        // the toolkit does.
+        if (saving && files.size() == 1 && QFileInfo(files.front()).isDir()) {
+            QFileDialog::accept();
+            return;
+        }
         for (const QString& f : files) {
             CFileSpec path(FromQ(f));
             if (fileMode() != QFileDialog::Directory) {
@@ -138,6 +149,13 @@ public:
             accepted.push_back(path.GetFullPath());
         }
         StoreColumnLayout(this);
+        // A save was asked about replacing the file it writes, by its name
+        // as completed (CheckChoice); the toolkit's own question would ask
+        // about the name as typed, which is not always the file written.
+        if (saving) {
+            QDialog::accept();
+            return;
+        }
         // A name that is not there yet, which the user agreed to create
         // (the question of CheckChoice): the toolkit's own check of a
         // multi-selection dialog would refuse it ("File not found").
@@ -484,9 +502,18 @@ bool CFileSelector::CheckChoice(const CFileSpec& path)
             return false;
         }
     }
-    if (m_params.IsSaveType() && path.FileExists() && !m_params.allowOverwrite) {
-        CUserMessage::ShowError(SelectorFormatted(kTextOverwriteRefused, path.GetFileName()));
-        return false;
+    if (m_params.IsSaveType() && path.FileExists()) {
+        if (!m_params.allowOverwrite) {
+            CUserMessage::ShowError(SelectorFormatted(kTextOverwriteRefused, path.GetFileName()));
+            return false;
+        }
+        // Asked of the name that will be written: a typed name the dialog
+        // completed ("Carbon 1.5g" saved as "Carbon 1.5g.SMP") replaced an
+        // existing file without a word.
+        CUserMessage question;
+        question.AskYesNo(SelectorFormatted(kTextReplaceFile, path.GetFileName()));
+        if (!question.IsYes())
+            return false;
     }
     return true;
 }
@@ -505,6 +532,22 @@ void CFileSelector::AdoptTypeOfResult(const CFileSpec& path)
             return;
         }
     }
+}
+
+CStr CFileSelector::FolderOfType(int index) const
+{
+    const auto& entries = m_rules.GetFilters().GetEntries();
+    CFileSubsystem* fs = GetFileSubsystem();
+    if (!fs || index < 1 || index > static_cast<int>(entries.size()))
+        return CStr();
+    CStr pattern = entries[static_cast<std::size_t>(index - 1)].pattern;
+    if (const int semicolon = pattern.FindChar(u';'); semicolon >= 0)
+        pattern = pattern.Left(semicolon);
+    pattern.Trim();
+    const std::int32_t kind = CFileTypeData::FindFileTypeDataByPattern(pattern).kind;
+    const std::int32_t folderKind = kind != 0 ? CFileTypeData::GetDirectoryKindOfFileKind(kind)
+                                              : CFileTypeData::kNoDirectoryKind;
+    return folderKind == CFileTypeData::kNoDirectoryKind ? CStr() : fs->GetSelectorInfo(folderKind).GetFolder();
 }
 
 void CFileSelector::OnTypeChange(int index)
@@ -587,6 +630,8 @@ void* CFileSelector::CreateToolkitDialog()
     };
     followDefaultExtension();
 
+    // The folder the dialog shows for the type chosen in it.
+    auto typeFolder = std::make_shared<QString>();
     if (!m_params.IsFolderType() && m_params.type != 10) {
         QStringList filters;
         for (const auto& e : m_rules.GetFilters().GetEntries())
@@ -595,10 +640,23 @@ void* CFileSelector::CreateToolkitDialog()
         const int index = m_rules.GetFilters().GetDefaultTypeIndex();
         if (index >= 1 && index <= filters.size())
             dlg->selectNameFilter(filters[index - 1]);
+        // A save dialog follows the chosen type into its kind's folder (a
+        // sample's report options saved as a file of their own go where
+        // Options from file looks for them), unless the user went to another
+        // folder; the type it opened with goes back to the folder it opened in.
+        const int openedWith = index;
         QObject::connect(dlg, &QFileDialog::filterSelected, dlg,
-                         [this, filters, followDefaultExtension](const QString& chosen) {
-                             OnTypeChange(static_cast<int>(filters.indexOf(chosen)) + 1);
+                         [this, dlg, filters, followDefaultExtension, typeFolder, openedWith](const QString& chosen) {
+                             const int type = static_cast<int>(filters.indexOf(chosen)) + 1;
+                             OnTypeChange(type);
                              followDefaultExtension();
+                             if (!m_params.IsSaveType() || dlg->directory().absolutePath() != *typeFolder)
+                                 return;
+                             const CStr folder = type == openedWith ? m_startFolder : FolderOfType(type);
+                             if (folder.IsEmpty() || !QDir(ToQ(folder)).exists())
+                                 return;
+                             dlg->setDirectory(ToQ(folder));
+                             *typeFolder = dlg->directory().absolutePath();
                          });
     }
     // The item filter: open dialogs of type 3 and above, except 10.
@@ -629,6 +687,8 @@ void* CFileSelector::CreateToolkitDialog()
     dlg->setViewMode(QFileDialog::Detail);
     dlg->setDirectory(dir);
     dlg->SetLastAllowed(dir);
+    m_startFolder = FromQ(dlg->directory().absolutePath());
+    *typeFolder = dlg->directory().absolutePath();
     // The later places serve platforms with libraries, whose libraries stand
     // for the kinds' folders; without them the earlier places name those
     // folders themselves.

@@ -97,7 +97,9 @@ public:
     // The check of one chosen path before the dialog closes (missing folder,
     // type not offered, foreign group, missing file, refused status, folder
     // outside the allowed roots, refused overwrite); true accepts it. Each
-    // refusal shows its message.
+    // refusal shows its message. A save dialog's path that names an existing
+    // file asks whether to replace it (the path as completed, which is the
+    // file written); No refuses it.
     bool CheckChoice(const CFileSpec& path);
     // A typed name without extension gets the default one; a name whose
     // extension is not offered gets it appended ("a.txt" -> "a.txt.SMP").
@@ -106,6 +108,10 @@ public:
     // becomes the default extension ("all files" counts as the sample type,
     // a combined type as its first pattern), and the settings follow it.
     void OnTypeChange(int index);
+    // The folder of the file kind of the type at the index (from 1), where a
+    // save dialog goes when that type is chosen; empty when the kind has no
+    // folder of its own.
+    CStr FolderOfType(int index) const;
     // The per-kind settings follow the type of a chosen file.
     void AdoptTypeOfResult(const CFileSpec& path);
 
@@ -149,6 +155,8 @@ private:
     CFileSelectRules m_rules;
     CFileSpec m_initialPath;
     CStr m_folder;
+    // The folder the toolkit dialog opened in.
+    CStr m_startFolder;
     // The library of the kind the dialog offers (11: none): its folders lead
     // the dialog's places.
     std::int32_t m_shownLibrary = 11;

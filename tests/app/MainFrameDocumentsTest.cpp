@@ -142,9 +142,8 @@ TEST_F(MainFrameDocuments, SaveAsSavesThePartOfTheChosenTypeInAFrameBesideTheSam
     EXPECT_FALSE(sampleFrame->IsModified());
 
     // A conditions file from a changed sample: the sample's conditions part
-    // alone, result 3 (the sample's frame stays open, its changes unsaved:
-    // giving way would close it without a question); a frame shows the new
-    // file as a conditions document beside it.
+    // alone, result 3 (the sample's frame stays open, its changes unsaved);
+    // a frame shows the new file as a conditions document beside it.
     sampleFrame->SetDataModified(true);
     m_frame->saveAsPath = Path("b.ANC");
     EXPECT_EQ(m_frame->SaveContainerAs(sampleFrame, true), 3);
@@ -157,14 +156,15 @@ TEST_F(MainFrameDocuments, SaveAsSavesThePartOfTheChosenTypeInAFrameBesideTheSam
     // The sample stays with its own file.
     EXPECT_EQ(m_frame->FindContainerByFile(Path("a.SMP")), sampleFrame);
 
-    // With nothing unsaved the sample's frame gives way to the new file's
-    // frame: result 2, on which File > Save As closes it.
+    // With nothing unsaved too: the sample is what the user works on, its
+    // frame stays beside the part's (result 3).
     sampleFrame->SetDataModified(false);
     m_frame->saveAsPath = Path("c.ANC");
-    EXPECT_EQ(m_frame->SaveContainerAs(sampleFrame, true), 2);
+    EXPECT_EQ(m_frame->SaveContainerAs(sampleFrame, true), 3);
     EXPECT_EQ(TextIn("c.ANC", 302), "sample a conditions");
     ASSERT_NE(m_frame->FindContainerByFile(Path("c.ANC")), nullptr);
     EXPECT_TRUE(m_frame->GetDocumentOf(m_frame->FindContainerByFile(Path("c.ANC")))->IsSubsetType(302));
+    EXPECT_EQ(m_frame->FindContainerByFile(Path("a.SMP")), sampleFrame);
 
     // The file of a kind's default document is refused with message 1772.
     MakeSample("default.SMP", "defaults");

@@ -1,5 +1,7 @@
 // The "--steps" list of scripted runs of the main window.
 #include "app/CStartSteps.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,28 @@ TEST(StartSteps, ListsAreReadInOrderAndABadStepRefusesTheWholeList)
     for (const char* other : {"quit=", "quit=yes", "quit=Save"}) {
         EXPECT_FALSE(steps.Parse(other, bad)) << other;
         EXPECT_EQ(bad, other);
+    }
+}
+
+// Only steps make a scripted run: files named alone ("porosa FILE", a file
+// manager's start) leave the program's questions to the user.
+TEST(StartSteps, FilesAloneMakeNoScriptedRunAndStepsDo)
+{
+    for (const bool withSteps : {false, true}) {
+        SCOPED_TRACE(withSteps ? "files and steps" : "files alone");
+        os::CSteppedClock clock;
+        os::CTestEventLoop loop(clock);
+        CStartSteps steps;
+        steps.SetFiles({"/nonexistent-porosa-folder/SAMPLE.SMP"});
+        std::string bad;
+        if (withSteps)
+            ASSERT_TRUE(steps.Parse("wait=0", bad));
+        EXPECT_EQ(steps.IsScripted(), withSteps);
+        int answered = -1;
+        loop.Post([&answered] { answered = CScriptedRun::Current() != nullptr ? 1 : 0; });
+        steps.Run(loop);
+        EXPECT_EQ(answered, withSteps ? 1 : 0);
+        EXPECT_EQ(CScriptedRun::Current(), nullptr);
     }
 }
 

@@ -417,4 +417,66 @@ TEST(FileSelector, ASavedNameTakesTheExtensionOfTheChosenType)
     }
 }
 
+// A save asks before it replaces the file it writes, named as the dialog
+// completed it: "Carbon 1.5g" (an extension the dialog does not offer) is
+// saved as "Carbon 1.5g.SMP", which the toolkit's own check of the typed
+// name never saw. No keeps the dialog open; one question, never a second
+// of the toolkit's; a new name asks nothing.
+TEST(FileSelector, ASaveAsksBeforeReplacingTheFileItWritesUnderItsCompletedName)
+{
+    test::EnsureQtApp();
+    test::CFakeMessagePresenter presenter;
+    test::TempDir dir("porosa-save-replace");
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("Carbon 1.5g.SMP"), "earlier"));
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("abc.SMP"), "earlier"));
+    struct Case {
+        const char* typed;
+        int answer;
+        const char* asked; // the file the question names; none: no question
+        bool chosen;
+    };
+    for (const Case& c : {Case{"Carbon 1.5g", kAnswerNo, "Carbon 1.5g.SMP", false},
+                          Case{"Carbon 1.5g", kAnswerYes, "Carbon 1.5g.SMP", true},
+                          Case{"abc.SMP", kAnswerYes, "abc.SMP", true}, Case{"new 2.5g", kAnswerYes, nullptr, true}}) {
+        SCOPED_TRACE(testing::Message() << c.typed << ", answer " << c.answer);
+        presenter.boxes.clear();
+        presenter.defaultAnswer = c.answer;
+        SFileSelectParams params(2);
+        CFileSelector sel(params, CFileSpec(CStr::FromUtf8(dir.File("x.SMP"))));
+        sel.AddFileTypeFilter(CFileTypeData::FindFileTypeDataByPattern(u"*.SMP"_s).kind);
+        int toolkitBoxes = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&toolkitBoxes]() {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++toolkitBoxes;
+                box->reject();
+            }
+        });
+        closer.start(5);
+        QTimer::singleShot(0, [&c]() {
+            QFileDialog* dlg = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                    dlg = d;
+            ASSERT_NE(dlg, nullptr);
+            if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QString::fromUtf8(c.typed));
+            static_cast<QDialog*>(dlg)->accept(); // the Save button
+            if (dlg->isVisible())
+                dlg->reject(); // stayed open: the user cancels
+        });
+        EXPECT_EQ(sel.Run(), c.chosen);
+        EXPECT_EQ(toolkitBoxes, 0);
+        if (c.asked) {
+            ASSERT_EQ(presenter.boxes.size(), 1u);
+            EXPECT_EQ(presenter.boxes.front().text.ToUtf8(),
+                      (CFormat(CStr(1502)) % CStr::FromUtf8(c.asked)).Str().ToUtf8());
+        } else {
+            EXPECT_TRUE(presenter.boxes.empty());
+        }
+        if (c.chosen)
+            EXPECT_EQ(sel.GetSelectedFile().ToUtf8(), dir.File(c.asked ? c.asked : "new 2.5g.SMP"));
+    }
+}
+
 } // namespace

@@ -622,3 +622,96 @@ TEST(ProgramExport, TheIsothermOptionsFollowTheHeadingsChoice)
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
 }
+
+// An export is neither an open nor a save: the default sample picked in
+// File > Export's chooser (it lives in the data root) leaves the samples
+// folder, where File > New Sample puts the next sample, as it was.
+TEST(ProgramExport, AFileChosenForAnExportLeavesTheSamplesFolderAsItWas)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const CStr samples = files->GetSelectorInfo(kExportDirSamples).GetFolder();
+        const std::string defaults = os::GetDataRoot() + "/porosa.SMP";
+        ASSERT_TRUE(std::filesystem::exists(defaults));
+        int asked = 0;
+        SetExportOptionsRunner([&asked](CExportOptionsEditor&) {
+            ++asked;
+            return false; // the user cancels the options
+        });
+        answers.paths.push_back(defaults);
+        frame->OnCommand(CMainFrameBase::kCmdExport, 0);
+        progtest::Settle(loop);
+        SetExportOptionsRunner({});
+        EXPECT_EQ(asked, 1) << answers.ShownBoxes();
+        EXPECT_EQ(files->GetSelectorInfo(kExportDirSamples).GetFolder().ToUtf8(), samples.ToUtf8());
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// File > Export to a file replaces an earlier export of the sample only
+// after the user's Yes; No keeps it.
+TEST(ProgramExport, AnExportToAFileAsksBeforeItReplacesAnEarlierOne)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        const std::string samples = SampleFolder();
+        ASSERT_FALSE(samples.empty()) << "no file subsystem";
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        const std::string folder = samples + "/export";
+        os::CreateDirectories(folder);
+        // An earlier export is replaced only after the user's Yes: No keeps it.
+        {
+            const std::string earlier = folder + "/SYNTHETIC" + CStr(3746).ToUtf8() + ".TXT";
+            ASSERT_TRUE(test::WriteFileBytes(earlier, "kept"));
+            const std::string asked =
+                CStr(FormatFromResource(1502) % CStr::FromUtf8("SYNTHETIC" + CStr(3746).ToUtf8() + ".TXT")).ToUtf8();
+            for (const bool yes : {false, true}) {
+                SCOPED_TRACE(yes ? "Yes" : "No");
+                int questions = 0;
+                answers.handler = [&](QDialog& dialog) {
+                    bool isQuestion = false;
+                    for (const QLabel* label : dialog.findChildren<QLabel*>())
+                        isQuestion = isQuestion || label->text().toStdString().find(asked) != std::string::npos;
+                    if (!isQuestion)
+                        return false;
+                    ++questions;
+                    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                        if (b->text().remove('&') == (yes ? "Yes" : "No")) {
+                            b->click();
+                            return true;
+                        }
+                    return false;
+                };
+                SetExportOptionsRunner([&](CExportOptionsEditor& editor) {
+                    CReportDest* dest = editor.GetDestinationEditor()->GetDestination();
+                    dest->SetDestination(kDestFile);
+                    dest->SetFileType(kFileText);
+                    dest->SetPath(CStr::FromUtf8(folder + "/*.TXT"));
+                    return editor.CanAccept();
+                });
+                answers.paths.push_back(samplePath);
+                frame->OnCommand(CMainFrameBase::kCmdExport, 0);
+                progtest::Settle(loop);
+                SetExportOptionsRunner({});
+                answers.handler = {};
+                EXPECT_EQ(questions, 1) << answers.ShownBoxes();
+                EXPECT_EQ(test::ReadFileBytes(earlier) == "kept", !yes);
+            }
+        }
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}

@@ -19,7 +19,11 @@
 #include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
 #include "foundation/BinaryIO.h"
+#include "reports/binding/CSampleReportOptions.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CLangmuirReportType.h"
+#include "sample/CGasAdsSample.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "support/TempDir.h"
@@ -480,6 +484,57 @@ TEST(ProgramFileCommands, TheSavedDefaultSampleKeepsTheDefaultSamplesMethodName)
         progtest::Settle(loop);
         EXPECT_FALSE(docFrame->IsModified()) << answers.ShownBoxes();
         EXPECT_EQ(defaults->GetSampleInfo()->GetSampleText(), CStr(1833));
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// Options > Default Sample > Report Options: what the user sets for each
+// report type (the Langmuir fit range, the BET line fit) and saves reaches
+// the samples File > New Sample makes from it, not only the selection.
+TEST(ProgramFileCommands, ANewSampleTakesTheDefaultSamplesOptionsOfEveryReportType)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const auto typesOf = [](CCoordSubset* document) {
+        auto* sample = dynamic_cast<CGasAdsSample*>(document);
+        auto* options = sample ? GetSamplePart<CSampleReportOptions>(*sample) : nullptr;
+        CReportListBase* list = options ? &options->GetOptions().GetReportList() : nullptr;
+        return std::make_pair(list ? list->FindReportAs<CBETReportType>(ReportID::kBET) : nullptr,
+                              list ? list->FindReportAs<CLangmuirReportType>(ReportID::kLangmuir) : nullptr);
+    };
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        frame->OnCommand(CMainFrameBase::kCmdDefaultDocument, 0);
+        progtest::Settle(loop);
+        ASSERT_EQ(frame->GetContainers().size(), 1u) << answers.ShownBoxes();
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->GetContainers().front());
+        ASSERT_NE(docFrame, nullptr);
+        const auto [bet, langmuir] = typesOf(frame->GetDocumentOf(docFrame));
+        ASSERT_NE(bet, nullptr);
+        ASSERT_NE(langmuir, nullptr);
+        ASSERT_NE(bet->GetFitLower(), 0.10);
+        ASSERT_NE(langmuir->GetFitUpper(), 228.0);
+        bet->SetFitRange(0.10, 0.25);
+        langmuir->SetFitRange(38.0, 228.0);
+        docFrame->SetModified(true);
+        frame->OnCommand(CMainFrameBase::kCmdSave, 0);
+        progtest::Settle(loop);
+        ASSERT_FALSE(docFrame->IsModified()) << answers.ShownBoxes();
+
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        ASSERT_EQ(frame->GetContainers().size(), 2u) << answers.ShownBoxes();
+        const auto [newBet, newLangmuir] = typesOf(frame->GetDocumentOf(frame->GetActiveContainer()));
+        ASSERT_NE(newBet, nullptr);
+        ASSERT_NE(newLangmuir, nullptr);
+        EXPECT_EQ(newBet->GetFitLower(), 0.10);
+        EXPECT_EQ(newBet->GetFitUpper(), 0.25);
+        EXPECT_EQ(newLangmuir->GetFitLower(), 38.0);
+        EXPECT_EQ(newLangmuir->GetFitUpper(), 228.0);
         answers.AnswerNoFromNowOn();
         ran = true;
     });

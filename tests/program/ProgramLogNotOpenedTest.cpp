@@ -6,7 +6,16 @@
 #include "foundation/CLogUI.h"
 #include "foundation/CLogger.h"
 #include "foundation/CStr.h"
+#include "app/CBaseApp.h"
+#include "foundation/CUserMessage.h"
+#include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
+#include "platform/os/EventLoop.h"
+#include "platform/os/InstanceBell.h"
+#include "platform/os/InstanceLock.h"
+#include "platform/ui/Windows.h"
+#include "support/ProgramTestLoop.h"
+#include "support/TestPaths.h"
 #include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -55,6 +64,47 @@ TEST(ProgramLogNotOpened, OnlyADesktopStartShowsWhichFileAndWhyBeforeItStops)
         // The box's window is not left installed for a program that is ending.
         EXPECT_EQ(GetLogUIPresenter(), nullptr);
     }
+}
+
+// A second start on a data root whose program runs ends, and says so in a
+// box (a desktop user reads no error output), after it rang the running
+// program's bell so that its window comes forward.
+TEST(ProgramLogNotOpened, ASecondStartOnTheDataRootShowsWhyItEndsAndCallsTheRunningProgram)
+{
+    test::EnsureQtApp();
+    const std::string previousRoot = os::GetDataRoot();
+    {
+        test::TempDir root("porosa-second-start");
+        os::SetDataRootOverride(root.Path());
+        std::string source = porosa_test::DataDir();
+        source.erase(source.rfind("/tests/"));
+        test::WriteFileBytes(os::GetSettingsFile().Path(), test::ReadFileBytes(source + "/resources/porosa.INI"));
+        os::GetSettingsFile().Reload();
+        ASSERT_TRUE(CUserMessage::OpenLog());
+        // The program running on the data root: its lock and its bell.
+        os::CInstanceLock running;
+        ASSERT_EQ(running.Acquire(CBaseApp::InstanceName(os::GetProgramName())), os::CInstanceLock::kAcquired);
+        int rings = 0;
+        os::CInstanceBell bell;
+        ASSERT_TRUE(bell.Listen(os::CInstanceBell::PathIn(root.Path()), [&rings] { ++rings; }));
+
+        test::CFakeMessagePresenter presenter;
+        SetLogUIPresenter(nullptr);
+        test::CProgramTestLoop loop;
+        SPorosaRunOptions options;
+        options.startFailureBoxes = &presenter;
+        options.windowedJob = [](os::IEventLoop&) { return 0; };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 1);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0].text.ToUtf8(), CStr(1000).ToUtf8());
+        EXPECT_EQ(presenter.boxes[0].kind, EMessageKind::Error);
+        for (int i = 0; i < 100 && rings == 0; ++i)
+            ui::ProcessEvents();
+        EXPECT_EQ(rings, 1) << "the running program was not called";
+        os::SetDataRootOverride(previousRoot);
+        os::GetSettingsFile().Reload();
+    }
+    EXPECT_EQ(GetLogUIPresenter(), nullptr);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "datafiles/DataFileFormat.h"
 #include "datafiles/DataFileMessages.h"
 #include "foundation/CFormat.h"
+#include "app/CStartSteps.h"
 #include "foundation/CLogUI.h"
 #include "platform/ui/MainWindow.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
@@ -519,6 +520,75 @@ TEST(ProgramOpenFiles, ASampleWithAnUnreadableSectionOpensSayingItShowsDefaults)
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdCloseAll, 0);
         progtest::Settle(loop);
         EXPECT_EQ(test::ReadFileBytes(path), bytes);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// "porosa FILE" (a file manager's start) is no scripted run: the file opens
+// as File > Open opens it and the program's questions go to the user. A
+// changed sample's Close asks whether to save it, and the user's Cancel
+// keeps it open; File > Open still shows its chooser.
+TEST(ProgramOpenFiles, AFileNamedAtStartOpensForTheUserWhoAnswersItsQuestions)
+{
+    progtest::CDialogAnswers answers;
+    std::string path;
+    bool ran = false;
+    const int code = progtest::RunProgram(
+        [&](os::CTestEventLoop& loop) {
+            progtest::Settle(loop);
+            EXPECT_EQ(CScriptedRun::Current(), nullptr) << "nobody answers for the user";
+            CMainFrameBase* frame = GetMainFrameBase();
+            CContainer* opened = frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(path)));
+            ASSERT_NE(opened, nullptr) << "the file named at start did not open";
+            frame->ActivateContainer(*opened);
+            auto* docFrame = dynamic_cast<CDocFrame*>(opened);
+            ASSERT_NE(docFrame, nullptr);
+            docFrame->SetModified(true);
+            answers.boxes.clear();
+            frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+            progtest::Settle(loop);
+            // "Save the changes to <the file's path>?", asked of the user.
+            const std::string asked = CStr(1710).ToUtf8();
+            EXPECT_TRUE(AnyHolds(answers.boxes, asked.substr(0, asked.find("%s")))) << answers.ShownBoxes();
+            EXPECT_TRUE(AnyHolds(answers.boxes, "SYNTHETIC.SMP?")) << answers.ShownBoxes();
+            EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))), opened)
+                << "the user's Cancel keeps the changed sample open";
+            const std::size_t choosers = answers.folders.size();
+            frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+            progtest::Settle(loop);
+            EXPECT_EQ(answers.folders.size(), choosers + 1) << "File > Open showed no chooser";
+            answers.AnswerNoFromNowOn();
+            ran = true;
+        },
+        {}, {},
+        [&](const std::string& root) {
+            path = root + "/data/SYNTHETIC.SMP";
+            std::filesystem::create_directories(root + "/data");
+            std::filesystem::copy_file(synth::FixturePath().NativePath(), path);
+            return std::vector<std::string>{path};
+        });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// The file dialog's own state (its history of folders, the last folder, its
+// column sizes) is kept in the data root, not in the toolkit's settings file
+// of the home folder, which every program and data root shares.
+TEST(ProgramOpenFiles, TheFileDialogsKeepTheirHistoryInTheDataRoot)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        const std::string kept = os::GetDataRoot() + "/QtProject.conf";
+        ASSERT_FALSE(std::filesystem::exists(kept));
+        SFileSelectParams params(3);
+        CFileSelector selector(params, CFileSpec(CStr::FromUtf8(os::GetDataRoot() + "/data/*.SMP")));
+        delete static_cast<QDialog*>(selector.CreateToolkitDialog()); // the dialog keeps its state as it goes
+        ASSERT_TRUE(std::filesystem::exists(kept)) << "the file dialog kept its state elsewhere";
+        EXPECT_NE(test::ReadFileBytes(kept).find("[FileDialog]"), std::string::npos);
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
 #include "app/CMainFrameBase.h"
+#include "platform/os/DataRoot.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "reports/viewer_ui/ReportPrintDialog.h"
@@ -59,6 +62,12 @@ TEST(ProgramReportPreview, PrintPreviewShowsThePagesPrintPrintsOfTheShownReports
 
         std::vector<CStr> chosen;
         int previewed = -1;
+        // Print in the preview proposes its PDF file in the working folder
+        // under the printer's document name: the data root's folder of
+        // reports and the report's title, not "print.pdf" in the home folder.
+        std::string workingFolder;
+        std::string documentName;
+        const std::string before = QDir::currentPath().toStdString();
         answers.handler = [&](QDialog& dialog) {
             if (auto* choice = qobject_cast<CReportPrintDialog*>(&dialog)) {
                 choice->accept();
@@ -66,6 +75,8 @@ TEST(ProgramReportPreview, PrintPreviewShowsThePagesPrintPrintsOfTheShownReports
                 return true;
             }
             if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+                workingFolder = QDir::currentPath().toStdString();
+                documentName = preview->printer()->docName().toStdString();
                 QApplication::processEvents();
                 if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
                     previewed = pages->pageCount();
@@ -82,6 +93,9 @@ TEST(ProgramReportPreview, PrintPreviewShowsThePagesPrintPrintsOfTheShownReports
         progtest::Settle(loop);
         EXPECT_EQ(chosen, shown);
         EXPECT_EQ(previewed, printed);
+        EXPECT_EQ(std::filesystem::path(workingFolder), std::filesystem::path(os::GetDataRoot()) / "data");
+        EXPECT_EQ(documentName, "SYNTHETIC.SMP") << document->GetTitle().ToUtf8();
+        EXPECT_EQ(QDir::currentPath().toStdString(), before) << "the working folder stayed changed";
 
         reports->GetListBar()->GetButton(CReportListBar::kClose)->click();
         progtest::Settle(loop);

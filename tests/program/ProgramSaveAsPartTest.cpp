@@ -1,8 +1,8 @@
 // File > Save As of one part of a sample as a file of its own (the report
-// options as "*.RPO"): the part's file is written; a sample's frame with
-// changes stays open as it was, its changes not saved and not lost (giving
-// way to the part's frame would close it without a question), and an
-// unchanged sample's frame gives way to the part's.
+// options as "*.RPO"): the part's file is written, by default into the
+// folder of its kind ("param", where Options from file looks); the sample's
+// frame stays open as it was, changed or not, beside the part's frame (its
+// changes not saved and not lost).
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
@@ -12,6 +12,7 @@
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
 #include "foundation/CStr.h"
+#include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportOptionsPart.h"
@@ -21,7 +22,10 @@
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 
 #include <filesystem>
 #include <string>
@@ -69,6 +73,63 @@ TEST(ProgramSaveAsPart, TheReportOptionsSavedAsAFileLeaveTheSamplesFrameAsItWas)
     EXPECT_EQ(code, 0);
 }
 
+// Save As of an unchanged sample with the report options' type chosen in
+// the dialog: the dialog goes to the folder of report-options files (the
+// one Options from file > Browse opens), the file is written there, and the
+// sample's frame stays.
+TEST(ProgramSaveAsPart, TheReportOptionsTypeTakesTheSaveDialogToTheParametersFolder)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+        ASSERT_FALSE(docFrame->IsModified());
+        CFileSelector::SetDialogRunner({}); // from here on the real dialog
+
+        const std::string param = (std::filesystem::path(os::GetDataRoot()) / "param").string();
+        std::string shownFolder;
+        bool typed = false;
+        answers.handler = [&](QDialog& dialog) {
+            auto* dlg = qobject_cast<QFileDialog*>(&dialog);
+            if (!dlg)
+                return false;
+            auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            const int rpo = types ? types->findText(QStringLiteral("*.RPO"), Qt::MatchContains) : -1;
+            if (!name || rpo < 0) {
+                ADD_FAILURE() << "no name box or no report-options type";
+                dlg->reject();
+                return true;
+            }
+            // The user picks the type from the list, then types a name.
+            types->setCurrentIndex(rpo);
+            Q_EMIT types->activated(rpo);
+            Q_EMIT types->textActivated(types->itemText(rpo));
+            shownFolder = dlg->directory().absolutePath().toStdString();
+            name->setText(QStringLiteral("SYNTHETIC-OPTIONS"));
+            typed = true;
+            static_cast<QDialog*>(dlg)->accept(); // the Save button
+            return true;
+        };
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        answers.handler = {};
+        ASSERT_TRUE(typed);
+        EXPECT_EQ(std::filesystem::path(shownFolder), std::filesystem::path(param));
+        EXPECT_TRUE(std::filesystem::exists(param + "/SYNTHETIC-OPTIONS.RPO")) << answers.ShownBoxes();
+        EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))), docFrame)
+            << "the unchanged sample's frame gave way to the part's";
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+}
+
 // The attributes of a file as the file dialogs' columns and the export's
 // grouping read them: group name, version, section tag and description.
 std::vector<std::string> AttributesOf(const std::string& path)
@@ -85,7 +146,7 @@ std::vector<std::string> AttributesOf(const std::string& path)
 // writes a conditions file as one of its own kind is: the attributes of
 // the conditions (this program's group for them, version, tag), so that
 // saving the conditions document that then opens on it changes nothing in
-// the file. The unchanged sample's frame gives way to the conditions'.
+// the file. The sample's frame stays beside the conditions'.
 TEST(ProgramSaveAsPart, AConditionsFileSavedFromASampleCarriesTheAttributesOfItsOwnKind)
 {
     constexpr std::uint16_t kConditionsKind = 302;
@@ -115,8 +176,8 @@ TEST(ProgramSaveAsPart, AConditionsFileSavedFromASampleCarriesTheAttributesOfIts
             progtest::Settle(loop);
             return AttributesOf(target);
         };
-        EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))), nullptr)
-            << "the unchanged sample's frame gave way to the conditions' frame";
+        EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))), docFrame)
+            << "the sample's frame gave way to the conditions' frame";
         const std::vector<std::string> saved = attributesOnDisk();
         const std::string savedBytes = test::ReadFileBytes(target);
         CFileManager* manager = GetDocumentFileManager();
@@ -161,8 +222,8 @@ TEST(ProgramSaveAsPart, AReportOptionsFileOpensInTheOptionsEditor)
         frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
         progtest::Settle(loop);
         ASSERT_TRUE(std::filesystem::exists(target)) << answers.ShownBoxes();
-        // The unchanged sample's frame gave way to the options' frame.
-        EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))), nullptr);
+        // The sample's frame stays beside the options' frame.
+        EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))), docFrame);
         if (CContainer* shown = frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(target))))
             shown->Close();
         progtest::Settle(loop);

@@ -52,6 +52,7 @@
 #include <regex>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace progtest {
 
@@ -199,9 +200,13 @@ private:
 // given, changes the data root (its folder given) before the program starts;
 // afterExit, when given, reads the data root once the program has ended
 // (its exit steps write what a close held back), before the root is removed.
+// startFiles, when given, names the files of the command line (a file
+// manager's start: "porosa FILE"), made from the prepared root; they open
+// as at a real start before job runs.
 inline int RunProgram(const std::function<void(os::CTestEventLoop& loop)>& job,
                       const std::function<void(const std::string& root)>& prepare = {},
-                      const std::function<void(const std::string& root)>& afterExit = {})
+                      const std::function<void(const std::string& root)>& afterExit = {},
+                      const std::function<std::vector<std::string>(const std::string& root)>& startFiles = {})
 {
     test::EnsureQtApp();
     const std::string previousRoot = os::GetDataRoot();
@@ -218,6 +223,8 @@ inline int RunProgram(const std::function<void(os::CTestEventLoop& loop)>& job,
         EXPECT_TRUE(CUserMessage::OpenLog());
         test::CProgramTestLoop loop;
         SPorosaRunOptions options;
+        if (startFiles)
+            options.startSteps.SetFiles(startFiles(fresh.Path()));
         options.windowedJob = [&](os::IEventLoop&) -> int {
             loop.RunPending();
             ui::ProcessEvents();

@@ -207,6 +207,26 @@ int RunPorosaApplication(ERunMode mode, const CStartSteps& startSteps)
     return RunPorosaApplicationOn(mode, *loop, options);
 }
 
+namespace {
+
+// An error of a start that ends before any window exists: the box stands
+// over the desktop, shown through boxes (none: a message window of its own).
+void ShowErrorOverDesktop(const CStr& text, CLogUIPresenter* boxes)
+{
+    std::unique_ptr<ui::CMessageBoxPresenter> own;
+    if (!boxes) {
+        own = std::make_unique<ui::CMessageBoxPresenter>();
+        boxes = own.get();
+    }
+    CLogUIPresenter* const previous = GetLogUIPresenter();
+    SetLogUIPresenter(boxes);
+    if (CLogUIInterface* window = CLogger::Instance().GetWindow())
+        window->Show(text, EMessageKind::Error, nullptr, 0);
+    SetLogUIPresenter(previous);
+}
+
+} // namespace
+
 bool OpenProgramLog(ERunMode mode, CLogUIPresenter* boxes)
 {
     if (CUserMessage::OpenLog())
@@ -219,18 +239,8 @@ bool OpenProgramLog(ERunMode mode, CLogUIPresenter* boxes)
                       (FormatFromResource(kTextLogFileReason) % CUserMessage::GetLogFileSpec() %
                        CStr::FromUtf8(std::strerror(error)))
                           .Str();
-    // Nothing is logged: the log is what failed. No window exists yet, so
-    // the box stands over the desktop.
-    std::unique_ptr<ui::CMessageBoxPresenter> own;
-    if (!boxes) {
-        own = std::make_unique<ui::CMessageBoxPresenter>();
-        boxes = own.get();
-    }
-    CLogUIPresenter* const previous = GetLogUIPresenter();
-    SetLogUIPresenter(boxes);
-    if (CLogUIInterface* window = CLogger::Instance().GetWindow())
-        window->Show(text, EMessageKind::Error, nullptr, 0);
-    SetLogUIPresenter(previous);
+    // Nothing is logged: the log is what failed.
+    ShowErrorOverDesktop(text, boxes);
     return false;
 }
 
@@ -243,15 +253,23 @@ int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRun
     if (options.crashHandler)
         app.InstallCrashHandler();
     os::SetEventLoop(&loop);
+    const CStartSteps& steps = options.startSteps;
+    // Only "--steps" makes a run scripted: nobody answers a box from the
+    // start on (a settings file kept aside as damaged is told before the
+    // steps run). Files named alone (a file manager's start) open as File >
+    // Open opens them, and the user answers the program's questions.
+    if (mode == ERunMode::Windowed && steps.IsScripted())
+        scripted.emplace();
     // A job that ran and failed has told why; only a failed start is told below.
     if (options.windowedJob && mode == ERunMode::Windowed) {
-        app.SetMainJob(options.windowedJob);
-    } else if (mode == ERunMode::Windowed && !options.startSteps.IsEmpty()) {
+        // A test's job, after the named files opened as at a real start.
+        const CBaseApp::MainJob& job = options.windowedJob;
+        app.SetMainJob([&steps, &job](os::IEventLoop& running) {
+            steps.OpenFiles();
+            return job(running);
+        });
+    } else if (mode == ERunMode::Windowed && !steps.IsEmpty()) {
         // The named files open, then the steps run, in the main window.
-        // Nobody answers a box from the start on (a settings file kept
-        // aside as damaged is told before the steps run).
-        scripted.emplace();
-        const CStartSteps& steps = options.startSteps;
         app.SetMainJob([&steps](os::IEventLoop& running) { return CStartSteps(steps).Run(running); });
     } else if (selfTest) {
         app.SetMainJob([](os::IEventLoop&) { return 0; });
@@ -281,6 +299,12 @@ int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRun
         if (!message.Trim().IsEmpty())
             std::cerr << "porosa: " << message.ToUtf8() << "\n";
         std::cerr << (FormatFromResource(kTextStartFailed) % CUserMessage::GetLogFileSpec()).StrUtf8() << "\n";
+        // Started from a desktop nobody reads the error output: a windowed
+        // start shows why it ended (a second start on the data root, whose
+        // running program was asked to come forward). A scripted run told
+        // its own.
+        if (mode == ERunMode::Windowed && !scripted && !message.Trim().IsEmpty())
+            ShowErrorOverDesktop(message, options.startFailureBoxes);
     }
     return code;
 }

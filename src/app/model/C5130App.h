@@ -99,5 +99,9 @@ struct SPorosaRunOptions {
     CBaseApp::MainJob windowedJob;
     bool crashHandler = false;
     CStartSteps startSteps;
+    // Where a windowed start that failed before its main window shows why
+    // (tests: a presenter of their own; none: a message window over the
+    // desktop).
+    CLogUIPresenter* startFailureBoxes = nullptr;
 };
 int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRunOptions& options);

@@ -116,6 +116,10 @@ public:
 std::unique_ptr<IMainWindow> CreateMainWindow(const CStr& title);
 // The main window, or nullptr.
 IMainWindow* GetMainWindow();
+// Brings the main window forward (restored when minimised, raised and
+// activated), as far as the window manager lets a program do so; false
+// without a main window.
+bool BringMainWindowForward();
 
 // The part of the primary screen that windows may take (without task bars
 // and panels); empty without a window system.

@@ -760,6 +760,19 @@ IMainWindow* GetMainWindow()
     return g_mainWindow;
 }
 
+bool BringMainWindowForward()
+{
+    auto* widget = g_mainWindow ? static_cast<QWidget*>(g_mainWindow->GetNativeHandle()) : nullptr;
+    if (!widget)
+        return false;
+    if (widget->isMinimized())
+        widget->showNormal();
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+    return true;
+}
+
 SRect GetAvailableScreenArea()
 {
     if (!HasApplication())

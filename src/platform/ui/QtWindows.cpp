@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QSettings>
 #include <QTimer>
 
 #include <algorithm>
@@ -18,6 +19,13 @@ namespace ui {
 // QtButtonRows.h, QtControl.h/.cpp, QtWindow.h/.cpp, QtDialogWidgets.h and
 // QtTemplateBuild.cpp.
 using qt::CQtWindow;
+
+void KeepToolkitSettingsIn(const std::string& folder)
+{
+    const QString path = QString::fromStdString(folder);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
+}
 
 bool HasApplication()
 {

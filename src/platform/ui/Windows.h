@@ -7,10 +7,18 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace ui {
 
 bool HasApplication();
+
+// The toolkit's own dialogs (the file dialog's history of folders, its last
+// folder and column sizes) keep their state in a settings file of the
+// toolkit's, by default in the home folder and shared with every program
+// and data root. From now on that file ("QtProject.conf") lives in the
+// folder (the data root).
+void KeepToolkitSettingsIn(const std::string& folder);
 
 // A dialog on a registered template (nullptr when the template is unknown).
 std::unique_ptr<IWindow> CreateDialogWindow(int templateId, IWindow* parent);

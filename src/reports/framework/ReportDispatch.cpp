@@ -93,6 +93,15 @@ CFileSpec ComposeReportOutputPath(const CReportDest& destination, const CFileSpe
     return out;
 }
 
+CFileSpec ReportOutputFile(const CReportDest& destination, const CFileSpec* source, const CStr& fallbackName)
+{
+    CFileSpec path = ComposeReportOutputPath(destination, source, fallbackName);
+    const CStr pattern = GetDispatchFileTypePattern(destination.GetFileType());
+    if (!pattern.IsEmpty())
+        path.SetExtension(pattern);
+    return path;
+}
+
 std::shared_ptr<IReportViewer> SendReportToDestination(std::shared_ptr<CReportModel> document,
                                                        const CReportDest& destination, const CFileSpec* source,
                                                        std::int32_t fileGroup)
@@ -115,10 +124,7 @@ std::shared_ptr<IReportViewer> SendReportToDestination(std::shared_ptr<CReportMo
         for (std::int16_t i = 0; i < copies; ++i)
             viewer->PrintAll();
     } else if (file) {
-        const CStr pattern = GetDispatchFileTypePattern(destination.GetFileType());
-        if (!pattern.IsEmpty())
-            path.SetExtension(pattern);
-        viewer->SaveReportsAs(path);
+        viewer->SaveReportsAs(ReportOutputFile(destination, source, title));
     }
     if (printer || file) {
         viewer->PostClose();

@@ -69,6 +69,10 @@ CFileSpec ComposeReportOutputPath(const CReportDest& destination, const CFileSpe
 // keeps its own extension).
 CStr GetDispatchFileTypePattern(std::uint16_t fileType);
 
+// The file a file destination writes for the source: the composed path with
+// the file type's extension (what SendReportToDestination writes).
+CFileSpec ReportOutputFile(const CReportDest& destination, const CFileSpec* source, const CStr& fallbackName = CStr());
+
 // Delivers the document. A destination value other than printer (1) or file
 // (2) shows the window on the screen: a destination value the dialogs do not
 // offer must not make the report vanish. The returned window is null when

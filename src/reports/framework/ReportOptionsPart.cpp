@@ -62,11 +62,16 @@ bool LoadReportTypeSections(CReportListBase& list, CSubsetFile* file)
     for (CReportTypeBase* type : order) {
         if (!type || type->GetSectionType() == 0)
             continue;
+        CReportTypeSection section(*type);
         if (!file->HasSubset(type->GetSectionType())) {
-            type->SetDefaults();
+            // A section the file lacks (a new sample, an older writer's file)
+            // is the default file's of its kind, as the options' own record
+            // is: the default sample's options of each report type reach
+            // the samples made from it. Without one, the type's defaults.
+            if (!file->ReadSubsetDirect(section))
+                type->SetDefaults();
             continue;
         }
-        CReportTypeSection section(*type);
         if (!file->ReadSubsetDirect(section)) {
             type->SetDefaults();
             return false;

@@ -8,8 +8,10 @@
 // list that keeps a section of its own (CReportTypeBase::GetSectionType not
 // 0) loads and saves that section. Loading: the options' section first (a
 // failure fails the load), then each report type in list order; a report
-// type whose section is missing goes back to its defaults, one whose section
-// is there but unreadable fails the whole load. Saving writes the section,
+// type whose section the file lacks takes the section of the default file
+// of its kind (a new sample takes the default sample's options of every
+// report type, as it takes the options' record), else its defaults; one
+// whose section is there but unreadable fails the whole load. Saving writes the section,
 // then each report type's, and stops at the first failure.
 //
 // TReportOptionsPart is the part over any file-backed base: the sample

@@ -4,6 +4,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CKVCheckField.h"
 #include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
 #include "platform/ui/DialogTemplate.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportDispatch.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kTextExportReport = 2436;
 constexpr int kTextExportSuffix = 3746;
+constexpr int kTextReplaceFile = 1502;
 // Captions of the six flags' check boxes, in flag order.
 constexpr int kTextFlagFirst = 38960;
 
@@ -144,8 +146,17 @@ bool ExportDocuments(const std::vector<CFileSpec>& paths, CReportDest& destinati
         report->SetTitle(name);
         ListDocumentContents(*document, *report, options, name);
         CFileSpec source = document->GetFileSpec();
-        if (destination.GetDestination() == kDestFile)
+        if (destination.GetDestination() == kDestFile) {
             source.SetBaseName(source.GetBaseName() + CStr(kTextExportSuffix));
+            // An earlier export of the file is replaced only when the user
+            // says so; No leaves it and goes on with the next file.
+            if (const CFileSpec target = ReportOutputFile(destination, &source, name); target.FileExists()) {
+                CUserMessage question;
+                question.AskYesNo((FormatFromResource(kTextReplaceFile) % target.GetFileName()).Str());
+                if (!question.IsYes())
+                    continue;
+            }
+        }
         const std::int32_t group = subsystem ? subsystem->FindGroupOfName(document->GetFileGroupName()) : 0;
         document.reset();
         SendReportToDestination(report, destination, &source, group);

@@ -1,6 +1,7 @@
 #include "reports/viewer_ui/ReportPrintDialog.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -10,6 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "datafiles/CFileSelectorInfo.h"
+#include "datafiles/CFileSubsystem.h"
+#include "reports/framework/CReportModel.h"
 #include "reports/viewer_ui/PaintDeviceMetrics.h"
 
 namespace {
@@ -18,6 +22,41 @@ constexpr int kPrintDialogReportsHeader = 3067;
 constexpr int kPrintDialogTitle = 51311;
 constexpr int kPrintDialogButtonTexts[4] = {3008, 3009, 3018, 3019};
 constexpr int kPrintPreviewTitle = 49001;
+// The folder kind of saved reports (the data root's "data").
+constexpr std::int32_t kPrintProposalFolderKind = 10;
+
+// The toolkit's print dialog (Print in the preview) proposes a PDF file
+// named after the printer's document in the working folder when that lies
+// in the home folder, else "print.pdf" in the home folder. While the
+// preview runs the working folder is the data root's folder of reports, and
+// the document is named after the report; the folder before comes back.
+class CPrintFileProposal {
+public:
+    CPrintFileProposal(QPrinter& printer, const CReportModel& model) : m_previous(QDir::currentPath())
+    {
+        // A title naming the sample's path ("Report: /.../SAMPLE.SMP")
+        // gives its file's name.
+        QString name = ToReportQString(model.GetTitle());
+        name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+        if (!name.trimmed().isEmpty())
+            printer.setDocName(name);
+        if (CFileSubsystem* files = GetFileSubsystem()) {
+            const QString folder = ToReportQString(files->GetSelectorInfo(kPrintProposalFolderKind).GetFolder());
+            m_changed = !folder.isEmpty() && QDir(folder).exists() && QDir::setCurrent(folder);
+        }
+    }
+    ~CPrintFileProposal()
+    {
+        if (m_changed)
+            QDir::setCurrent(m_previous);
+    }
+    CPrintFileProposal(const CPrintFileProposal&) = delete;
+    CPrintFileProposal& operator=(const CPrintFileProposal&) = delete;
+
+private:
+    QString m_previous;
+    bool m_changed = false;
+};
 
 } // namespace
 
@@ -141,6 +180,7 @@ bool PreviewReportsWithDialog(CReportPrintCommand& command, CReportModel& model,
     preview.setWindowTitle(ToReportQString(CStr(kPrintPreviewTitle)));
     preview.resize(900, 760);
     ConnectReportPreview(preview, command, model, choice.GetChoice().GetChosenNames());
+    const CPrintFileProposal proposal(printer, model);
     preview.exec();
     return true;
 }

@@ -1,6 +1,7 @@
 // Idle calls of the event loops, numbered messages and the instance lock.
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
+#include "platform/os/InstanceBell.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/NumberedMessage.h"
 #include "support/TempDir.h"
@@ -182,6 +183,33 @@ TEST(InstanceLock, AnotherAccountCannotHoldIt)
         EXPECT_EQ(WEXITSTATUS(status), 0) << "another account opened the instance lock file";
     }
     ::close(reader);
+}
+
+// A later start rings the bell of the program running on its data root; the
+// ring reaches that listener only, and nobody once it closed.
+TEST(InstanceBell, ARingReachesTheListenerOfItsDataRootOnly)
+{
+    std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
+    os::SetEventLoop(loop.get());
+    test::TempDir root("porosa-bell");
+    test::TempDir other("porosa-bell-other");
+    const std::string path = os::CInstanceBell::PathIn(root.Path());
+    EXPECT_FALSE(os::CInstanceBell::Ring(path, 200)) << "nobody listens yet";
+    int rings = 0;
+    {
+        os::CInstanceBell bell;
+        ASSERT_TRUE(bell.Listen(path, [&rings] { ++rings; }));
+        EXPECT_TRUE(os::CInstanceBell::Ring(path));
+        EXPECT_TRUE(loop->RunUntil([&] { return rings == 1; }, 2000));
+        EXPECT_FALSE(os::CInstanceBell::Ring(os::CInstanceBell::PathIn(other.Path()), 200));
+        // A listener that follows an ended one (its socket file left) listens too.
+        os::CInstanceBell next;
+        ASSERT_TRUE(next.Listen(path, [&rings] { rings += 10; }));
+        EXPECT_TRUE(os::CInstanceBell::Ring(path));
+        EXPECT_TRUE(loop->RunUntil([&] { return rings == 11; }, 2000));
+    }
+    EXPECT_FALSE(os::CInstanceBell::Ring(path, 200)) << "a closed bell still rang";
+    os::SetEventLoop(nullptr);
 }
 
 } // namespace

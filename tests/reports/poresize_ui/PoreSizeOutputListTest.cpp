@@ -133,7 +133,7 @@ TEST(PoreSizeOutputList, ARefillShorterKeepsTheSelectionInsideTheList)
     ASSERT_NE(list, nullptr);
     const struct {
         int selected, refilledWith, kept;
-    } cases[] = {{4, 2, 1}, {4, 5, 4}, {1, 3, 1}, {0, 1, 0}};
+    } cases[] = {{4, 2, 1}, {4, 5, 4}, {1, 3, 1}, {0, 3, 0}, {0, 1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.selected) + " of 5, refilled with " + std::to_string(c.refilledWith));
         form.FillWith(5);

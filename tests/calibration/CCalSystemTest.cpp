@@ -59,6 +59,7 @@ struct CalService : ::testing::Test {
                                   }});
         presenter.boxes.clear();
         presenter.notices.clear();
+        presenter.noticeLayouts.clear();
     }
     void TearDown() override
     {
@@ -92,9 +93,11 @@ TEST_F(CalService, AnAnalyzerNewerBlockIsMergedSavedAndReported)
     CCalDat reread(&other, CFileSpec(CStr::FromUtf8(config->GetCalibrationFileSpec())), 3, config);
     EXPECT_FALSE(reread.LoadFailed());
     EXPECT_FLOAT_EQ(reread.Block().Float(SampleEntry(1) + kOffset), 10.25f);
-    // Notice 2706 (analyzer newer) and the pending scale's notice.
+    // Notice 2706 (analyzer newer), holding the main window, and the pending
+    // scale's notice.
     ASSERT_EQ(presenter.notices.size(), 2u);
     EXPECT_TRUE(presenter.notices[0] == CStr(2706));
+    EXPECT_EQ(presenter.noticeLayouts[0], kNoticeHoldsMainWindow);
     EXPECT_NE(presenter.notices[1].ToUtf8().find("760"), std::string::npos) << presenter.notices[1].ToUtf8();
 
     const std::string report = service->BuildReport().ToUtf8();
@@ -147,13 +150,16 @@ TEST_F(CalService, TakeAllBlocksReplaceAndSendNothingBack)
     EXPECT_TRUE(sentBlocks.empty());
     EXPECT_TRUE(presenter.notices.empty());
 
-    // Kind 0 with the PC newer: the merged block goes back, notice 2705.
+    // Kind 0 with the PC newer: the merged block goes back, notice 2705,
+    // which holds the main window as the other calibration notices do: it is
+    // read before the unit is used.
     service->GetRecord().Block().Set<std::int64_t>(kAnalServo, 900);
     service->OnCalibrationBlock(Block(rx).data(), 0);
     ASSERT_EQ(sentBlocks.size(), 1u);
     EXPECT_EQ(sentBlocks[0], Block(service->GetRecord().Block()));
     ASSERT_EQ(presenter.notices.size(), 1u);
     EXPECT_TRUE(presenter.notices[0] == CStr(2705));
+    EXPECT_EQ(presenter.noticeLayouts[0], kNoticeHoldsMainWindow);
 }
 
 TEST_F(CalService, ImportRefusesWhatIsNotACalibrationAndExportKeepsTheOwnFile)
@@ -299,6 +305,7 @@ TEST_F(CalService, AnUnreadableFileIsToldInANoticeAndAMissingOneNotAtAll)
         }
         presenter.boxes.clear();
         presenter.notices.clear();
+        presenter.noticeLayouts.clear();
         CKeptLog log;
         // The unit's own file manager, as the unit's calibration parts make it.
         CFileManager files{u"5130", true};
@@ -310,6 +317,8 @@ TEST_F(CalService, AnUnreadableFileIsToldInANoticeAndAMissingOneNotAtAll)
         const std::string name = "cal" + std::string(c.serial) + ".dat";
         EXPECT_EQ(told.find(name) != std::string::npos, c.told) << told;
         EXPECT_EQ(told.find("could not be read") != std::string::npos, c.told) << told;
+        for (const int layout : presenter.noticeLayouts)
+            EXPECT_EQ(layout, kNoticeHoldsMainWindow);
         bool logged = false;
         for (const auto& entry : log.entries)
             logged = logged || entry.second.ToUtf8().find(name) != std::string::npos;

@@ -90,16 +90,23 @@ TEST_F(DegasStatusRows, ButtonsFollowTheReportedState)
     EXPECT_GT(changes, 0);
 }
 
+// The action button's caption says what it sends: the state's command (20)
+// while the position works, the going-on message (19) for Resume (a
+// holding position) and for Continue (a position waiting to go on).
 TEST_F(DegasStatusRows, TheStateActionSendsByItsCaptionWithoutAQuestion)
 {
-    Report(12);
-    rows->OnButton(CDegasStatusRows::kActionBase + 4, [this](const CStr& q) { return Yes(q); });
-    loop.Advance(600);
-    EXPECT_EQ(position4->messages, std::vector<int>{20});
-    Report(15);
-    rows->OnButton(CDegasStatusRows::kActionBase + 4, [this](const CStr& q) { return Yes(q); });
-    loop.Advance(600);
-    EXPECT_EQ(position4->messages, (std::vector<int>{20, 19}));
+    const struct {
+        std::int8_t state;
+        int sent;
+    } cases[] = {{12, 20}, {15, 19}, {18, 19}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        position4->messages.clear();
+        Report(c.state);
+        rows->OnButton(CDegasStatusRows::kActionBase + 4, [this](const CStr& q) { return Yes(q); });
+        loop.Advance(600);
+        EXPECT_EQ(position4->messages, std::vector<int>{c.sent});
+    }
     EXPECT_TRUE(questions.empty());
 }
 

@@ -52,6 +52,51 @@ TEST(Heartbeat, ARealUnitIsLostOnceAfterMoreThanThirtyMissesAndASimulatedOneNeve
     }
 }
 
+// The analyzer's end of the manual channel, which counts the status
+// requests (message 0) that reach it and answers none.
+class CManualRequests : public CCommTransport {
+public:
+    explicit CManualRequests(CCommDataLink& link) : CCommTransport(link, 2, true) {}
+    int requests = 0;
+
+protected:
+    void* GetReceiveBuffer(std::uint8_t, std::uint32_t) override { return m_buffer; }
+    void OnMessage(std::uint8_t id, void*, std::uint32_t) override { requests += id == 0 ? 1 : 0; }
+
+private:
+    std::uint8_t m_buffer[64] = {};
+};
+
+// An unanswered probe is asked again every fourth beat; after a link reset
+// (which may have taken the probe or its answer with it) it is asked again
+// at the very next beat.
+TEST(Heartbeat, AfterALinkResetTheStatusIsAskedAgainAtTheNextBeat)
+{
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "a link reset" : "no reset");
+        os::CSteppedClock clock{1700000000000};
+        os::CTestEventLoop loop{clock};
+        insttest::SetUnit(6, "A100");
+        auto config = std::make_shared<CInstConfig5130>(6);
+        CCommPhysicalLocal physical;
+        CCommDataLink link(physical);
+        CManualRequests analyzer(physical.GetAnalyzerLink());
+        CInstrument instrument(link, config);
+        loop.Advance(600); // the first beat sends the probe
+        ASSERT_EQ(analyzer.requests, 1);
+        const unsigned resets = link.GetResetCount();
+        if (reset) {
+            physical.GetAnalyzerLink().Restart();
+            loop.RunPending();
+            ASSERT_NE(link.GetResetCount(), resets) << "the host's link was reset";
+        }
+        loop.Advance(500); // the next beat
+        EXPECT_EQ(analyzer.requests, reset ? 2 : 1);
+        loop.Advance(1500); // the fourth beat since the probe
+        EXPECT_EQ(analyzer.requests, reset ? 3 : 2) << "and again at the fourth";
+    }
+}
+
 // An analyzer that answers: each probe on the manual channel brings its
 // manual status, which asks the operation channel for a status, whose arrival
 // asks the script channels for theirs and lets the next tick probe again. A

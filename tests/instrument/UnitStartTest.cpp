@@ -288,6 +288,10 @@ TEST_F(UnitStart, RealUnitWaitsThirtySecondsForItsConnectionAndIsRetried)
         loop.Advance(1200);
         EXPECT_EQ(CInstInit5130::CountLive(), 0);
         EXPECT_EQ(IsRetryWaiting(), automatic);
+        // Whoever waits for the unit gives up only when nothing starts it
+        // again: a retry that waits is a start still to come.
+        EXPECT_EQ(CInstInit5130::HasStartFailed(2), !automatic);
+        EXPECT_FALSE(CInstInit5130::HasStartFailed(1)) << "another unit's start is its own";
         // At the first start the user learns where the program looked and
         // where that is set; a retry stays quiet.
         const std::string where = (CFormat(CStr(52782)) % "Unit 2 (serial A1234)" % "127.0.0.1" % 1040 % 30 % "Unit 2" %

@@ -509,6 +509,25 @@ TEST_F(DataLinkTest, CompressedFramesAreExpandedAndMalformedOnesDropped)
     EXPECT_EQ(ch.received[0].data, message);
 }
 
+// The "CommTimeout" setting takes 1 to 3600 seconds; 0 (which would send
+// again without waiting), a negative value or one above an hour is refused
+// and leaves the time-out as it was.
+TEST(DataLinkTimeoutSetting, TakesOneToThreeThousandSixHundredSecondsAndRefusesTheRest)
+{
+    const struct {
+        std::int64_t seconds;
+        bool taken;
+    } cases[] = {{0, false}, {-1, false}, {1, true}, {2, true}, {3599, true}, {3600, true}, {3601, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        CCommDataLink::SetRetransmitTimeout(2000);
+        EXPECT_EQ(CCommDataLink::SetRetransmitTimeoutSeconds(c.seconds), c.taken);
+        EXPECT_EQ(CCommDataLink::GetRetransmitTimeout(),
+                  c.taken ? static_cast<std::uint32_t>(c.seconds * 1000) : 2000u);
+    }
+    CCommDataLink::SetRetransmitTimeout(2000);
+}
+
 TEST(LinkCompressorTest, RoundTripsAndNeverExceedsItsLimits)
 {
     CLinkCompressor packer, unpacker;

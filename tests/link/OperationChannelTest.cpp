@@ -506,6 +506,33 @@ TEST_F(OperationChannel, CountsBeyondTheRecordsPresentAreCutAndLogged)
     linklog::SetSink(nullptr);
 }
 
+// A record (or saturation-pressure value) is a measured point only below the
+// count the current status shows for a running port: the record at the
+// count is not there yet, and an idle port holds none.
+TEST_F(OperationChannel, APortHoldsTheRecordsBelowItsCountsWhileItRuns)
+{
+    Make(6);
+    EXPECT_FALSE(channel->HoldsRecord(2, 0)) << "no status yet";
+    std::vector<std::uint8_t> s = Status();
+    s[Counters(2) + kCRunState] = 3;
+    wire::Put<std::uint16_t>(s.data(), Counters(2) + kCRecordCount, 5);
+    wire::Put<std::uint16_t>(s.data(), Counters(2) + kCPoCount, 2);
+    wire::Put<std::uint16_t>(s.data(), Counters(4) + kCRecordCount, 5); // idle: run state 0
+    Deliver(kMsgStatus, s);
+    const struct {
+        int port, index;
+        bool record, poValue;
+    } cases[] = {
+        {2, 0, true, true},   {2, 1, true, true},    {2, 2, true, false},  {2, 4, true, false},
+        {2, 5, false, false}, {2, -1, false, false}, {4, 0, false, false}, {6, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.port) + "/" + std::to_string(c.index));
+        EXPECT_EQ(channel->HoldsRecord(c.port, c.index), c.record);
+        EXPECT_EQ(channel->HoldsPoValue(c.port, c.index), c.poValue);
+    }
+}
+
 TEST_F(OperationChannel, CommandsCarryTheirBytes)
 {
     Make(2);

@@ -24,6 +24,7 @@ public:
         ui::SRect rect;
         unsigned flags;
         int width;
+        int height; // the font's
     };
     std::vector<SDrawn> drawn;
 
@@ -42,7 +43,7 @@ public:
     void SetTransparentBackground(bool) override {}
     void DrawText(const ui::SRect& rect, const CStr& text, unsigned flags) override
     {
-        drawn.push_back({text.ToUtf8(), rect, flags, MeasureTextWidth(text)});
+        drawn.push_back({text.ToUtf8(), rect, flags, MeasureTextWidth(text), m_height});
     }
     void SetFont(int pixelHeight, bool) override { m_height = pixelHeight > 0 ? pixelHeight : kDialogHeight; }
     int MeasureTextWidth(const CStr& text) override { return static_cast<int>(text.GetLength()) * m_height / 2; }
@@ -93,6 +94,32 @@ TEST(MCPainterCanvas, AReadingTooWideForItsBoxKeepsItsNumberWhole)
             EXPECT_LE(d.width, 96) << "the drawn text fits its box";
         EXPECT_EQ(d.width < static_cast<int>(d.text.size()) * CTextRecorder::kDialogHeight / 2, c.smaller)
             << "drawn in a smaller font";
+        EXPECT_EQ(painter.Height(), CTextRecorder::kDialogHeight) << "the font is restored";
+    }
+}
+
+// A reading box of two lines whose word does not fit shrinks its font one
+// height at a time down to the smallest legible one (8 pixels), and only a
+// word too wide even then is cut at the edge, drawn in that smallest font.
+TEST(MCPainterCanvas, ATwoLineReadingTriesEveryFontHeightDownToTheSmallestBeforeItIsCut)
+{
+    test::EnsureQtApp();
+    const struct {
+        const char16_t* text;
+        int height; // the font the reading is drawn in
+    } cases[] = {
+        {u"12345678901234567890 mbar", 9},       // 20 characters fit at 9 pixels (90 of 96)
+        {u"123456789012345678901234 mbar", 8},   // 24 fit only at 8 (96)
+        {u"12345678901234567890123456 mbar", 8}, // 26 fit at no height: cut, at the smallest
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStr(c.text).ToUtf8());
+        CTextRecorder painter;
+        CMCPainterCanvas canvas(painter, 0, 0);
+        canvas.Text(SMCRect{100, 4, 196, 36}, CStr(c.text), kMCAlignRight | kMCTextWordBreak, SMCColour{0, 0, 0});
+        ASSERT_EQ(painter.drawn.size(), 1u);
+        EXPECT_EQ(painter.drawn.front().text, CStr(c.text).ToUtf8()) << "drawn whole, over two lines";
+        EXPECT_EQ(painter.drawn.front().height, c.height);
         EXPECT_EQ(painter.Height(), CTextRecorder::kDialogHeight) << "the font is restored";
     }
 }

@@ -1407,9 +1407,7 @@ TEST(ProgramAnalysis, CancelAsksAndThenEndsTheEvacuation)
         CAnalysisEvacPortController* first = progtest::FirstEvacuationSlot(*system);
         ASSERT_NE(first, nullptr);
         CAnalysisEvacPortController& slot = *first;
-        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36), 0);
-        progtest::Settle(loop, 10);
-        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
+        auto* window = progtest::OpenEvacuationWindow(loop, *system, slot);
         ASSERT_NE(window, nullptr);
         auto* page = dynamic_cast<CEvacPageView*>(window->GetMainView());
         ASSERT_NE(page, nullptr);
@@ -1474,9 +1472,7 @@ TEST(ProgramAnalysis, TheEvacuationPageShowsThePortsMessageAndHoldsAndResumesAft
         CAnalysisEvacPortController* first = progtest::FirstEvacuationSlot(*system);
         ASSERT_NE(first, nullptr);
         CAnalysisEvacPortController& slot = *first;
-        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36), 0);
-        progtest::Settle(loop, 10);
-        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
+        auto* window = progtest::OpenEvacuationWindow(loop, *system, slot);
         ASSERT_NE(window, nullptr);
         auto* page = dynamic_cast<CEvacPageView*>(window->GetMainView());
         ASSERT_NE(page, nullptr);
@@ -1560,9 +1556,7 @@ TEST(ProgramAnalysis, TheEvacuationsQuestionIsItsOwnAndEndsWithTheEvacuation)
         CAnalysisEvacPortController* first = progtest::FirstEvacuationSlot(*system);
         ASSERT_NE(first, nullptr);
         CAnalysisEvacPortController& slot = *first;
-        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36), 0);
-        progtest::Settle(loop, 10);
-        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
+        auto* window = progtest::OpenEvacuationWindow(loop, *system, slot);
         ASSERT_NE(window, nullptr);
         auto* page = dynamic_cast<CEvacPageView*>(window->GetMainView());
         ASSERT_NE(page, nullptr);
@@ -1641,9 +1635,7 @@ TEST(ProgramAnalysis, TheEvacuationWindowsCloseBoxBeforeStartFreesItsPort)
         ASSERT_NE(first, nullptr);
         CAnalysisEvacPortController& slot = *first;
 
-        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36), 0);
-        progtest::Settle(loop, 10);
-        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
+        auto* window = progtest::OpenEvacuationWindow(loop, *system, slot);
         ASSERT_NE(window, nullptr) << "the command opens the evacuation window";
         ASSERT_EQ(slot.GetWizard().GetPort(), 0);
         EXPECT_TRUE(system->GetModelConfig()->IsPortInUse(0)) << "the window holds its port";

@@ -667,6 +667,55 @@ SReducedFile ReadReduced(const CFileSpec& file)
     return out;
 }
 
+// The two ways a test puts a new sample on port 1 of Unit 1 > Standard
+// Analysis: made with File > New Sample and chosen with Browse, or made
+// with New on the port's row (typed and saved in the frame it opens).
+enum class EWay { FileNewSample, RowNew };
+
+const char* WayName(EWay way)
+{
+    return way == EWay::RowNew ? "New on the port's row" : "File > New Sample and Browse";
+}
+
+// Puts a new sample on port 1 the given way and presses Start: the sample's
+// file, the analysis page and its port. Empty when done, else the step that
+// failed.
+std::string StartOnPortOne(EWay way, progtest::CDialogAnswers& answers, os::CTestEventLoop& loop,
+                           CInstrumentSystem5130& system, CFileSpec& file, CAnalysisPageView*& page,
+                           CAnalysisController*& port)
+{
+    if (way == EWay::FileNewSample) {
+        CDocFrame* fileNew = NewSavedSample(loop, u"Made with File > New Sample"_s);
+        if (!fileNew)
+            return "File > New Sample: no frame";
+        file = GetMainFrameBase()->GetDocumentOf(fileNew)->GetFileSpec();
+    }
+    page = OpenStandardAnalysis(loop, system);
+    port = progtest::StandardAnalysisPort(system);
+    if (!page || !port)
+        return "Unit 1 > Standard Analysis: no page or no port 1";
+    if (way == EWay::FileNewSample) {
+        Browse(answers, loop, *page, file.GetFullPath().ToUtf8());
+    } else {
+        const std::set<std::string> before = FilesOfFrames();
+        if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
+            return "New on port 1: no button to press";
+        progtest::Settle(loop);
+        CDocFrame* made = NewFrameSince(before);
+        if (!made)
+            return "New on port 1: no frame opened";
+        file = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec();
+        TypeInto(*made, kDescriptionEdit, u"Made on port 1"_s);
+        TypeInto(*made, kMassEdit, u"0.5000"_s);
+        made->GetSaveButton()->GetWnd()->Click();
+        progtest::Settle(loop);
+    }
+    if (!ClickBarButton(*page, 1))
+        return "Start: no button to press";
+    progtest::Settle(loop);
+    return std::string();
+}
+
 // A sample made with New on the port's row reduces with the free spaces of
 // its conditions, as one made with File > New Sample and chosen with Browse
 // does. Its frame, closed by Start, still answered for the file until its
@@ -675,45 +724,19 @@ SReducedFile ReadReduced(const CFileSpec& file)
 // adsorbed wrong, BET 688 for 499 m2/g).
 TEST(ProgramSampleFramesAnalysis, ASampleMadeOnThePortsRowReducesAsOneMadeWithFileNewSample)
 {
-    enum class EWay { FileNewSample, RowNew };
     std::vector<SReducedFile> results;
     for (const EWay way : {EWay::FileNewSample, EWay::RowNew}) {
-        SCOPED_TRACE(way == EWay::RowNew ? "New on the port's row" : "File > New Sample and Browse");
+        SCOPED_TRACE(WayName(way));
         test::TempDir fresh("porosa-journey-row-new-free-space");
         progtest::CDialogAnswers answers;
         const int code = progtest::RunWithDemoUnit(
             fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
                 CFileSpec file;
-                CDocFrame* fileNew = nullptr;
-                if (way == EWay::FileNewSample) {
-                    fileNew = NewSavedSample(loop, u"Made with File > New Sample"_s);
-                    if (!fileNew)
-                        return PROGTEST_STOP("File > New Sample: no frame");
-                    file = GetMainFrameBase()->GetDocumentOf(fileNew)->GetFileSpec();
-                }
-                CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
-                CAnalysisController* port = progtest::StandardAnalysisPort(system);
-                if (!page || !port)
-                    return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
-                if (way == EWay::FileNewSample) {
-                    Browse(answers, loop, *page, file.GetFullPath().ToUtf8());
-                } else {
-                    const std::set<std::string> before = FilesOfFrames();
-                    if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
-                        return PROGTEST_STOP("New on port 1: no button to press");
-                    progtest::Settle(loop);
-                    CDocFrame* made = NewFrameSince(before);
-                    if (!made)
-                        return PROGTEST_STOP("New on port 1: no frame opened");
-                    file = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec();
-                    TypeInto(*made, kDescriptionEdit, u"Made on port 1"_s);
-                    TypeInto(*made, kMassEdit, u"0.5000"_s);
-                    made->GetSaveButton()->GetWnd()->Click();
-                    progtest::Settle(loop);
-                }
-                if (!ClickBarButton(*page, 1))
-                    return PROGTEST_STOP("Start: no button to press");
-                progtest::Settle(loop);
+                CAnalysisPageView* page = nullptr;
+                CAnalysisController* port = nullptr;
+                const std::string stopped = StartOnPortOne(way, answers, loop, system, file, page, port);
+                if (!stopped.empty())
+                    return PROGTEST_STOP(stopped);
                 EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << answers.ShownBoxes();
                 progtest::Settle(loop);
                 results.push_back(ReadReduced(file));
@@ -744,44 +767,19 @@ TEST(ProgramSampleFramesAnalysis, ASampleMadeOnThePortsRowReducesAsOneMadeWithFi
 // row's New (that one was refused as held by an analysis).
 TEST(ProgramSampleFramesAnalysis, FileOpenShowsTheRunningSampleHoweverItWasMade)
 {
-    enum class EWay { FileNewSample, RowNew };
     for (const EWay way : {EWay::FileNewSample, EWay::RowNew}) {
-        SCOPED_TRACE(way == EWay::RowNew ? "New on the port's row" : "File > New Sample and Browse");
+        SCOPED_TRACE(WayName(way));
         test::TempDir fresh("porosa-journey-open-running");
         progtest::CDialogAnswers answers;
         bool ran = false;
         const int code = progtest::RunWithDemoUnit(
             fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
                 CFileSpec file;
-                if (way == EWay::FileNewSample) {
-                    CDocFrame* fileNew = NewSavedSample(loop, u"Made with File > New Sample"_s);
-                    if (!fileNew)
-                        return PROGTEST_STOP("File > New Sample: no frame");
-                    file = GetMainFrameBase()->GetDocumentOf(fileNew)->GetFileSpec();
-                }
-                CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
-                CAnalysisController* port = progtest::StandardAnalysisPort(system);
-                if (!page || !port)
-                    return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
-                if (way == EWay::FileNewSample) {
-                    Browse(answers, loop, *page, file.GetFullPath().ToUtf8());
-                } else {
-                    const std::set<std::string> before = FilesOfFrames();
-                    if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
-                        return PROGTEST_STOP("New on port 1: no button to press");
-                    progtest::Settle(loop);
-                    CDocFrame* made = NewFrameSince(before);
-                    if (!made)
-                        return PROGTEST_STOP("New on port 1: no frame opened");
-                    file = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec();
-                    TypeInto(*made, kDescriptionEdit, u"Made on port 1"_s);
-                    TypeInto(*made, kMassEdit, u"0.5000"_s);
-                    made->GetSaveButton()->GetWnd()->Click();
-                    progtest::Settle(loop);
-                }
-                if (!ClickBarButton(*page, 1))
-                    return PROGTEST_STOP("Start: no button to press");
-                progtest::Settle(loop);
+                CAnalysisPageView* page = nullptr;
+                CAnalysisController* port = nullptr;
+                const std::string stopped = StartOnPortOne(way, answers, loop, system, file, page, port);
+                if (!stopped.empty())
+                    return PROGTEST_STOP(stopped);
                 if (port->GetWizard().GetStateId() != CAnalysisWizard::kStateRunning)
                     return PROGTEST_STOP("the run did not start");
                 const std::string path = file.GetFullPath().ToUtf8();

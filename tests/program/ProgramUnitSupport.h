@@ -14,6 +14,7 @@
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument/CInstrumentSystemBase.h"
 #include "instrument/InstrumentTestSupport.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "instrument_ui/CSchedStartOrNotDlg.h"
 #include "link/CCommDataLink.h"
 #include "platform/ui/MainWindow.h"
@@ -124,6 +125,16 @@ inline CAnalysisEvacPortController* FirstEvacuationSlot(CInstrumentSystem5130& s
 {
     CAnalysisEvacController* evac = Evacuation(system);
     return evac && !evac->GetPortControllers().empty() ? evac->GetPortControllers().front().get() : nullptr;
+}
+
+// Unit 1 > Evacuation (the unit's command 36) for the slot, settled: the
+// slot's window, or null.
+inline CInstrumentSimpleFrame* OpenEvacuationWindow(os::CTestEventLoop& loop, CInstrumentSystem5130& system,
+                                                    CAnalysisEvacPortController& slot)
+{
+    GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 36), 0);
+    Settle(loop, 10);
+    return dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
 }
 
 } // namespace progtest

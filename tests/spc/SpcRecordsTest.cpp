@@ -179,6 +179,26 @@ TEST(SpcSampleList, ReadsOlderVersionsAndRefusesTooManyPaths)
     EXPECT_FALSE(big.Write(os));
 }
 
+// The sample list counts its paths in 16 bits: exactly that many save and
+// read back whole, one more is refused rather than written with a count that
+// wraps. The paths are empty (the shortest record a path has), so the
+// largest list costs little to write and read.
+TEST(SpcSampleList, TheLargestListSavesAndReadsBackAndOneMoreIsRefused)
+{
+    CSPCSampleList list;
+    list.SetPaths(std::vector<CFileSpec>(CSPCSampleList::kMaxPaths, EmptyFileSpec()));
+    std::ostringstream written(std::ios::binary);
+    ASSERT_TRUE(list.Write(written)) << "the largest sample list is refused";
+    EXPECT_EQ(written.str().size(), list.GetSize());
+    CSPCSampleList back;
+    ASSERT_TRUE(ReadBytes(back, written.str()));
+    EXPECT_EQ(back.GetPaths().size(), CSPCSampleList::kMaxPaths);
+
+    list.AddPath(EmptyFileSpec());
+    std::ostringstream os(std::ios::binary);
+    EXPECT_FALSE(list.Write(os)) << "one path more than the count holds";
+}
+
 // The record counts its samples in 16 bits: a series of exactly that many
 // saves, one more is refused rather than written with a count that wraps
 // (a file that reads as a few samples and garbage).

@@ -37,10 +37,16 @@ public:
     int defaultAnswer = kAnswerCancel;
     std::vector<SBox> boxes;
     std::vector<CStr> notices;
+    // Each notice's layout (ENoticeLayout), beside notices.
+    std::vector<int> noticeLayouts;
 
     void RestoreMainWindow() override {}
     bool IsNoticeShowing(const CStr&) override { return false; }
-    void ShowNotice(const CStr& text, int) override { notices.push_back(text); }
+    void ShowNotice(const CStr& text, int layout) override
+    {
+        notices.push_back(text);
+        noticeLayouts.push_back(layout);
+    }
     bool ReplaceNoticeText(const CStr&, const CStr&) override { return false; }
     int ShowBox(const CStr& text, EMessageKind kind, WindowHandle owner) override
     {

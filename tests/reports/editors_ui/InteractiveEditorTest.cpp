@@ -558,6 +558,36 @@ TEST_F(InteractiveEditor, GraphsTakeTheProgramsGridSettingsForTheirScale)
     EXPECT_TRUE(pore.grab().toImage().save(QString::fromStdString(ArtefactDir() + "/interactive-editor-grid.png")));
 }
 
+// The axis dialog's choice on a pane is kept in the report type and given
+// to the next view of it: the automatic minimum and the automatic maximum
+// each as itself, whichever one the user switched off.
+TEST_F(InteractiveEditor, AKeptAxisChoiceKeepsItsAutomaticMinimumAndMaximumEachAsItself)
+{
+    const struct {
+        std::uint8_t autoMin, autoMax;
+    } cases[] = {{0, 1}, {1, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.autoMin) + std::to_string(c.autoMax));
+        {
+            ShellEditor first(&Bet(), &Isotherm(), sets);
+            ASSERT_NE(first.GetPaneGraph(0), nullptr);
+            CRSGraphAxisData axis = *first.GetPaneGraph(0)->FindAxis(1);
+            axis.autoMin = c.autoMin;
+            axis.autoMax = c.autoMax;
+            axis.minimum = 0.05;
+            axis.maximum = 0.3;
+            first.KeepAxisChoice(0, axis);
+        }
+        ShellEditor next(&Bet(), &Isotherm(), sets);
+        const CRSGraphAxisData* shown = next.GetPaneGraph(0)->FindAxis(1);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->autoMin, c.autoMin);
+        EXPECT_EQ(shown->autoMax, c.autoMax);
+        EXPECT_DOUBLE_EQ(shown->minimum, 0.05);
+        EXPECT_DOUBLE_EQ(shown->maximum, 0.3);
+    }
+}
+
 TEST_F(InteractiveEditor, UnchangedFrameSizeWritesNothing)
 {
     os::CIniFile& ini = os::GetSettingsFile();

@@ -11,6 +11,7 @@
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTypeRows.h"
 
 namespace {
 
@@ -138,6 +139,31 @@ TEST(ReportListTest, GasAdsorptionListHoldsTheTypesInTheFixedOrder)
     ASSERT_EQ(copy.GetCount(), 24);
     EXPECT_EQ(copy.GetAt(23)->GetReportId(), 111);
     EXPECT_NE(copy.GetAt(0), list->GetAt(0));
+}
+
+// The report list's stand-in for an id answers the stand-in page of the
+// id's row, which differs from the options page where the row says so (the
+// BJH and Dollimore-Heal ids have none, the user-defined report has one but
+// no options page), its section and its data-reduction flag; an id without
+// a row answers nothing.
+TEST(ReportListTest, TheStandInAnswersItsRowsStandInPage)
+{
+    int differing = 0;
+    for (const SReportTypeRow& row : kReportTypeRows) {
+        SCOPED_TRACE(row.reportId);
+        const CStandInReportType standIn(row.reportId);
+        EXPECT_EQ(standIn.GetEditorTemplateId(), row.standInTemplate);
+        EXPECT_EQ(standIn.GetSubsetType(), row.sectionType);
+        EXPECT_EQ(standIn.IsDataReduction(), row.dataReduction);
+        differing += row.standInTemplate != row.editorTemplate ? 1 : 0;
+    }
+    EXPECT_GE(differing, 2) << "rows whose two pages differ tell the pages apart";
+    const CStandInReportType bjh(ReportID::kBJHAdsorption), udr(ReportID::kUserDefined), none(115);
+    EXPECT_EQ(bjh.GetEditorTemplateId(), 0);
+    EXPECT_EQ(udr.GetEditorTemplateId(), 5550);
+    EXPECT_EQ(none.GetEditorTemplateId(), 0);
+    EXPECT_EQ(none.GetSubsetType(), 0);
+    EXPECT_FALSE(none.IsDataReduction());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -447,6 +449,61 @@ TEST_F(ReportOptionsEditorTest, OverlayPickerConfirmedUnchangedAnswersTrueAndKee
         EXPECT_EQ(overlays.GetName(0), Path("a.SMP").GetFullPath());
         EXPECT_EQ(overlays.GetSecondText(0), u"note"_s);
         EXPECT_TRUE(overlays.GetName(1).IsEmpty());
+    }
+}
+
+// A list of the same length is a new choice too when the files were
+// reordered or one was swapped for another: the overlays take it, without
+// the notes of the files chosen before.
+TEST_F(ReportOptionsEditorTest, OverlayPickerTakesAReorderedListAndASwappedFile)
+{
+    const CFileSpec swapIn = Path("c.SMP");
+    std::ofstream(swapIn.GetNarrowPath()).put('\n');
+    const CStr a = Path("a.SMP").GetFullPath(), b = Path("b.SMP").GetFullPath(), c = swapIn.GetFullPath();
+    const struct {
+        const char* what;
+        std::function<void(QListWidget* chosen, QListWidget* files, QWidget* dialog)> act;
+        std::vector<CStr> taken;
+    } cases[] = {
+        {"b moved up",
+         [](QListWidget* chosen, QListWidget*, QWidget* dialog) {
+             chosen->setCurrentRow(1);
+             dialog->findChild<QAbstractButton*>(QString::number(CFileListSelector::kUp))->click();
+         },
+         {b, a}},
+        {"a swapped for c",
+         [](QListWidget* chosen, QListWidget* files, QWidget* dialog) {
+             chosen->setCurrentRow(0);
+             dialog->findChild<QAbstractButton*>(QString::number(CFileListSelector::kRemove))->click();
+             chosen->setCurrentRow(0);
+             files->itemDoubleClicked(files->item(0));
+         },
+         {c, b}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        OverlayList overlays;
+        overlays.SetName(0, a);
+        overlays.SetSecondText(0, u"note a"_s);
+        overlays.SetName(1, b);
+        overlays.SetSecondText(1, u"note b"_s);
+        CStr folder = swapIn.GetFolder();
+        QTimer::singleShot(0, [&k] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            auto* chosen = dialog->findChild<QListWidget*>(QString::number(CFileListSelector::kChosenList));
+            auto* files = dialog->findChild<QListWidget*>(QString::number(CFileListSelector::kFolderList));
+            ASSERT_NE(chosen, nullptr);
+            ASSERT_NE(files, nullptr);
+            k.act(chosen, files, dialog);
+            dialog->findChild<QAbstractButton*>(QString::number(ui::kIdOk))->click();
+        });
+        ASSERT_TRUE(SelectOverlayFiles(overlays, folder));
+        EXPECT_EQ(overlays.GetName(0), k.taken[0]);
+        EXPECT_EQ(overlays.GetName(1), k.taken[1]);
+        EXPECT_TRUE(overlays.GetName(2).IsEmpty());
+        for (int slot = 0; slot < 2; ++slot)
+            EXPECT_TRUE(overlays.GetSecondText(slot).IsEmpty()) << slot << overlays.GetSecondText(slot).ToUtf8();
     }
 }
 

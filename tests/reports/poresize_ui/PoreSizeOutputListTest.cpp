@@ -101,3 +101,46 @@ TEST(PoreSizeOutputList, ATickSetsTheItemsSwitchAndEditOrADoubleClickOpensItsEdi
         EXPECT_EQ(host.FindChildIndex(clicked->GetTemplateId()), 1);
     }
 }
+
+namespace {
+
+// The MP form with its output list filled with n items, as a form whose
+// list shrinks (fewer plots shown) fills it.
+class CShrinkingListForm : public CMPEditor {
+public:
+    using CMPEditor::CMPEditor;
+    void FillWith(int n)
+    {
+        RefillOutputList([n](CKVCheckListBoxField& list) {
+            for (int i = 0; i < n; ++i)
+                list.AddIndexedItem(CStr::FromUtf8("item " + std::to_string(i)), i, false);
+        });
+    }
+};
+
+} // namespace
+
+// Filled again with fewer items, the output list keeps its selection where
+// it still reaches and otherwise selects its last item: Edit never opens an
+// item that is not there.
+TEST(PoreSizeOutputList, ARefillShorterKeepsTheSelectionInsideTheList)
+{
+    test::EnsureQtApp();
+    CMPMethodReportType mp;
+    CPoreSizeEditorHost host{CStr(u"MP")};
+    CShrinkingListForm form(&host, &mp);
+    CKVCheckListBoxField* list = form.GetOutputList();
+    ASSERT_NE(list, nullptr);
+    const struct {
+        int selected, refilledWith, kept;
+    } cases[] = {{4, 2, 1}, {4, 5, 4}, {1, 3, 1}, {0, 3, 0}, {0, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.selected) + " of 5, refilled with " + std::to_string(c.refilledWith));
+        form.FillWith(5);
+        list->SetSelection(c.selected, true);
+        ASSERT_EQ(list->GetSelection(), c.selected);
+        form.FillWith(c.refilledWith);
+        EXPECT_EQ(list->GetItemCount(), c.refilledWith);
+        EXPECT_EQ(list->GetSelection(), c.kept);
+    }
+}

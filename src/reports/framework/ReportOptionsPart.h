@@ -8,8 +8,9 @@
 // list that keeps a section of its own (CReportTypeBase::GetSectionType not
 // 0) loads and saves that section. Loading: the options' section first (a
 // failure fails the load), then each report type in list order; a report
-// type whose section is missing goes back to its defaults, one whose section
-// is there but unreadable fails the whole load. Saving writes the section,
+// type whose section is missing goes back to its defaults, and so does one
+// whose section is there but unreadable, which also fails the load once the
+// sections after it are read. Saving writes the section,
 // then each report type's, and stops at the first failure.
 //
 // TReportOptionsPart is the part over any file-backed base: the sample

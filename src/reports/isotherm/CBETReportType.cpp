@@ -98,7 +98,8 @@ bool CBETReportType::ReadBody(std::istream& is)
     // read and not kept.
     if (v < kBETIsothermPlotSince)
         m_report[eIsothermPlot] = 0;
-    legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kBET, static_cast<std::int16_t>(m_report[eInSummaryReport]));
+    legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kBET,
+                      static_cast<std::int16_t>(m_report[eInSummaryReport]));
     if (!ok)
         return false;
     if (v < kBETTableSince)
@@ -449,6 +450,35 @@ void CBETReportType::AddSummaryRows(CReportOptionsTable& table, double crossSect
     }
     const CStr csaUnit(5112);
     table.AddNumberRow(5181u, 4, crossSectionalArea, csaUnit.GetWide());
+    // The points the line went through: the line-fit option alone does not
+    // say, since the report range takes the points first.
+    if (c.fitPressures.GetSize() > 0) {
+        double low = c.fitPressures[0], high = c.fitPressures[0];
+        for (std::size_t i = 1; i < c.fitPressures.GetSize(); ++i) {
+            low = std::min(low, c.fitPressures[i]);
+            high = std::max(high, c.fitPressures[i]);
+        }
+        AddRangeFittedRow(table, kTextRangeFitted, DPressureRel(low), DPressureRel(high));
+    }
+    if (FitRangeReachesPastReportRange())
+        table.AddRow(CStr(u" "), FitRangeNote());
+}
+
+bool CBETReportType::FitRangeReachesPastReportRange() const
+{
+    if (m_useTable != 0 && !IsInteractive())
+        return false;
+    const CPressureRange& range = GetPressureRange();
+    return m_fitLower < range.GetMinimum() || m_fitUpper > range.GetMaximum();
+}
+
+CStr CBETReportType::FitRangeNote() const
+{
+    constexpr unsigned kTextFitKeptToReportRange = 57201;
+    const CPressureRange& range = GetPressureRange();
+    return (FormatFromResource(kTextFitKeptToReportRange) % MeasuredLabelText(DPressureRel(range.GetMinimum())) %
+            MeasuredLabelText(DPressureRel(range.GetMaximum())) % DPressureRel().GetUnitsText())
+        .Str();
 }
 
 CReportDataItemBase* CBETReportType::AddSummaryTable(CReportTypeData& report, CReportModel& model,

@@ -103,6 +103,14 @@ public:
         m_fitLower = lower;
         m_fitUpper = upper;
     }
+    // Whether the line-fit range reaches past the report's relative-pressure
+    // range, which takes the measured points first: the line then fits only
+    // the points inside both. (A table's rows are fitted within the line-fit
+    // range alone.)
+    bool FitRangeReachesPastReportRange() const;
+    // "Line fit kept to the report range, 0.05 to 0.3 P/Po.": the note of the
+    // results and the options form when it does.
+    CStr FitRangeNote() const;
     double GetFitLower() const { return m_fitLower; }
     double GetFitUpper() const { return m_fitUpper; }
     // The options editors bind their fields to the bounds.

@@ -2,6 +2,10 @@
 
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CKVCheckField.h"
+#include "forms/CKVStaticField.h"
+#include "foundation/CFormat.h"
+#include "reports/framework/CPressureRange.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/ui/DialogTemplate.h"
 #include "reports/framework_ui/EditReportPressures.h"
@@ -56,6 +60,7 @@ void CBETEditor::RegisterTemplate()
     BETNumberRow(b, 0, u"Line fit from:", kFitLower, 0);
     BETNumberRow(b, 0, u"to:", kFitUpper, kUnitFit);
     b.Button(kReportPressures, 0, u"Report Pressures..."_s);
+    b.Static(kFitRangeNote).Wrap();
     RegisterEditorTemplate(b);
 }
 
@@ -110,11 +115,46 @@ CBETEditor::CBETEditor(CBETReportType* type, CContainer* host, const CFileSpec& 
     PairMinMax(sxMin, sxMax);
     PairMinMax(syMin, syMax);
     PairMinMax(fitLower, fitUpper);
+    for (CBoundNumberField* field : {fitLower, fitUpper}) {
+        auto ordered = field->onStored;
+        field->onStored = [this, ordered]() {
+            if (ordered)
+                ordered();
+            UpdateFitRangeNote();
+        };
+    }
+    AddField(new CKVStaticField(kFitRangeNote));
     // The report's pressure range, the points it uses and its interpolation
     // pressures; accepted, the form is modified and shows what changed.
     BindReportPressuresButton(*this, *type, kReportPressures);
 
-    isoeditors::FinishOptionsEditor(*this, [this] { UpdateEnabling(); });
+    isoeditors::FinishOptionsEditor(*this, [this] {
+        UpdateEnabling();
+        UpdateFitRangeNote();
+    });
+}
+
+CStr CBETEditor::FitRangeNoteText() const
+{
+    if (!m_type->FitRangeReachesPastReportRange())
+        return CStr();
+    constexpr unsigned kTextFitReachesOutside = 57202;
+    const CPressureRange& range = m_type->GetPressureRange();
+    return (FormatFromResource(kTextFitReachesOutside) % MeasuredLabelText(DPressureRel(range.GetMinimum())) %
+            MeasuredLabelText(DPressureRel(range.GetMaximum())) % DPressureRel().GetUnitsText())
+        .Str();
+}
+
+void CBETEditor::UpdateFitRangeNote()
+{
+    if (CKVField* note = FindField(kFitRangeNote))
+        note->SetText(FitRangeNoteText());
+}
+
+void CBETEditor::UpdateAllFields()
+{
+    CKVIEditor::UpdateAllFields();
+    UpdateFitRangeNote();
 }
 
 CBETEditor::~CBETEditor() = default;

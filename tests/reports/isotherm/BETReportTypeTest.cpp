@@ -356,8 +356,9 @@ TEST_F(BETReport, RecoversTheGeneratingIsotherm)
     ASSERT_NE(summary, nullptr);
     ASSERT_GE(summary->GetColumnCount(), 2u);
     const auto values = Texts(summary->GetColumn(1)->bound);
-    ASSERT_EQ(values.size(), 7u);
+    ASSERT_EQ(values.size(), 8u);
     EXPECT_NE(values[0].find("435.2578"), std::string::npos) << values[0];
+    EXPECT_EQ(values[7], "0.05 to 0.3 P/Po") << "the span of the points fitted";
     CReportTableData* points = TableAt(*reports[0], 1);
     ASSERT_NE(points, nullptr);
     EXPECT_EQ(points->GetColumn(0)->GetRowCount(), 6u);

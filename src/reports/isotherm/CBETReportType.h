@@ -108,8 +108,8 @@ public:
     // the points inside both. (A table's rows are fitted within the line-fit
     // range alone.)
     bool FitRangeReachesPastReportRange() const;
-    // "Line fit kept to the report range, 0.05 to 0.3 P/Po.": the note of the
-    // results and the options form when it does.
+    // "Kept to report range 0.05 to 0.3 P/Po.", under the range fitted in
+    // the results, when it does.
     CStr FitRangeNote() const;
     double GetFitLower() const { return m_fitLower; }
     double GetFitUpper() const { return m_fitUpper; }

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int kTextBETEditorTitle = 5201;
+// The room of the line-fit note: two lines.
+constexpr char16_t kNoteSpace[] = u" \n ";
 // Label and unit statics of the number fields.
 constexpr unsigned kLabelTransformX = 11057, kUnitTransformX = 11051, kLabelTransformY = 11060,
                    kUnitTransformY = 11052, kLabelSecondX = 11061, kUnitSecondX = 11053, kLabelSecondY = 11062,
@@ -60,7 +62,9 @@ void CBETEditor::RegisterTemplate()
     BETNumberRow(b, 0, u"Line fit from:", kFitLower, 0);
     BETNumberRow(b, 0, u"to:", kFitUpper, kUnitFit);
     b.Button(kReportPressures, 0, u"Report Pressures..."_s);
-    b.Static(kFitRangeNote).Wrap();
+    // Two lines are kept for the note whether or not it has something to
+    // say, so the form does not grow under the user or cut it off.
+    b.Static(kFitRangeNote, 0, CStr(kNoteSpace)).Wrap();
     RegisterEditorTemplate(b);
 }
 
@@ -147,8 +151,10 @@ CStr CBETEditor::FitRangeNoteText() const
 
 void CBETEditor::UpdateFitRangeNote()
 {
-    if (CKVField* note = FindField(kFitRangeNote))
-        note->SetText(FitRangeNoteText());
+    if (CKVField* note = FindField(kFitRangeNote)) {
+        const CStr text = FitRangeNoteText();
+        note->SetText(text.IsEmpty() ? CStr(kNoteSpace) : text);
+    }
 }
 
 void CBETEditor::UpdateAllFields()

@@ -253,6 +253,8 @@ TEST_F(BETEditors, ALineFitPastTheReportRangeIsStoredAlikeByDragAndFormAndSaid)
     EXPECT_DOUBLE_EQ(second->GetUpper(), 0.30) << "the band shows the range fitted";
     EXPECT_DOUBLE_EQ(transform->GetUpper(), 0.30);
     EXPECT_TRUE(editor.IsModified());
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.grab().save(QString::fromStdString(ArtefactDir() + "/bet_interactive_fit_past_range.png")));
 
     CReportModel model;
     CReportTypeData report;
@@ -261,7 +263,7 @@ TEST_F(BETEditors, ALineFitPastTheReportRangeIsStoredAlikeByDragAndFormAndSaid)
     const auto& values = table.GetValueColumn()->Texts();
     ASSERT_GE(values.size(), 2u);
     EXPECT_TRUE(values.back().Equals(Bet().FitRangeNote())) << values.back().ToUtf8();
-    EXPECT_EQ(Bet().FitRangeNote().ToUtf8(), "Line fit kept to the report range, 0.05 to 0.3 P/Po.");
+    EXPECT_EQ(Bet().FitRangeNote().ToUtf8(), "Kept to report range 0.05 to 0.3 P/Po.");
     const std::string fitted = values[values.size() - 2].ToUtf8();
     EXPECT_NE(fitted.find(" to 0.3 P/Po"), std::string::npos) << fitted;
 

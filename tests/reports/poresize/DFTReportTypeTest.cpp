@@ -870,6 +870,9 @@ TEST_F(DFTReportTest, ResultTablesOpenWithTheirTotalsAndListCumulativeBeforeIncr
         CReportModel model;
         const std::vector<CReportTableData*> tables = ResultTableItem(type, list, model);
         ASSERT_EQ(tables.size(), 3u) << "header rows, totals, columns";
+        // The report's checks judge the points' pressures only: the header
+        // says the fit itself is not judged.
+        EXPECT_TRUE(HasCellStartingWith(*tables[0], CStr(57211))) << "the fit's judgement is not named";
         EXPECT_TRUE(HasCellStartingWith(*tables[1], CStr(7491))) << "no total pore volume line";
         EXPECT_TRUE(HasCellStartingWith(*tables[1], CStr(7493))) << "no total area line";
         const CStr total(FormatFromResource(7495) % CStr(CFormat(u"%0.5f") % calc.GetTotalPoreVolume()));

@@ -47,7 +47,7 @@ namespace os {
 class CInstanceLock;
 class CSettingsSaveBatch;
 class IEventLoop;
-} // namespace os
+}
 
 class CBaseApp : public CDefaultDocumentSource {
 public:

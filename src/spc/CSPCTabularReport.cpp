@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CurveStyles.h"
 #include "spc/CSPCAllData.h"
 #include "spc/CSPCReportOpt.h"
@@ -17,6 +19,9 @@ namespace {
 constexpr int kDateOrderTitle = 2326;
 constexpr int kNameOrderTitle = 2325;
 constexpr int kNoDateText = 2293;
+constexpr int kTextNegativeValue = 57212;
+// The variables whose values below 0 the summary warns of.
+constexpr std::uint16_t kTPlotExternalArea = 111, kTPlotMicroporeVolume = 116;
 
 void Align(STableColumnInfo& info, bool right)
 {
@@ -160,6 +165,7 @@ void CSPCTabularReport::DoSPCReport(unsigned k, const CSPCAllData& series, const
         first = std::min<std::size_t>(std::size_t{k} * kColumnsPerPage, ids.size());
         last = std::min<std::size_t>(first + kColumnsPerPage, ids.size());
     }
+    std::vector<CStr> negatives;
     for (std::size_t c = first; c < last; ++c) {
         const CBaseSPCVariable* variable = options->GetVarList().FindVariable(ids[c]);
         if (!variable)
@@ -176,5 +182,25 @@ void CSPCTabularReport::DoSPCReport(unsigned k, const CSPCAllData& series, const
         const TFormattedNumeric<double> numeric = variable->MakeNumeric();
         const double firstValue = values.empty() || std::isnan(values.front()) ? 0.0 : values.front();
         SetColumnNumberFormat(*info, numeric.GetFormatter().GetEditFormatForValue(firstValue));
+        // The t-plot's micropore volume and external area below 0 carry the
+        // summary's warning there; here a note under the table names them.
+        if (ids[c] != kTPlotMicroporeVolume && ids[c] != kTPlotExternalArea)
+            continue;
+        CStr samplesBelowZero;
+        for (std::size_t i = 0; i < count; ++i)
+            if (values[i] < 0.0)
+                samplesBelowZero += (samplesBelowZero.IsEmpty() ? CStr() : CStr(u", ")) +
+                                    series.GetData(i, rowOrder).GetFileSpec().GetFileName();
+        if (!samplesBelowZero.IsEmpty())
+            negatives.push_back(
+                (FormatFromResource(kTextNegativeValue) % variable->GetLabel(0) % samplesBelowZero).Str());
+    }
+    CReportDataItemBase* above = table;
+    for (const CStr& line : negatives) {
+        CReportTextData* note = report.AddText();
+        note->SetText(line);
+        note->SetRect(SReportRect{30, 0, 775, 16});
+        note->PlaceBelow(above, 6);
+        above = note;
     }
 }

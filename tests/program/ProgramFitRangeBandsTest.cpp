@@ -3,9 +3,12 @@
 // chosen; each view is picked in the frame's presentation list.
 //
 // BET: the isotherm band's right edge dragged from 0.30 to 0.20 and then to
-// 0.50, and the transform plot's band to 0.35; after each the bands on the
-// isotherm, the transform plot and the second plot lie on one range, and
-// the fit takes exactly the isotherm's points inside it. Langmuir: the
+// 0.50, and the transform plot's band to 0.35; each drag stores the line-fit
+// range and leaves the report range (0.05 to 0.30), and after each the bands
+// on the isotherm, the transform plot and the second plot lie on one range,
+// the part of the line-fit range inside the report range (0.05 to 0.30 for
+// both drags past it), and the fit takes exactly the isotherm's points
+// inside it. Langmuir: the
 // isotherm band and the transform plot's band move together the same way,
 // and the view's table is headed by the report's name. t-plot: 6.0 Å typed
 // as the upper thickness moves the plot's band there. Pictures:
@@ -142,10 +145,15 @@ TEST(ProgramFitRangeBands, EveryBandOfTheBETLangmuirAndTPlotViewsShowsTheRangeTh
         for (const BetStep& step : {BetStep{isotherm, "isotherm", 0.20}, BetStep{isotherm, "isotherm", 0.50},
                                     BetStep{transform, "transform plot", 0.35}}) {
             SCOPED_TRACE(std::string("BET band dragged on the ") + step.where + " to " + std::to_string(step.to));
+            const double reportUpper = bet->GetPressureRange().GetMaximum();
             DragUpperEdge(step.dragged, step.to);
             progtest::Settle(loop);
             const double lower = isotherm->GetLower(), upper = isotherm->GetUpper();
-            EXPECT_NEAR(upper, step.to, 0.02);
+            // The drag stores the line-fit range; the report range stays, and
+            // the band shows the part of the line-fit range inside it.
+            EXPECT_NEAR(bet->GetFitUpper(), step.to, 0.02) << "the drag did not store the line-fit range";
+            EXPECT_DOUBLE_EQ(bet->GetPressureRange().GetMaximum(), reportUpper) << "the drag moved the report range";
+            EXPECT_NEAR(upper, std::min(step.to, reportUpper), 0.02);
             for (const CReportGraphRangeWin* plot : {transform, second}) {
                 EXPECT_DOUBLE_EQ(plot->GetLower(), lower) << "a plot's band left behind";
                 EXPECT_DOUBLE_EQ(plot->GetUpper(), upper) << "a plot's band left behind";

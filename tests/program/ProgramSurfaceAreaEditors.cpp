@@ -132,8 +132,9 @@ TEST(ProgramSurfaceAreaEditors, TheBETEditorFromThePresentationListMovesTheFitRa
         EXPECT_NEAR(areaBefore, synth::kKnownBetArea, synth::kKnownBetArea * 0.01);
         docFrame->GetWindow()->SaveImage(progtest::OutputFile("bet_interactive_before.png"));
 
-        // The points the report uses: the isotherm's upper mark dragged from
-        // 0.30 to about 0.6.
+        // The isotherm's upper mark dragged from 0.30 to about 0.6: the
+        // line-fit range follows; the report range (Report Pressures...)
+        // stays, and with it the points fitted and the area.
         CReportGraphRangeWin* isotherm = editor->GetRangeWindow();
         ASSERT_NE(isotherm, nullptr);
         int from = 0, to = 0;
@@ -141,12 +142,17 @@ TEST(ProgramSurfaceAreaEditors, TheBETEditorFromThePresentationListMovesTheFitRa
         ASSERT_TRUE(isotherm->ValueToX(0.6, to));
         DragMouse(isotherm, from, to);
         progtest::Settle(loop);
-        EXPECT_NEAR(bet->GetPressureRange().GetMaximum(), 0.6, 0.02);
-        // The upper fit mark dragged on the second plot to about 0.45, where
-        // the film on the pore walls thickens faster than BET's multilayer.
+        EXPECT_NEAR(bet->GetFitUpper(), 0.6, 0.02);
+        EXPECT_DOUBLE_EQ(bet->GetPressureRange().GetMaximum(), 0.30);
+        EXPECT_DOUBLE_EQ(bet->GetSurfaceArea(), areaBefore);
+        // The report range widened to 0.6 as Report Pressures... does it,
+        // then the upper fit mark dragged on the second plot to about 0.45,
+        // where the film on the pore walls thickens faster than BET's
+        // multilayer.
+        bet->GetPressureRange().Set(bet->GetPressureRange().GetMinimum(), 0.6, 1);
         CReportGraphRangeWin* second = editor->GetPaneRangeWindow(CBETInteractiveEditor::kSecondPane);
         ASSERT_NE(second, nullptr);
-        ASSERT_TRUE(second->ValueToX(bet->GetFitUpper(), from));
+        ASSERT_TRUE(second->ValueToX(second->GetUpper(), from));
         ASSERT_TRUE(second->ValueToX(0.45, to)) << "the second plot does not reach 0.45";
         DragMouse(second, from, to);
         progtest::Settle(loop);

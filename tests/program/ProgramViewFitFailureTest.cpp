@@ -101,7 +101,9 @@ TEST(ProgramViewFitFailure, TheBETViewSaysTheFitFailedAsItsReportDoes)
         };
         for (const Step& step : {Step{0.05, 0.50, true}, Step{0.05, 0.30, false}}) {
             SCOPED_TRACE("band " + std::to_string(step.lower) + " to " + std::to_string(step.upper));
-            // What the drag's release does.
+            // The report range as Report Pressures... sets it (a drag moves
+            // the line-fit range only), then what the drag's release does.
+            bet->GetPressureRange().Set(step.lower, step.upper, 1);
             editor->OnPaneRangeChanged(CBETInteractiveEditor::kTransformPane, step.lower, step.upper);
             progtest::Settle(loop);
             const CNumBETCalculation& fit = bet->GetCalculation(0);

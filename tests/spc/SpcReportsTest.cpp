@@ -9,10 +9,12 @@
 #include "foundation/CTimeStamp.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
+#include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "spc/CBaseSPCVariable.h"
 #include "spc/SPCStatistics.h"
 #include "spc/SpcTestSupport.h"
 #include "support/TempDir.h"
@@ -394,6 +396,29 @@ TEST(SpcTable, EachRowIsNumberedInBothOrdersUnderTheOrdersHeading)
         EXPECT_EQ(table.GetColumn(2)->columnWidth, 100);
         EXPECT_EQ(table.GetColumn(3)->columnWidth, 184);
     }
+}
+
+// A t-plot micropore volume or external area below 0 carries the summary's
+// warning under the table, naming the samples; other values below 0 and
+// values above it do not.
+TEST(SpcTable, ANegativeMicroporeVolumeIsNamedUnderTheTable)
+{
+    auto options = OptionsWith({Sample(u"A", 1 * kDay, {{116, 0.012}, {111, 40.0}, {108, -1.0}}),
+                                Sample(u"B", 2 * kDay, {{116, -0.004}, {111, 38.0}, {108, 2.0}})},
+                               {116, 111, 108});
+    for (const std::uint16_t id : {116, 111, 108})
+        Table(*options).AddVariable(id);
+    options->AddSelectedReport(CSPCTabularReport::kReportId);
+    CReportModel model;
+    ASSERT_EQ(options->GenerateReports(model), 1u);
+    std::vector<std::string> notes;
+    for (const auto& node : model.GetReportAt(0)->GetItemList().Nodes())
+        if (auto* text = dynamic_cast<CReportTextData*>(node.element))
+            notes.push_back(text->GetText().ToUtf8());
+    const CBaseSPCVariable* volume = options->GetVarList().FindVariable(116);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         (FormatFromResource(57212) % volume->GetLabel(0) % CStr(u"B.SMP")).Str().ToUtf8()}));
 }
 
 TEST(SpcTable, NoChosenVariableGivesTheErrorReport)

@@ -17,6 +17,9 @@ constexpr int kTextMarkedTitle = 3658;
 constexpr int kTextErrorTable = 5072;
 constexpr int kTextNoOutput = 6456;
 constexpr int kTextNoOutputName = 6458;
+// Why: a type whose calculation succeeded shows no item only when none of
+// its output items is switched on.
+constexpr int kTextNoOutputCause = 57210;
 constexpr char16_t kErrorReportName[] = u"Error Report";
 
 } // namespace
@@ -73,7 +76,8 @@ void CGasAdsReportGen::AddProblem(int kind, const IReportSample* sample, const C
         line = (FormatFromResource(kTextOverlayMissing) % text).Str();
         break;
     case kNoOutput:
-        line = CStr(kTextNoOutput) + CStr(u"  ") + (FormatFromResource(kTextNoOutputName) % text).Str();
+        line = CStr(kTextNoOutput) + CStr(u"  ") + (FormatFromResource(kTextNoOutputName) % text).Str() + CStr(u" ") +
+               CStr(kTextNoOutputCause);
         break;
     case kDataSetProblem: {
         // The collected data's message for the code; a code without one

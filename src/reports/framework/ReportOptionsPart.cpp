@@ -59,6 +59,10 @@ bool LoadReportTypeSections(CReportListBase& list, CSubsetFile* file)
     }
     if (summary)
         order.push_back(summary);
+    // A section that does not read puts its own type back to its defaults
+    // and fails the load, but the sections after it are still read: one
+    // damaged type must not take the stored options of the others with it.
+    bool allRead = true;
     for (CReportTypeBase* type : order) {
         if (!type || type->GetSectionType() == 0)
             continue;
@@ -74,10 +78,10 @@ bool LoadReportTypeSections(CReportListBase& list, CSubsetFile* file)
         }
         if (!file->ReadSubsetDirect(section)) {
             type->SetDefaults();
-            return false;
+            allRead = false;
         }
     }
-    return true;
+    return allRead;
 }
 
 bool SaveReportTypeSections(const CReportListBase& list, CSubsetFile* file)

@@ -11,7 +11,8 @@
 // type whose section the file lacks takes the section of the default file
 // of its kind (a new sample takes the default sample's options of every
 // report type, as it takes the options' record), else its defaults; one
-// whose section is there but unreadable fails the whole load. Saving writes the section,
+// whose section is there but unreadable goes back to its defaults, which
+// fails the load once the sections after it are read. Saving writes the section,
 // then each report type's, and stops at the first failure.
 //
 // TReportOptionsPart is the part over any file-backed base: the sample

@@ -42,7 +42,7 @@ inline constexpr std::array<SReportTypeRow, 24> kReportTypeRows = {{
     {ReportID::kSummary,           u"SummaryReportType",           6200, 6169, 5260, 5260, 306, 10, 0, true,  0, 0},
     {ReportID::kOptions,           u"OptionsReportType",           3039, 6202,    0,    0, 305,  3, 0, false, 0, 0},
     {ReportID::kIsotherm,          u"IsothermReportType",          5517, 5488, 5159, 5159, 313,  7, 0, false, 1, 1},
-    {ReportID::kBET,               u"CBETReportType",              5169, 5201, 5112, 5112, 311,  8, 0, true,  1, 1},
+    {ReportID::kBET,               u"CBETReportType",              5169, 5201, 5112, 5112, 311,  7, 0, true,  1, 1},
     {ReportID::kLangmuir,          u"LangmuirReportType",          5099, 5131, 5113, 5113, 312,  7, 0, true,  1, 1},
     {ReportID::kTPlot,             u"TPlotReportType",             5541, 5607, 5149, 5149, 314,  5, 0, true,  0, 1},
     {ReportID::kBJHAdsorption,     u"CBJHAdReportType",            5218, 5221, 5114,    0, 315,  8, 0, true,  1, 1},

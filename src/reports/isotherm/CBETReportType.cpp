@@ -66,36 +66,61 @@ namespace {
 constexpr std::size_t kBETTableField = 14;
 constexpr std::size_t kBETRangeField = 15;
 // The layout the isotherm plot (its switches and corners) appeared in, the
-// one the table appeared in as a pressure-table record (before: a count and
-// its values), and the one the line-fit range is two numbers from.
+// one the table appeared in, and the one the line-fit range is two numbers
+// from.
 constexpr std::uint8_t kBETIsothermPlotSince = 4;
-constexpr std::uint8_t kBETTableRecordSince = 8;
+constexpr std::uint8_t kBETTableSince = 2;
 constexpr std::uint8_t kBETFitNumbersSince = 6;
 
+bool AllFinite(const std::vector<double>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
 } // namespace
+
+bool CBETReportType::ReadRanges(std::istream& is, std::uint8_t v)
+{
+    if (v < kBETFitNumbersSince)
+        return ReadRangesBeforeVersion6(is, v, GetPressureRange(), CPressureRange(0.05, 0.30, 1), 1.0, m_fitLower,
+                                        m_fitUpper, m_useTable);
+    return ReadDeclaredFields(is, kBETRangeField, Fields().size(), v) && static_cast<bool>(is);
+}
 
 bool CBETReportType::ReadBody(std::istream& is)
 {
     const std::uint8_t v = GetVersionByte();
     if (v < 7 && !SkipLegacyReportHeader(is))
         return false;
-    bool ok = ReadDeclaredFields(is, 0, kBETTableField, v);
+    const bool ok = ReadDeclaredFields(is, 0, kBETTableField, v);
     optionfields::SetDefaultsNotHeld(*this, Fields(), 0, kBETTableField, v);
     // Before the isotherm plot the third report word was another switch,
     // read and not kept.
     if (v < kBETIsothermPlotSince)
         m_report[eIsothermPlot] = 0;
-    legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kBET, static_cast<std::int16_t>(m_report[eInSummaryReport]));
-    if (v >= kBETTableRecordSince)
-        ok = ok && ReadDeclaredFields(is, kBETTableField, kBETRangeField, v);
-    else if (v >= 2)
-        ok = ok && ReadValues(is, m_table);
+    legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kBET,
+                      static_cast<std::int16_t>(m_report[eInSummaryReport]));
     if (!ok)
         return false;
-    if (v < kBETFitNumbersSince)
-        return ReadRangesBeforeVersion6(is, v, GetPressureRange(), CPressureRange(0.05, 0.30, 1), 1.0, m_fitLower,
-                                        m_fitUpper, m_useTable);
-    return ReadDeclaredFields(is, kBETRangeField, Fields().size(), v) && static_cast<bool>(is);
+    if (v < kBETTableSince)
+        return ReadRanges(is, v);
+    const std::streampos table = is.tellg();
+    if (ReadDeclaredFields(is, kBETTableField, kBETRangeField, v) && ReadRanges(is, v))
+        return true;
+    // This program once wrote the table of a version 7 record as a count and
+    // its values. Such a record cannot pass for the pressure-table record
+    // (the first row's tag and marker would lie inside the first value), but
+    // a damaged record could pass for it: it is taken only when it reads in
+    // that form to the last byte of its section, with finite values.
+    if (v == kEarlierVersion || table < 0)
+        return false;
+    is.clear();
+    is.seekg(table);
+    std::vector<double> values;
+    if (!is || !ReadValues(is, values) || !AllFinite(values) || !ReadRanges(is, v) || bin::BytesLeft(is) != 0)
+        return false;
+    m_table = std::move(values);
+    return true;
 }
 
 // ---------------------------------------------------------------- calculation
@@ -425,6 +450,35 @@ void CBETReportType::AddSummaryRows(CReportOptionsTable& table, double crossSect
     }
     const CStr csaUnit(5112);
     table.AddNumberRow(5181u, 4, crossSectionalArea, csaUnit.GetWide());
+    // The points the line went through: the line-fit option alone does not
+    // say, since the report range takes the points first.
+    if (c.fitPressures.GetSize() > 0) {
+        double low = c.fitPressures[0], high = c.fitPressures[0];
+        for (std::size_t i = 1; i < c.fitPressures.GetSize(); ++i) {
+            low = std::min(low, c.fitPressures[i]);
+            high = std::max(high, c.fitPressures[i]);
+        }
+        AddRangeFittedRow(table, kTextRangeFitted, DPressureRel(low), DPressureRel(high));
+    }
+    if (FitRangeReachesPastReportRange())
+        table.AddRow(CStr(u" "), FitRangeNote());
+}
+
+bool CBETReportType::FitRangeReachesPastReportRange() const
+{
+    if (m_useTable != 0 && !IsInteractive())
+        return false;
+    const CPressureRange& range = GetPressureRange();
+    return m_fitLower < range.GetMinimum() || m_fitUpper > range.GetMaximum();
+}
+
+CStr CBETReportType::FitRangeNote() const
+{
+    constexpr unsigned kTextFitKeptToReportRange = 57201;
+    const CPressureRange& range = GetPressureRange();
+    return (FormatFromResource(kTextFitKeptToReportRange) % MeasuredLabelText(DPressureRel(range.GetMinimum())) %
+            MeasuredLabelText(DPressureRel(range.GetMaximum())) % DPressureRel().GetUnitsText())
+        .Str();
 }
 
 CReportDataItemBase* CBETReportType::AddSummaryTable(CReportTypeData& report, CReportModel& model,
@@ -766,7 +820,7 @@ std::span<const TOptionField<CBETReportType>> CBETReportType::Fields()
          .recordDefaults = &IsothermMaxDefaults},
         {.kind = K::kOwn,
          .at = &FieldAt<T, &T::m_table>,
-         .since = kBETTableRecordSince,
+         .since = kBETTableSince,
          .label = 3576,
          .qualifier = 3466,
          .describe = &surfacearea::PressureTableDescription,

@@ -7,11 +7,12 @@
 //
 // Stored options (version 7, after the version byte): six plot switches,
 // four report switches (16-bit each), four axis corners (16-bit 2, x, y),
-// the interpolation table of relative pressures (u16 row count, then one
-// f64 per row), the relative-pressure range record, the line-fit bounds
-// (f64, f64) and the table switch (16-bit) (Fields(), in that order);
-// version 8 keeps the table as a pressure-table record. Versions 1 to 7
-// are read as well (ReadBody).
+// the interpolation table of relative pressures as a pressure-table record,
+// the relative-pressure range record, the line-fit bounds (f64, f64) and
+// the table switch (16-bit) (Fields(), in that order). Versions 1 to 6 are
+// read as well, and the two forms this program wrote for a while: version
+// 7 with the table as a count and its values, and version 8, the form
+// above under another version byte (ReadBody).
 
 #include <array>
 #include <cstdint>
@@ -44,9 +45,9 @@ public:
     // Registers the option members with the reflection layer (once, at start).
     static bool RegisterMembers();
 
-    // Version 8 keeps the relative-pressure table as a pressure-table
-    // record; 7 and older as a count and its values.
+    // The version written; version 8 is read as well (ReadBody).
     static constexpr std::uint8_t kVersion = kRow.version;
+    static constexpr std::uint8_t kEarlierVersion = 8;
 
     // Report switches.
     enum BaseReportEnum : int { eSummary = 0, eTransformPlot = 1, eIsothermPlot = 2, eInSummaryReport = 3 };
@@ -72,10 +73,13 @@ public:
     // Reads the BET options from the records of older programs.
     std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
 
-    // ---- stored options: the fields a record of its version holds; records
-    // before version 8 keep the table as a count and its values, before 6
-    // their ranges otherwise.
+    // ---- stored options: the fields a record of its version holds (from
+    // version 2 the table as a pressure-table record; before 6 the ranges
+    // otherwise). A record of versions 2 to 7 whose table is no such record
+    // but a count and its values, the form this program once wrote, is
+    // taken only when it reads in that form to its last byte.
     bool ReadBody(std::istream& is) override;
+    bool CanReadVersion(std::uint8_t version) const override { return version == kEarlierVersion; }
     using CReportType::WriteOptionsXml;
     using TDeclaredOptionsXml<CBETReportType>::WriteOptionsXml;
     // The options listing (a label/value table below lastTable).
@@ -99,6 +103,14 @@ public:
         m_fitLower = lower;
         m_fitUpper = upper;
     }
+    // Whether the line-fit range reaches past the report's relative-pressure
+    // range, which takes the measured points first: the line then fits only
+    // the points inside both. (A table's rows are fitted within the line-fit
+    // range alone.)
+    bool FitRangeReachesPastReportRange() const;
+    // "Kept to report range 0.05 to 0.3 P/Po.", under the range fitted in
+    // the results, when it does.
+    CStr FitRangeNote() const;
     double GetFitLower() const { return m_fitLower; }
     double GetFitUpper() const { return m_fitUpper; }
     // The options editors bind their fields to the bounds.
@@ -157,6 +169,9 @@ public:
     bool CheckTableRange(const GAD& set);
 
 private:
+    // The report range, the line-fit range and the table switch of a record
+    // of version v.
+    bool ReadRanges(std::istream& is, std::uint8_t v);
     // The items in their order, each shown or not by its switch.
     CShownReportItems ShownItems() const;
     bool Switch(int i) const { return m_report[static_cast<std::size_t>(i)] != 0; }

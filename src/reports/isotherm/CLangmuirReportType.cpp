@@ -118,6 +118,7 @@ void CLangmuirReportType::ClearFit()
     m_fit = SLinearFit{};
     m_surfaceArea = m_surfaceAreaError = m_langmuirConstant = m_monolayerCapacity = 0.0;
     m_highestFitQuantity = 0.0;
+    m_fittedLow = m_fittedHigh = 0.0;
     m_crossSection = 0.0;
 }
 
@@ -176,8 +177,11 @@ void CLangmuirReportType::CalculateFit(const GAD& set)
     m_crossSection = set.GetCrossSectionalArea();
     std::vector<CKVPoint> fitPoints;
     double highest = 0.0;
+    double fittedLow = 0.0, fittedHigh = 0.0;
     for (std::size_t i = 0; i < m_transformPoints.size(); ++i)
         if (const CKVPoint& t = m_transformPoints[i]; pressurebounds::IsWithin(t.x, own->m_fitLower, own->m_fitUpper)) {
+            fittedLow = fitPoints.empty() ? t.x : std::min(fittedLow, t.x);
+            fittedHigh = fitPoints.empty() ? t.x : std::max(fittedHigh, t.x);
             fitPoints.push_back(t);
             highest = std::max(highest, m_reportPoints[i].y);
         }
@@ -191,6 +195,8 @@ void CLangmuirReportType::CalculateFit(const GAD& set)
         m_langmuirConstant = m_fit.slope / m_fit.intercept;
         m_monolayerCapacity = 1.0 / m_fit.slope;
         m_highestFitQuantity = highest;
+        m_fittedLow = fittedLow;
+        m_fittedHigh = fittedHigh;
     }
     for (std::size_t i = 0; i < m_reportPoints.size(); ++i)
         m_transformPoints[i].x = LangmuirQuantity(m_langmuirConstant, m_monolayerCapacity, m_reportPoints[i].x);
@@ -318,6 +324,11 @@ void CLangmuirReportType::AddResultRows(CReportOptionsTable& results, const GAD&
     surfacearea::AddFitQualityRows(results, 5110u, 6, m_fit);
     const CStr csaUnit(5112);
     results.AddNumberRow(5111u, 4, set.GetCrossSectionalArea(), csaUnit.GetWide());
+    // The points the line went through: the report range takes the points
+    // before the line-fit range does.
+    if (m_fit.valid)
+        surfacearea::AddRangeFittedRow(results, surfacearea::kTextRangeFitted, DPressureAbs(m_fittedLow),
+                                       DPressureAbs(m_fittedHigh));
 }
 
 CReportDataItemBase* CLangmuirReportType::AddPointsTable(CReportTypeData& report, CReportModel& model,

@@ -191,6 +191,9 @@ private:
     double m_langmuirConstant = 0.0;
     double m_monolayerCapacity = 0.0;
     double m_highestFitQuantity = 0.0;
+    // The lowest and highest pressure among the points fitted.
+    double m_fittedLow = 0.0;
+    double m_fittedHigh = 0.0;
     double m_crossSection = 0.0;
 
     std::array<std::uint8_t, 26> m_failed{};

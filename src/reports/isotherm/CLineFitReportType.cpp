@@ -44,6 +44,12 @@ CReportDataItemBase* CLineFitReportType::AddOptionsTable(CReportTypeData* report
             table.AddRow(option.label, option.text(option.value));
         }
     }
+    // The points the line is fitted to, and what the results table adds.
+    constexpr unsigned kTextConstants = 57206, kTextResiduals = 57207, kTextStatistics = 57208;
+    AddPressureRangeRow(table, GetPressureRange());
+    table.AddYesNoRow(kTextConstants, m_items.extra[0] != 0);
+    table.AddYesNoRow(kTextResiduals, m_items.extra[1] != 0);
+    table.AddYesNoRow(kTextStatistics, m_items.extra[2] != 0);
     return AddItemAndPlotOptions(table, *report, *context, labels, parts.results, parts.transform, parts.isotherm,
                                  *parts.transformPlot, *parts.isothermPlot);
 }

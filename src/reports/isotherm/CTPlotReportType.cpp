@@ -360,6 +360,8 @@ CReportDataItemBase* CTPlotReportType::AddOptionsTable(CReportTypeData* report, 
     table.AddYesNoRow(7121u, plotSwitch != 0);
     table.AddRow(7123u, ValueWithUnit(DThickness(params[kLowerThickness])));
     table.AddRow(7124u, ValueWithUnit(DThickness(params[kUpperThickness])));
+    // The points the thickness window is taken from.
+    AddPressureRangeRow(table, GetPressureRange());
     table.AddNumberRow(7125u, 3, params[kCorrectionFactor], u"");
     if (thicknessType >= 0 && thicknessType < CThicknessFunction::kTypeCount) {
         std::vector<SEquationOptionsRow> rows;
@@ -374,6 +376,12 @@ CReportDataItemBase* CTPlotReportType::AddOptionsTable(CReportTypeData* report, 
         }
     }
     table.AddRow(5572u, GetTotalAreaSourceText());
+    // The entered area is the micropore area's total when it is chosen.
+    if (areaSource == kAreaEntered) {
+        constexpr unsigned kTextEnteredArea = 57205;
+        const CStr areaUnit(1861);
+        table.AddNumberRow(kTextEnteredArea, 4, enteredArea, areaUnit.GetWide());
+    }
     return table.GetTable();
 }
 
@@ -582,6 +590,33 @@ CReportDataItemBase* CTPlotReportType::DoReport(unsigned k, CReportModel& model,
     return AddGraph(model, report, list, last, previous != nullptr);
 }
 
+void CTPlotReportType::AddFittedRows(CReportOptionsTable& table, const CTPlotCalc& w) const
+{
+    // The points the line went through, as the calculation chose them: those
+    // of the report's relative-pressure range whose thickness lies in the
+    // window. Their thickness and their relative pressures are what was
+    // fitted; the window alone does not say.
+    constexpr unsigned kTextPressuresFitted = 57203;
+    bool any = false;
+    double tLow = 0.0, tHigh = 0.0, pLow = 0.0, pHigh = 0.0;
+    const std::uint32_t n = std::min({w.thicknesses.GetSize(), w.relativePressures.GetSize(), w.quantities.GetSize()});
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const double t = w.thicknesses[i];
+        if (!(t >= w.thicknessMinimum && t <= w.thicknessMaximum && w.quantities[i] >= 0.0))
+            continue;
+        const double p = w.relativePressures[i];
+        tLow = any ? std::min(tLow, t) : t;
+        tHigh = any ? std::max(tHigh, t) : t;
+        pLow = any ? std::min(pLow, p) : p;
+        pHigh = any ? std::max(pHigh, p) : p;
+        any = true;
+    }
+    if (!any)
+        return;
+    AddRangeRow(table, CStr(surfacearea::kTextRangeFitted), DThickness(tLow), DThickness(tHigh), nullptr);
+    surfacearea::AddRangeFittedRow(table, kTextPressuresFitted, DPressureRel(pLow), DPressureRel(pHigh));
+}
+
 void CTPlotReportType::AddResultRows(CReportOptionsTable& table, const GADList& list) const
 {
     const CTPlotCalc& w = GetCalc(0);
@@ -623,6 +658,7 @@ void CTPlotReportType::AddResultRows(CReportOptionsTable& table, const GADList& 
         table.AddRow(areaLabel, CStr(areaSource == kAreaBET ? 5577 : 5590));
     AddRangeRow(table, CStr(5553), DThickness(params[kLowerThickness]), DThickness(params[kUpperThickness]),
                 nullptr);
+    AddFittedRows(table, w);
     table.AddRow(5570u, GetThicknessCurveName());
 }
 

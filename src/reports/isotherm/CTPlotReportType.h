@@ -122,6 +122,8 @@ public:
 
     // Result rows of calculation 0 (the tabular report and the editor's table).
     void AddResultRows(CReportOptionsTable& table, const GADList& list) const;
+    // The thickness and relative-pressure spans of the points fitted.
+    void AddFittedRows(CReportOptionsTable& table, const CTPlotCalc& w) const;
     // A curve pair (in-window curve with its fit line, chained outside curve)
     // on four new columns; returns the in-window curve.
     CRSGraphCurveData* AddDataSetCurves(CReportModel& model, CReportGraphData& graph, unsigned i,

@@ -12,6 +12,7 @@
 #include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/framework/ReportTypeDeclaration.h"
 
@@ -261,6 +262,14 @@ const SStoredForm kPlotYRangeForm = {
     .write = &WritePlotRange<&CKVPoint::y>,
     .read = &ReadPlotRange<&CKVPoint::y>,
 };
+
+void AddRangeFittedRow(CReportOptionsTable& table, unsigned label, const TFormattedNumeric<double>& low,
+                       const TFormattedNumeric<double>& high)
+{
+    table.AddRow(
+        label,
+        (FormatFromText(u"%s to %s %s") % MeasuredLabelText(low) % MeasuredLabelText(high) % low.GetUnitsText()).Str());
+}
 
 void PlaceBelow(CReportDataItemBase& item, CReportDataItemBase* previous)
 {

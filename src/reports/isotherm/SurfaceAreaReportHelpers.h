@@ -100,6 +100,14 @@ double FitStandardError(const SLinearFit& fit, const std::vector<CKVPoint>& poin
 void AddFitStatisticsRows(CReportOptionsTable& table, const SLinearFit& fit, const std::vector<CKVPoint>& points,
                           double scatterScale, const char16_t* unit);
 
+// The span of the points a line went through, as its report fitted them:
+// "low to high unit", measured values at their measured precision. The
+// options' line-fit range may reach past the report's own range, which
+// takes the points first; this row says what was fitted.
+constexpr unsigned kTextRangeFitted = 57200;
+void AddRangeFittedRow(CReportOptionsTable& table, unsigned label, const TFormattedNumeric<double>& low,
+                       const TFormattedNumeric<double>& high);
+
 // A valid line with points to spare whose correlation lies below the bound.
 bool IsPoorFit(const SLinearFit& fit);
 // The correlation row of a model line and what it means, on the report's

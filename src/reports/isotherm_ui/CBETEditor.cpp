@@ -2,6 +2,10 @@
 
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CKVCheckField.h"
+#include "forms/CKVStaticField.h"
+#include "foundation/CFormat.h"
+#include "reports/framework/CPressureRange.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/ui/DialogTemplate.h"
 #include "reports/framework_ui/EditReportPressures.h"
@@ -13,6 +17,8 @@
 namespace {
 
 constexpr int kTextBETEditorTitle = 5201;
+// The room of the line-fit note: two lines.
+constexpr char16_t kNoteSpace[] = u" \n ";
 // Label and unit statics of the number fields.
 constexpr unsigned kLabelTransformX = 11057, kUnitTransformX = 11051, kLabelTransformY = 11060,
                    kUnitTransformY = 11052, kLabelSecondX = 11061, kUnitSecondX = 11053, kLabelSecondY = 11062,
@@ -56,6 +62,9 @@ void CBETEditor::RegisterTemplate()
     BETNumberRow(b, 0, u"Line fit from:", kFitLower, 0);
     BETNumberRow(b, 0, u"to:", kFitUpper, kUnitFit);
     b.Button(kReportPressures, 0, u"Report Pressures..."_s);
+    // Two lines are kept for the note whether or not it has something to
+    // say, so the form does not grow under the user or cut it off.
+    b.Static(kFitRangeNote, 0, CStr(kNoteSpace)).Wrap();
     RegisterEditorTemplate(b);
 }
 
@@ -110,11 +119,48 @@ CBETEditor::CBETEditor(CBETReportType* type, CContainer* host, const CFileSpec& 
     PairMinMax(sxMin, sxMax);
     PairMinMax(syMin, syMax);
     PairMinMax(fitLower, fitUpper);
+    for (CBoundNumberField* field : {fitLower, fitUpper}) {
+        auto ordered = field->onStored;
+        field->onStored = [this, ordered]() {
+            if (ordered)
+                ordered();
+            UpdateFitRangeNote();
+        };
+    }
+    AddField(new CKVStaticField(kFitRangeNote));
     // The report's pressure range, the points it uses and its interpolation
     // pressures; accepted, the form is modified and shows what changed.
     BindReportPressuresButton(*this, *type, kReportPressures);
 
-    isoeditors::FinishOptionsEditor(*this, [this] { UpdateEnabling(); });
+    isoeditors::FinishOptionsEditor(*this, [this] {
+        UpdateEnabling();
+        UpdateFitRangeNote();
+    });
+}
+
+CStr CBETEditor::FitRangeNoteText() const
+{
+    if (!m_type->FitRangeReachesPastReportRange())
+        return CStr();
+    constexpr unsigned kTextFitReachesOutside = 57202;
+    const CPressureRange& range = m_type->GetPressureRange();
+    return (FormatFromResource(kTextFitReachesOutside) % MeasuredLabelText(DPressureRel(range.GetMinimum())) %
+            MeasuredLabelText(DPressureRel(range.GetMaximum())) % DPressureRel().GetUnitsText())
+        .Str();
+}
+
+void CBETEditor::UpdateFitRangeNote()
+{
+    if (CKVField* note = FindField(kFitRangeNote)) {
+        const CStr text = FitRangeNoteText();
+        note->SetText(text.IsEmpty() ? CStr(kNoteSpace) : text);
+    }
+}
+
+void CBETEditor::UpdateAllFields()
+{
+    CKVIEditor::UpdateAllFields();
+    UpdateFitRangeNote();
 }
 
 CBETEditor::~CBETEditor() = default;

@@ -43,6 +43,9 @@ public:
         kFitUpper = 11679,
         // Opens the report-pressures dialog (EditReportPressures).
         kReportPressures = 11017,
+        // Says when the line fit reaches outside the report range (empty
+        // otherwise).
+        kFitRangeNote = 11690,
     };
 
     CBETEditor(CBETReportType* type, CContainer* host, const CFileSpec& file);
@@ -51,13 +54,19 @@ public:
     // Applies the enable rules to the current switches.
     void UpdateEnabling();
     void Undo() override;
+    // After the report-pressures dialog and an undo the note follows too.
+    void UpdateAllFields() override;
     CBETReportType* GetReportType() const { return m_type; }
+    // The note under the line fit: what the fit takes when its range reaches
+    // outside the report's relative-pressure range, else empty.
+    CStr FitRangeNoteText() const;
 
     // Registers template 5112 once.
     static void RegisterTemplate();
 
 private:
     CKVCheckField* AddCheck(unsigned id, std::uint16_t* member);
+    void UpdateFitRangeNote();
 
     CBETReportType* m_type;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/QuantityTypes.h"
+#include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportTableBuilders.h"
@@ -61,14 +62,31 @@ void CBETInteractiveEditor::ShowPlotRange(double lower, double upper)
 
 void CBETInteractiveEditor::ApplyRange(double lower, double upper, const std::vector<std::uint16_t>& selections)
 {
-    if (m_type != nullptr && m_bandsJoined) {
+    if (m_type == nullptr) {
+        CInteractiveReport::ApplyRange(lower, upper, selections);
+        return;
+    }
+    if (m_bandsJoined) {
         const TFormatter<double>& relative = DPressureRel::GetStaticFormatter();
         lower = std::clamp(lower, relative.GetMinimum(), relative.GetMaximum());
         upper = std::clamp(upper, relative.GetMinimum(), relative.GetMaximum());
         m_type->SetFitRange(std::min(lower, upper), std::max(lower, upper));
         ShowPlotRange(lower, upper);
     }
-    CInteractiveReport::ApplyRange(lower, upper, selections);
+    // The band is the line fit's, opening the view included: the report
+    // range stays.
+    const CPressureRange& range = m_type->GetPressureRange();
+    CInteractiveReport::ApplyRange(range.GetMinimum(), range.GetMaximum(), selections);
+}
+
+void CBETInteractiveEditor::OnRangeChanged(int id, bool final, double lower, double upper)
+{
+    CInteractiveReport::OnRangeChanged(id, final, lower, upper);
+    if (m_type == nullptr || !m_bandsJoined || !final)
+        return;
+    const auto [fitLower, fitUpper] = FitRangeShown();
+    ShowPlotRange(fitLower, fitUpper);
+    ShowIsothermRange(fitLower, fitUpper);
 }
 
 CBETInteractiveEditor::~CBETInteractiveEditor() = default;
@@ -97,9 +115,9 @@ void CBETInteractiveEditor::OnPaneRangeChanged(int pane, double lower, double up
     upper = std::clamp(upper, relative.GetMinimum(), relative.GetMaximum());
     if (lower > upper)
         std::swap(lower, upper);
-    // The isotherm's range is the fit's: both bands of this view are one.
+    // The band is the line fit's, as the options form's fields are: the
+    // report range stays.
     m_type->SetFitRange(lower, upper);
-    m_type->GetPressureRange().Set(lower, upper, 1);
     ShowPlotRange(lower, upper);
     Redraw();
     ShowIsothermRange(lower, upper);

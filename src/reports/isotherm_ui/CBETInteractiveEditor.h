@@ -9,13 +9,14 @@
 // the other plot to it, recalculates and redraws, and marks the editor
 // modified; the sample saves it with its report options.
 //
-// The fit takes the points inside both the isotherm's band (the report's
-// pressure range) and the plots' band (its line-fit range). In this view
-// the two are one range, so every band shows the points the result uses: a
-// band dragged on the isotherm or on either plot sets both ranges and moves
-// the other bands to it. A sample whose two ranges differ opens with the
-// bands on their overlap and keeps its ranges until a band is dragged.
-//
+// The fit takes the points inside both the report's pressure range and its
+// line-fit range. A band dragged here, on the isotherm or on either plot,
+// sets the line-fit range, as the options form's fields do; the report
+// range stays as the report-pressures dialog left it. Once the drag ends,
+// every band shows the range the fit uses (the overlap), so a band pulled
+// past the report range stops at it, and the results table says why
+// (CBETReportType::FitRangeNote).
+
 // The editor has no option fields of its own. When the report type cannot
 // calculate (no usable data set, too few points in the range) the panes
 // show what it then produces and the table its "cannot calculate" row; the
@@ -45,8 +46,12 @@ public:
     // The report type calculates with the data sets it uses, then every
     // pane and the isotherm are redrawn.
     void Redraw() override;
-    // The isotherm's band: the line-fit range follows it.
+    // The isotherm's band: the line-fit range follows it; the report range
+    // and the point selections are stored as the base stores them.
     void ApplyRange(double lower, double upper, const std::vector<std::uint16_t>& selections) override;
+    // After the base: a finished drag puts every band on the range the fit
+    // uses.
+    void OnRangeChanged(int id, bool final, double lower, double upper) override;
     void OnPaneRangeChanged(int pane, double lower, double upper) override;
     void InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph) override;
     void FillPaneGraph(int pane, CReportGraphData& graph) override;

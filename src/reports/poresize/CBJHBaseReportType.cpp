@@ -292,8 +292,11 @@ CReportDataItemBase* CBJHBaseReportType::AddOptionsTable(CReportTypeData* report
                        length.GetWide());
     table.AddNumberRow(PoreSizeText(5361, 52064, length), 1 + extra, PoreSizeToDisplay(poreSizeUpper),
                        length.GetWide());
-    if (IsBJHMethod())
+    if (IsBJHMethod()) {
+        constexpr unsigned kTextCorrection = 57204;
         table.AddNumberRow(5362u, 2, GetPoreFraction(), nullptr);
+        table.AddRow(kTextCorrection, GetCorrectionName());
+    }
     table.AddRow(5531u, smoothDerivative ? 1480u : 1481u);
     table.AddRow(5532u, cumulativeOrder ? 5459u : 5448u);
     table.AddBlankRow();

@@ -217,14 +217,32 @@ CReportDataItemBase* CDFTReportType::AddOptionsTable(CReportTypeData* report, CR
     // Labels and title as the listing's export options ask, like every
     // other report type's options table.
     CReportOptionsTable table(exportOptions, report, lastTable, GetName(), 75, 775, *context);
-    table.AddRow(7411u, modelSpec.dfttype == kDFTTypeDFT ? 3343u : 3342u);
-    table.AddRow(7412u, modelSpec.geometry == kDFTSlit ? 3344u : 3345u);
-    table.AddRow(CStr(7410), modelSpec.identifier);
+    if (modelSpec.identifier.IsEmpty()) {
+        // No model chosen: the calculation takes the first installed model
+        // of the category for the sample's gas and temperature, whatever
+        // type and geometry the specification holds, so those say nothing.
+        constexpr unsigned kTextFirstInstalledModel = 57209;
+        table.AddRow(7410u, kTextFirstInstalledModel);
+    } else {
+        // The model as installed, else as the specification names it.
+        const CDFTModelList& models = CDFTModelList::Instance();
+        const int found = models.Find(modelSpec);
+        const CDFTModelSpecBase& named = found >= 0 ? static_cast<const CDFTModelSpecBase&>(
+                                                          models.GetAt(static_cast<std::size_t>(found)))
+                                                    : static_cast<const CDFTModelSpecBase&>(modelSpec);
+        table.AddRow(7411u, named.dfttype == kDFTTypeDFT ? 3343u : 3342u);
+        table.AddRow(7412u, named.geometry == kDFTSlit ? 3344u : 3345u);
+        table.AddRow(CStr(7410), named.identifier);
+    }
     if (IsDualModel()) {
         table.AddRow(CStr(7414), CFileSpec(dualSamplePath).GetCompactPath(54));
         table.AddRow(CStr(7413), dualModelSpec.identifier);
     }
     table.AddRow(CStr(7409), regularization.GetSelectedText());
+    // Log-width smoothing changes a pore-width distribution; a surface-energy
+    // report does not use it.
+    if (IsPorosityModel())
+        table.AddYesNoRow(3616u, regularization.logWidthSmoothing != 0);
     // Then the item list's own table ("Reports"), one row per item.
     return items.AddOptionsTable(report, context, exportOptions, table.GetTable());
 }
@@ -648,6 +666,11 @@ CReportDataItemBase* CDFTReportType::AddHeaderRows(CReportModel& model, CReportT
     a.AddRow(CStr(), CStr(FormatFromResource(7464) % deviation.GetEditText() % deviation.GetUnitsText()));
     if (c.status == CDFTCalc::kOk && !c.IsSolverConverged())
         a.AddRow(CStr(), CStr(41561));
+    // The report's checks judge the pressure span of the points only: a fit
+    // far from the isotherm passes them, so the page says it was not judged.
+    constexpr unsigned kTextFitNotJudged = 57211;
+    if (c.status == CDFTCalc::kOk)
+        a.AddRow(CStr(), CStr(kTextFitNotJudged));
     return a.GetTable();
 }
 

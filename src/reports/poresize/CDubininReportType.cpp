@@ -1033,6 +1033,11 @@ void CDubininReportType::AddResultRows(CReportOptionsTable& table, bool astakhov
         table.AddNumberRow(5710u, 6, VolumePerWidthToDisplay(r->daPeakHeight), VolumePerWidthUnit().GetWide());
         table.AddNumberRow(5711u, digits, LengthToDisplay(r->daModeWidth), length.GetWide());
     }
+    // The view fits its method whatever the options say; the report prints
+    // it only when its box is ticked, and the view says when it is not.
+    constexpr unsigned kTextNotInReport = 57213;
+    if (methodSwitches[astakhov ? eDubAstakhov : eDubRadushkevich] == 0)
+        table.AddRow(CStr(u" "), CStr(kTextNotInReport));
 }
 
 std::unique_ptr<COldReportConverter> CDubininReportType::CreateOldOptionsConverter()

@@ -66,6 +66,9 @@ void CDubininInteractiveEditor::Redraw()
     CInteractiveReport::Redraw();
     if (m_editor == 1 && m_built)
         UpdateRangePane();
+    // A searched exponent changes with every fit.
+    if (m_form)
+        m_form->ShowExponent();
 }
 
 void CDubininInteractiveEditor::InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph)

@@ -115,6 +115,7 @@ CDubininReportEditor::CDubininReportEditor(CDubininReportType& type, QWidget* pa
         m_type.methodSwitches[eDubSearchExponent] = on ? 1 : 0;
         UpdateEnabling();
         Changed(true);
+        ShowExponent();
     });
     // The exponent is stored on every commit, even with its text unchanged.
     connect(m_exponent, &QLineEdit::editingFinished, this, [this] { OnExponentEdited(); });
@@ -147,7 +148,7 @@ void CDubininReportEditor::UpdateFields()
     m_radushkevich->setChecked(m_type.methodSwitches[eDubRadushkevich] != 0);
     m_astakhov->setChecked(m_type.methodSwitches[eDubAstakhov] != 0);
     m_search->setChecked(m_type.methodSwitches[eDubSearchExponent] != 0);
-    m_exponent->setText(DubNumber(m_type.fixedExponent, 4));
+    ShowExponent();
     const double values[4] = {m_type.drLower, m_type.drUpper, m_type.daLower, m_type.daUpper};
     for (int i = 0; i < 4; ++i) {
         m_range[i]->setText(DubNumber(values[i], 6));
@@ -157,6 +158,17 @@ void CDubininReportEditor::UpdateFields()
     m_filling = false;
     UpdateEnabling();
     FillOutputList();
+}
+
+void CDubininReportEditor::ShowExponent()
+{
+    // A searched exponent is not the stored one: the greyed field shows the
+    // one the fit used (PlotExponent: 2 before any fit).
+    const bool searched = m_type.methodSwitches[eDubSearchExponent] != 0;
+    const bool before = m_filling;
+    m_filling = true;
+    m_exponent->setText(DubNumber(searched ? m_type.PlotExponent(true) : m_type.fixedExponent, 4));
+    m_filling = before;
 }
 
 void CDubininReportEditor::HideExponent()

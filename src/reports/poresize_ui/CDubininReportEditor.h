@@ -39,6 +39,9 @@ public:
     void UpdateFields();
     // Hides the exponent controls (the Radushkevich interactive editor).
     void HideExponent();
+    // The exponent field: the fixed exponent while it is the one fitted
+    // with, else (searched) the exponent the last fit found.
+    void ShowExponent();
 
     QCheckBox* GetAstakhovBox() const { return m_astakhov; }
     QCheckBox* GetRadushkevichBox() const { return m_radushkevich; }

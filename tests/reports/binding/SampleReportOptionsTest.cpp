@@ -35,13 +35,13 @@ namespace {
 class CSectionReportType : public CReportTypeBase {
 public:
     static constexpr std::uint16_t kSection = 391;
-    explicit CSectionReportType(std::uint16_t id) : m_id(id) {}
+    explicit CSectionReportType(std::uint16_t id, std::uint16_t section = kSection) : m_id(id), m_section(section) {}
     std::uint16_t GetReportId() const override { return m_id; }
     std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer*) const override
     {
-        return std::make_unique<CSectionReportType>(m_id);
+        return std::make_unique<CSectionReportType>(m_id, m_section);
     }
-    std::uint16_t GetSectionType() const override { return kSection; }
+    std::uint16_t GetSectionType() const override { return m_section; }
     void SetDefaults() override { value = 7; }
     std::uint32_t GetSize() const override { return 3; }
     bool ReadBody(std::istream& is) override { return bin::ReadInto(is, value); }
@@ -54,6 +54,7 @@ public:
 
 private:
     std::uint16_t m_id;
+    std::uint16_t m_section;
 };
 
 class SampleReportOptionsTest : public test::SampleFixture {
@@ -456,14 +457,16 @@ protected:
         m_prototypes.SetOwning(true);
         m_prototypes.Add(new CStandInReportType(ReportID::kSummary));
         m_prototypes.Add(new CSectionReportType(ReportID::kBET));
+        m_prototypes.Add(new CSectionReportType(ReportID::kLangmuir, kLangmuirSection));
     }
+    static constexpr std::uint16_t kLangmuirSection = 392;
     std::unique_ptr<CReportOptionsFile> Open(const char* name, std::int32_t access = accessvalue::kEdit)
     {
         return std::make_unique<CReportOptionsFile>(&m_prototypes, &m_manager, Path(name), access);
     }
-    static CSectionReportType& Typed(CReportOptionsFile& f)
+    static CSectionReportType& Typed(CReportOptionsFile& f, std::uint16_t id = ReportID::kBET)
     {
-        return dynamic_cast<CSectionReportType&>(*f.GetOptions().GetReportList().FindReport(ReportID::kBET));
+        return dynamic_cast<CSectionReportType&>(*f.GetOptions().GetReportList().FindReport(id));
     }
     CReportListBase m_prototypes;
 };
@@ -492,10 +495,13 @@ TEST_F(ReportOptionsFileTest, ReportTypesSectionsAreSavedBesideTheOptions)
     EXPECT_EQ(back->GetDescription().ToUtf8(), "Routine BET");
 }
 
+// An unreadable section puts its type back to its defaults and fails the
+// load, but the report types after it still read their own sections.
 TEST_F(ReportOptionsFileTest, AMissingReportSectionGivesDefaultsAndAnUnreadableOneFailsTheLoad)
 {
     auto f = Open("b.RPO");
     Typed(*f).value = 42;
+    Typed(*f, ReportID::kLangmuir).value = 43;
     ASSERT_TRUE(f->Save(f->GetSubsetFile()));
     f->GetSubsetFile()->RemoveSubset(CSectionReportType::kSection);
     Typed(*f).value = 99;
@@ -508,7 +514,11 @@ TEST_F(ReportOptionsFileTest, AMissingReportSectionGivesDefaultsAndAnUnreadableO
         std::uint8_t GetVersion() const override { return 9; }
     } bad(nullptr, CSectionReportType::kSection, std::string("\x01\x02", 2));
     ASSERT_TRUE(f->GetSubsetFile()->WriteSubset(bad));
+    Typed(*f).value = 99;
+    Typed(*f, ReportID::kLangmuir).value = 99;
     EXPECT_FALSE(f->Load(f->GetSubsetFile()));
+    EXPECT_EQ(Typed(*f).value, 7) << "unreadable section: the report type's defaults";
+    EXPECT_EQ(Typed(*f, ReportID::kLangmuir).value, 43) << "the section after it is still read";
 }
 
 // The defaults of a file held for editing name it as a report-options file:

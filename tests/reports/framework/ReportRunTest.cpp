@@ -757,7 +757,7 @@ TEST_F(ReportRunTest, FailedInitialisationNoOutputAndDataProblems)
     EXPECT_EQ(ReportNames(model), (std::vector<std::string>{"Error Report", "Report 103"}));
     const std::vector<CStr> expected = {
         CStr(6453) + CStr(u"\n"),
-        CStr(6456) + CStr(u"  ") + (FormatFromResource(6458) % CStr(u"Report 104")).Str(),
+        CStr(6456) + CStr(u"  ") + (FormatFromResource(6458) % CStr(u"Report 104")).Str() + CStr(u" ") + CStr(57210),
     };
     EXPECT_EQ(run.GetProblems(), expected);
     bool note = false;

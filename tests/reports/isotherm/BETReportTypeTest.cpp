@@ -30,6 +30,7 @@
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
+#include "reports/isotherm/SurfaceAreaReportHelpers.h"
 
 namespace {
 
@@ -194,9 +195,7 @@ std::string BETOldRecord(std::uint8_t version)
         bin::Write(os, 0.0);
         bin::Write(os, 50.0);
     }
-    bin::Write(os, static_cast<std::uint16_t>(3));
-    for (double x : {0.1, 0.2, 0.3})
-        bin::Write(os, x);
+    surfacearea::WritePressureTableRecord(os, {0.1, 0.2, 0.3});
     if (version >= 5)
         CPressureRange(0.1, 0.4, 1).Write(os);
     if (version == 5)
@@ -247,17 +246,17 @@ std::string ReadFixture(const char* name)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Two option sections of the same options: version 7, as this program
-// wrote them with the table as a count and its values, and version 8, with
-// the table as a pressure-table record (default row, rows of 66 bytes,
-// pressure mode, absolute-collection flag). Each reads whole; the program
-// writes version 8 byte for byte as the fixture, and what it writes from
-// version 7 reads back the same.
-TEST_F(BETReport, BothTableFormsReadByVersionAndVersion8IsWrittenAsTheRecord)
+// Three option sections of the same options: version 7 with the table as a
+// pressure-table record (default row, rows of 66 bytes, pressure mode,
+// absolute-collection flag), the form the program writes; and the two forms
+// this program wrote for a while, version 7 with the table as a count and
+// its values and version 8 with the record. Each reads whole, and the
+// program writes version 7 byte for byte as its fixture.
+TEST_F(BETReport, EachTableFormReadsAndVersion7IsWrittenWithTheRecord)
 {
-    const std::string v8 = ReadFixture("bet-options-v8.bin");
-    ASSERT_EQ(v8.size(), 469u);
-    for (const char* name : {"bet-options-v7.bin", "bet-options-v8.bin"}) {
+    const std::string v7 = ReadFixture("bet-options-v7.bin");
+    ASSERT_EQ(v7.size(), 469u);
+    for (const char* name : {"bet-options-v7.bin", "bet-options-v7-counted.bin", "bet-options-v8.bin"}) {
         SCOPED_TRACE(name);
         const std::string fixture = ReadFixture(name);
         ASSERT_FALSE(fixture.empty());
@@ -277,17 +276,30 @@ TEST_F(BETReport, BothTableFormsReadByVersionAndVersion8IsWrittenAsTheRecord)
 
         std::ostringstream os;
         ASSERT_TRUE(type.Write(os));
-        EXPECT_EQ(os.str(), v8);
-        EXPECT_EQ(type.GetSize(), v8.size());
+        EXPECT_EQ(os.str(), v7);
+        EXPECT_EQ(type.GetSize(), v7.size());
     }
-    // A record row that is not a pressure row (its tag overwritten) makes
-    // the section damaged: the defaults, not a half-read table.
-    std::string damaged = v8;
+}
+
+// What cannot be told apart is not guessed at: a record row that is not a
+// pressure row (its tag overwritten), a counted table in a version 8
+// record, and a counted table whose record does not end where its section
+// ends, each give the defaults, never a half-read or misread table.
+TEST_F(BETReport, ATableOfNeitherFormWithoutDoubtGivesTheDefaults)
+{
+    std::string damaged = ReadFixture("bet-options-v7.bin");
     damaged[1 + 12 + 8 + 72 + 5 + 66] = 0;
-    CBETReportType type;
-    std::istringstream is(damaged);
-    EXPECT_FALSE(type.Read(is));
-    EXPECT_EQ(type.PressureTable(), (std::vector<double>{0.05, 0.125, 0.2, 0.275, 0.35}));
+    std::string counted8 = ReadFixture("bet-options-v7-counted.bin");
+    counted8[0] = 8;
+    const std::string countedLonger = ReadFixture("bet-options-v7-counted.bin") + std::string(1, '\0');
+    for (const std::string* record : {&std::as_const(damaged), &std::as_const(counted8), &countedLonger}) {
+        CBETReportType type;
+        type.SetFitRange(0.1, 0.2);
+        std::istringstream is(*record);
+        EXPECT_FALSE(type.Read(is));
+        EXPECT_EQ(type.PressureTable(), (std::vector<double>{0.05, 0.125, 0.2, 0.275, 0.35}));
+        EXPECT_EQ(type.GetFitUpper(), 0.30);
+    }
 }
 
 TEST_F(BETReport, OptionsXmlHoldsBothRanges)
@@ -344,8 +356,9 @@ TEST_F(BETReport, RecoversTheGeneratingIsotherm)
     ASSERT_NE(summary, nullptr);
     ASSERT_GE(summary->GetColumnCount(), 2u);
     const auto values = Texts(summary->GetColumn(1)->bound);
-    ASSERT_EQ(values.size(), 7u);
+    ASSERT_EQ(values.size(), 8u);
     EXPECT_NE(values[0].find("435.2578"), std::string::npos) << values[0];
+    EXPECT_EQ(values[7], "0.05 to 0.3 P/Po") << "the span of the points fitted";
     CReportTableData* points = TableAt(*reports[0], 1);
     ASSERT_NE(points, nullptr);
     EXPECT_EQ(points->GetColumn(0)->GetRowCount(), 6u);

@@ -500,7 +500,9 @@ TEST_F(LangmuirReport, InteractivePlotFollowsTheFitRange)
     CReportTypeData report;
     CReportOptionsTable table(&report, CStr(), 75, 775, model);
     type.AddInteractiveResults(table, list);
-    EXPECT_EQ(table.GetValueColumn()->Texts().size(), 7u);
+    ASSERT_EQ(table.GetValueColumn()->Texts().size(), 8u);
+    EXPECT_EQ(table.GetValueColumn()->Texts().back().ToUtf8(), "100.0 to 300.0 mmHg")
+        << "the span of the points fitted";
 }
 
 } // namespace

@@ -1,4 +1,6 @@
-// The options listings of the Freundlich, Temkin and f-plot report types.
+// The options listings of the Freundlich, Temkin and f-plot report types:
+// the Freundlich and Temkin listings give the pressure range the line is
+// fitted to and the results table's switches beside the entered values.
 
 #include <gtest/gtest.h>
 
@@ -36,7 +38,8 @@ TEST(SurfaceAreaListings, RowsFollowTheSwitches)
         type.UseCapacity() = 1;
         type.AddOptionsTable(&report, &model, &withLabels, nullptr);
         EXPECT_EQ(FirstTableLabels(report),
-                  (std::vector<std::string>{text(7232), text(7233), text(7100), text(7101), text(7102)}));
+                  (std::vector<std::string>{text(7232), text(7233), text(8013), text(57206), text(57207), text(57208),
+                                            text(7100), text(7101), text(7102)}));
         EXPECT_EQ(report.GetItemList().GetCount(), 2u); // plus the log plot's settings
     }
     {
@@ -46,8 +49,9 @@ TEST(SurfaceAreaListings, RowsFollowTheSwitches)
         type.UseEnteredHeat() = 1;
         type.ShowIsothermPlot() = 1;
         type.AddOptionsTable(&report, &model, &withLabels, nullptr);
-        EXPECT_EQ(FirstTableLabels(report), (std::vector<std::string>{text(7275), text(7277), text(7280), text(7100),
-                                                                      text(7101), text(7102)}));
+        EXPECT_EQ(FirstTableLabels(report),
+                  (std::vector<std::string>{text(7275), text(7277), text(7280), text(8013), text(57206), text(57207),
+                                            text(57208), text(7100), text(7101), text(7102)}));
         EXPECT_EQ(report.GetItemList().GetCount(), 3u); // both plots' settings
     }
     {

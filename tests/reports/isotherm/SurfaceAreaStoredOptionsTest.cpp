@@ -25,6 +25,7 @@
 #include "reports/framework/ReportOptionsXml.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
+#include "reports/isotherm/SurfaceAreaReportHelpers.h"
 #include "support/StoredOptionsFixtures.h"
 
 namespace {
@@ -75,7 +76,8 @@ void WriteRangesAndTableSwitch(std::ostream& os, std::uint8_t version, const CPr
     bin::Write(os, std::uint16_t{1});
 }
 
-// A table as a count and its values (versions 2 to 7).
+// A table as a count and its values (Langmuir's form; BET's as this
+// program once wrote it).
 void WriteValueTable(std::ostream& os, std::initializer_list<double> values)
 {
     bin::Write(os, static_cast<std::uint16_t>(values.size()));
@@ -84,8 +86,10 @@ void WriteValueTable(std::ostream& os, std::initializer_list<double> values)
 }
 
 // A BET record an older program wrote (versions 1 to 6): ten switches and
-// four corners from version 4 (six and two before), the table from 2.
-std::string BETOlder(std::uint8_t version)
+// four corners from version 4 (six and two before), the table from 2 as a
+// pressure-table record (counted: as a count and its values, the form this
+// program once wrote).
+std::string BETOlder(std::uint8_t version, bool counted = false)
 {
     std::ostringstream os;
     os << OlderHeader(version);
@@ -100,8 +104,10 @@ std::string BETOlder(std::uint8_t version)
         WritePointRecord(os, 0.02, 5.0);
         WritePointRecord(os, 0.5, 700.0);
     }
-    if (version >= 2)
+    if (version >= 2 && counted)
         WriteValueTable(os, {0.08, 0.16, 0.24});
+    else if (version >= 2)
+        surfacearea::WritePressureTableRecord(os, {0.08, 0.16, 0.24});
     WriteRangesAndTableSwitch(os, version, CPressureRange(0.1, 0.4, 1), CPressureRange(0.12, 0.28, 1));
     return os.str();
 }
@@ -135,8 +141,8 @@ std::string CommittedSection(const char* name)
 }
 
 const SFixture kSurfaceAreaFixtures[] = {
-    BETFixture("bet-v8-defaults", [] { return Written<CBETReportType>([](CBETReportType&) {}); }),
-    BETFixture("bet-v8-options",
+    BETFixture("bet-v7-defaults", [] { return Written<CBETReportType>([](CBETReportType&) {}); }),
+    BETFixture("bet-v7-options",
                [] {
                    return Written<CBETReportType>([](CBETReportType& t) {
                        t.PlotSwitches() = {0, 1, 1, 1, 0, 1};
@@ -149,11 +155,15 @@ const SFixture kSurfaceAreaFixtures[] = {
                        t.UseTable() = 1;
                    });
                }),
-    // The committed sections of the same options as versions 7 (the table
-    // as a count and its values) and 8 (as a pressure-table record).
-    BETFixture("bet-v8-file", [] { return CommittedSection("bet-options-v8.bin"); }),
+    // The committed sections of the same options: version 7 with the table
+    // as a pressure-table record, and the two forms this program wrote for
+    // a while: version 7 with the table as a count and its values, and
+    // version 8 with the record.
     BETFixture("bet-v7-file", [] { return CommittedSection("bet-options-v7.bin"); }),
+    BETFixture("bet-v7-counted-file", [] { return CommittedSection("bet-options-v7-counted.bin"); }),
+    BETFixture("bet-v8-file", [] { return CommittedSection("bet-options-v8.bin"); }),
     BETFixture("bet-v6", [] { return BETOlder(6); }),
+    BETFixture("bet-v6-counted", [] { return BETOlder(6, true); }),
     BETFixture("bet-v5", [] { return BETOlder(5); }),
     BETFixture("bet-v4", [] { return BETOlder(4); }),
     BETFixture("bet-v3", [] { return BETOlder(3); }),

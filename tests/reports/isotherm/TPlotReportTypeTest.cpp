@@ -878,4 +878,31 @@ TEST(TPlotReportType, OptionsListingOfAFreshType)
     EXPECT_EQ(values.front(), CStr(1480));
     EXPECT_EQ(labels.back(), CStr(5572));
     EXPECT_EQ(values.back(), CStr(5562));
+    EXPECT_NE(std::find(labels.begin(), labels.end(), CStr(5875)), labels.end())
+        << "the relative-pressure range the points are taken from";
+}
+
+// Options that change a result are listed: the relative-pressure range the
+// thickness window is taken from, and the entered area when the micropore
+// area is taken from it.
+TEST(TPlotReportType, OptionsListingGivesThePressureRangeAndAnEnteredArea)
+{
+    CTPlotReportType type;
+    type.GetPressureRange().Set(0.12, 0.48, 1);
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    type.enteredArea = 612.5;
+    CReportModel model;
+    CReportTypeData report;
+    auto* table = dynamic_cast<CReportTableData*>(type.AddOptionsTable(&report, &model, nullptr, nullptr));
+    ASSERT_NE(table, nullptr);
+    const std::vector<CStr> labels = ColumnTexts(*table, 0);
+    const std::vector<CStr> values = ColumnTexts(*table, 1);
+    const auto valueOf = [&](int label) {
+        const auto at = std::find(labels.begin(), labels.end(), CStr(label));
+        return at == labels.end() ? std::string("(none)")
+                                  : values[static_cast<std::size_t>(at - labels.begin())].ToUtf8();
+    };
+    EXPECT_EQ(valueOf(5875), "0.120000000 to 0.480000000 P/Po");
+    EXPECT_NE(valueOf(57205).find("612.5"), std::string::npos) << valueOf(57205);
+    EXPECT_EQ(labels.back(), CStr(57205));
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/IWindow.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "reports/framework_ui/CReportPressuresDialog.h"
 #include "reports/framework_ui/CReportPressuresDialogBET.h"
 #include "reports/isotherm/CBETReportType.h"
@@ -226,6 +227,59 @@ TEST_F(BETEditors, DragOnEitherPlotSetsTheFitRangeOnBothAndTheAreaFollows)
     EXPECT_NEAR(Bet().GetFitUpper(), 0.25, 0.01);
     EXPECT_DOUBLE_EQ(second->GetUpper(), Bet().GetFitUpper());
     EXPECT_NEAR(Bet().GetSurfaceArea(), 217.6, 2.0);
+}
+
+// A line-fit range past the report range is stored alike by a drag in the
+// view and by the options form: neither moves the report range, which takes
+// the points first, so the same points are fitted. Once the drag ends the
+// bands show what is fitted, and the results and the form say why.
+TEST_F(BETEditors, ALineFitPastTheReportRangeIsStoredAlikeByDragAndFormAndSaid)
+{
+    CBETInteractiveEditor editor(&Bet(), &Isotherm(), sets);
+    editor.resize(1250, 820);
+    editor.show();
+    QApplication::processEvents();
+    const double before = Bet().GetSurfaceArea();
+    CReportGraphRangeWin* second = editor.GetPaneRangeWindow(CBETInteractiveEditor::kSecondPane);
+    CReportGraphRangeWin* transform = editor.GetPaneRangeWindow(CBETInteractiveEditor::kTransformPane);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(transform, nullptr);
+    // The band's end pulled past the plot's right edge, as a finished drag
+    // reports it (the plot shows only the points of the report range).
+    editor.OnRangeChanged(CBETInteractiveEditor::kSecondPane, true, 0.05, 0.42);
+    EXPECT_DOUBLE_EQ(Bet().GetFitUpper(), 0.42) << "the line-fit range is stored as dragged";
+    EXPECT_DOUBLE_EQ(Bet().GetPressureRange().GetMaximum(), 0.30) << "the report range stays";
+    EXPECT_DOUBLE_EQ(Bet().GetSurfaceArea(), before) << "the points of the report range are fitted";
+    EXPECT_DOUBLE_EQ(second->GetUpper(), 0.30) << "the band shows the range fitted";
+    EXPECT_DOUBLE_EQ(transform->GetUpper(), 0.30);
+    EXPECT_TRUE(editor.IsModified());
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.grab().save(QString::fromStdString(ArtefactDir() + "/bet_interactive_fit_past_range.png")));
+
+    CReportModel model;
+    CReportTypeData report;
+    CReportOptionsTable table(&report, CStr(), 75, 775, model);
+    Bet().AddSummaryRows(table, 0.162);
+    const auto& values = table.GetValueColumn()->Texts();
+    ASSERT_GE(values.size(), 2u);
+    EXPECT_TRUE(values.back().Equals(Bet().FitRangeNote())) << values.back().ToUtf8();
+    EXPECT_EQ(Bet().FitRangeNote().ToUtf8(), "Kept to report range 0.05 to 0.3 P/Po.");
+    const std::string fitted = values[values.size() - 2].ToUtf8();
+    EXPECT_NE(fitted.find(" to 0.3 P/Po"), std::string::npos) << fitted;
+
+    // The options form stores the same and says so under its fields.
+    CBETEditor form(&Bet(), nullptr, CFileSpec());
+    EXPECT_NE(form.FitRangeNoteText().ToUtf8().find("0.05 to 0.3 P/Po"), std::string::npos)
+        << form.FitRangeNoteText().ToUtf8();
+    ASSERT_NE(form.GetWnd(), nullptr);
+    ui::IControl* note = form.GetWnd()->FindControl(CBETEditor::kFitRangeNote);
+    ASSERT_NE(note, nullptr);
+    auto* top = static_cast<QWidget*>(form.GetWnd()->GetNativeHandle());
+    top->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(top->grab().save(QString::fromStdString(ArtefactDir() + "/bet_options_fit_note.png")));
+    Bet().SetFitRange(0.05, 0.25);
+    EXPECT_TRUE(form.FitRangeNoteText().IsEmpty()) << "nothing to say inside the report range";
 }
 
 // The options form's report-pressures button opens the BET pressures dialog

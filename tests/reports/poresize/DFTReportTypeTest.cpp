@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -869,6 +870,9 @@ TEST_F(DFTReportTest, ResultTablesOpenWithTheirTotalsAndListCumulativeBeforeIncr
         CReportModel model;
         const std::vector<CReportTableData*> tables = ResultTableItem(type, list, model);
         ASSERT_EQ(tables.size(), 3u) << "header rows, totals, columns";
+        // The report's checks judge the points' pressures only: the header
+        // says the fit itself is not judged.
+        EXPECT_TRUE(HasCellStartingWith(*tables[0], CStr(57211))) << "the fit's judgement is not named";
         EXPECT_TRUE(HasCellStartingWith(*tables[1], CStr(7491))) << "no total pore volume line";
         EXPECT_TRUE(HasCellStartingWith(*tables[1], CStr(7493))) << "no total area line";
         const CStr total(FormatFromResource(7495) % CStr(CFormat(u"%0.5f") % calc.GetTotalPoreVolume()));
@@ -1341,8 +1345,48 @@ TEST_F(DFTReportTest, OptionsListingLabelsFollowTheExportOptions)
         ASSERT_NE(table, nullptr);
         ASSERT_NE(table->GetColumn(0), nullptr);
         ASSERT_GT(table->GetColumn(0)->GetRowCount(), 0u);
-        EXPECT_EQ(table->GetColumn(0)->GetCellText(0).ToUtf8(), CStr(headings ? 7411 : 1926).ToUtf8());
+        EXPECT_EQ(table->GetColumn(0)->GetCellText(0).ToUtf8(), CStr(headings ? 7410 : 1926).ToUtf8());
     }
+}
+
+// The listing names the model the report calculates with: with none chosen
+// it says the first installed one for the sample is taken (a type and a
+// geometry the empty specification holds would contradict the editor),
+// with one chosen its type, geometry and name; and the log-width smoothing,
+// which changes a pore-width distribution, is listed for those.
+TEST_F(DFTReportTest, TheListingNamesTheModelUsedAndTheSmoothing)
+{
+    const auto rows = [](CDFTReportType& type) {
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"Options"_s);
+        CExportOptions options;
+        options.flag1 = 1;
+        type.AddOptionsTable(report, &model, &options, nullptr);
+        std::map<std::string, std::string> found;
+        auto* table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(0));
+        if (!table)
+            return found;
+        for (std::uint32_t r = 0; r < table->GetColumn(0)->GetRowCount(); ++r)
+            found[table->GetColumn(0)->GetCellText(r).ToUtf8()] = table->GetColumn(1)->GetCellText(r).ToUtf8();
+        return found;
+    };
+    CDFTPoreSizeReportType none;
+    auto listed = rows(none);
+    EXPECT_EQ(listed[CStr(7410).ToUtf8()], CStr(57209).ToUtf8());
+    EXPECT_EQ(listed.count(CStr(7411).ToUtf8()), 0u) << "no type of a model not chosen";
+    EXPECT_EQ(listed[CStr(3616).ToUtf8()], CStr(1480).ToUtf8()) << "smoothing on by default";
+
+    CDFTPoreSizeReportType chosen;
+    Choose(chosen);
+    chosen.regularization.logWidthSmoothing = 0;
+    listed = rows(chosen);
+    EXPECT_EQ(listed[CStr(7410).ToUtf8()], "Test Slit");
+    EXPECT_EQ(listed[CStr(7411).ToUtf8()], CStr(3343).ToUtf8());
+    EXPECT_EQ(listed[CStr(7412).ToUtf8()], CStr(3344).ToUtf8());
+    EXPECT_EQ(listed[CStr(3616).ToUtf8()], CStr(1481).ToUtf8());
+
+    CDFTSurfaceEnergyReportType energy;
+    EXPECT_EQ(rows(energy).count(CStr(3616).ToUtf8()), 0u) << "an energy distribution is not smoothed";
 }
 
 // The items are the type's sub-report list: the options listing puts the

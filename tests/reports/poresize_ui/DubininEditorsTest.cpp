@@ -512,6 +512,44 @@ TEST_F(DubininEditors, ResultsTableSaysWhenTheFitOfTheRangeFailed)
     }
 }
 
+// With the defaults (Radushkevich unticked, the exponent searched) each view
+// says what it fits: the Radushkevich view that its method is not printed,
+// the Astakhov view's greyed exponent the one its fit found, not the stored
+// fixed one; a fixed exponent is shown as stored.
+TEST_F(DubininEditors, EachViewShowsWhatItFitsWithTheDefaultOptions)
+{
+    CDubininReportType& type = Dubinin();
+    type.methodSwitches = {1, 0, 1};
+    // The points follow the Radushkevich line (n = 2): a stored exponent of
+    // 3 is not the one the search finds.
+    type.fixedExponent = 3.0;
+    for (const int editorNumber : {0, 1}) {
+        SCOPED_TRACE(editorNumber);
+        CDubininInteractiveEditor editor(&type, &Isotherm(), sets, editorNumber);
+        editor.resize(1300, 860);
+        editor.show();
+        QApplication::processEvents();
+        editor.Redraw();
+        QApplication::processEvents();
+        ASSERT_NE(editor.GetTable(), nullptr);
+        STableColumnInfo* values = editor.GetTable()->GetTable()->GetColumn(1);
+        ASSERT_NE(values, nullptr);
+        bool notPrinted = false;
+        for (std::size_t r = 0; r < values->GetRowCount(); ++r)
+            notPrinted = notPrinted || values->GetCellText(r).Equals(CStr(57213));
+        EXPECT_EQ(notPrinted, editorNumber == 0) << "only the unticked method is said to be left out";
+        if (editorNumber == 1) {
+            const double found = type.PlotExponent(true);
+            ASSERT_GT(std::abs(found - 3.0), 0.01) << "the search finds another exponent than the fixed one";
+            EXPECT_FALSE(editor.GetForm()->GetExponentField()->isEnabled());
+            EXPECT_NEAR(editor.GetForm()->GetExponentField()->text().toDouble(), found, 5e-5);
+            type.methodSwitches[eDubSearchExponent] = 0;
+            editor.GetForm()->UpdateFields();
+            EXPECT_EQ(editor.GetForm()->GetExponentField()->text(), QStringLiteral("3.0000"));
+        }
+    }
+}
+
 TEST_F(DubininEditors, InTheSamplesFramePlotEditorsAreChildWindowsWhoseDiscardPutsThePlotBack)
 {
     CDubininReportType& type = Dubinin();

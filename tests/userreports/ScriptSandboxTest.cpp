@@ -217,8 +217,10 @@ TEST(ScriptSandbox, SecretsWrittenWhileTheHelperLivesAreNotAScriptsToRead)
         if (::access(helper.c_str(), X_OK) != 0)
             ::_exit(101);
         CPyHostProcess::SetExecutablePath(helper);
-        const std::string store = CCredentialStore::StorePathIn(root.Path());
-        const std::string folder = std::filesystem::path(store).parent_path().string();
+        // Named, not made: the root has no store and no folder for it when
+        // the helper starts.
+        const std::string folder = root.File(CCredentialStore::kFolderName);
+        const std::string store = folder + "/" + CCredentialStore::kFileName;
         const std::string look = "import os\n"
                                  "for path in ['" +
                                  store + "', '" + folder + "/.credentials.INI.tmp', '" + root.File("credentials.INI") +

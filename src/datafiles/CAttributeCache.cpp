@@ -401,8 +401,10 @@ int CAttributeCache::Load()
         return 0;
     }
     CConnection connection(*this);
+    if (IsKeptInMemory())
+        return Load(); // its files refused just now: the entries are all there is
     if (!connection.IsOpen())
-        return IsKeptInMemory() ? Load() : LastErrorIsBusy() ? 0 : 5;
+        return LastErrorIsBusy() ? 0 : 5;
     // Read whole or not at all: a database busy halfway keeps what was known.
     std::map<CStr, SCachedFile> known = std::move(m_entries);
     m_entries.clear();

@@ -694,4 +694,24 @@ TEST_F(CAttributeCacheTest, APipeUnderTheDatabasesNamesHangsNothing)
         if (*suffix == '\0')
             ASSERT_EQ(::rename(aside.c_str(), pipe.c_str()), 0);
     }
+    // A pipe put there while the cache lives: its next opening refuses it.
+    const std::string pipe = m_dir.File("ZULDIR.DB3-journal");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(20);
+        CAttributeCache cache(&m_manager, m_folder, {});
+        std::vector<SFileAttributeRow> rows;
+        const bool before = cache.ListFolder(rows, {SFileGroupEntry(0, u"")}, {}) == 0 && !cache.IsKeptInMemory();
+        ::unlink(pipe.c_str());
+        const bool made = ::mkfifo(pipe.c_str(), 0600) == 0;
+        TouchFolder(5);
+        const bool after = cache.ListFolder(rows, {SFileGroupEntry(0, u"")}, {}) == 0 && rows.size() == 1 &&
+                           cache.GetAttribute(Path("template.SMP"), 4) == u"first"_s && cache.IsKeptInMemory();
+        ::_exit(before && made && after ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the opening hung on the pipe (signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    ::unlink(pipe.c_str());
 }

@@ -987,6 +987,52 @@ TEST_F(CSubsetFileTest, WritersBesideAnUnusableLockNameStillKeepOutOfEachOther)
     test::TakeMessages();
 }
 
+// A write that can have no lock at all (the name beside the file is a
+// folder, and the account's own lock folder is not to be had: another
+// account made it first) is refused with ENOLCK and said in the program
+// log; it is never made unlocked. Run as another account (only root can
+// make one's lock folder another's here).
+TEST_F(CSubsetFileTest, AWriteWithNoLockToBeHadIsRefusedNotMadeUnlocked)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make another account's lock folder";
+    const std::string squatted = "/tmp/porosa-locks-65534";
+    if (std::filesystem::exists(squatted))
+        GTEST_SKIP() << "the account's lock folder is there already";
+    MakeFile("nolock.SMP", {{1367, "names"}});
+    const std::string data = m_dir.File("nolock.SMP");
+    std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::all);
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all | std::filesystem::perms::group_all |
+                                           std::filesystem::perms::others_read | std::filesystem::perms::others_write);
+    ASSERT_EQ(::mkdir(WriteLockOf(data).c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(squatted.c_str(), 0755), 0);
+    const std::string before = Bytes("nolock.SMP");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(60);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(10);
+        test::TakeMessages();
+        CSubsetFile file(&m_manager, Path("nolock.SMP"), SHubKey(), 2);
+        if (!file.IsLoaded())
+            ::_exit(11);
+        CBytesPart part(nullptr, 1056, "unlocked");
+        const bool written = file.WriteSubset(part);
+        const int error = file.GetLastError();
+        bool said = false;
+        for (const auto& m : test::TakeMessages())
+            said = said || m.text.Find(CStr::FromUtf8(WriteLockOf(data))) >= 0;
+        ::_exit(written ? 12 : error != ENOLCK ? 13 : !said ? 14 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::rmdir(squatted.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    // 12: written unlocked; 13: another error; 14: the log did not say why.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(Bytes("nolock.SMP") == before) << "the file was written";
+}
+
 // Processes that open streams in one file at the same moment each take a
 // free id of their own: none fails because another took the id it had
 // chosen, and every opening sees the file whole, also while the others

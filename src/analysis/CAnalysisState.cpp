@@ -204,7 +204,7 @@ CStr CAnalysisState::HoldRunLocks()
         for (CSampleRunLock& held : m_runLocks)
             held.Release();
         if (error == EWOULDBLOCK)
-            return CStr(FormatFromResource(CGasAnalysisSamplesData::kTextBeingAnalysedElsewhere) % file.GetFileName());
+            return BeingAnalysedElsewhereText(file);
         return (FormatFromResource(kTextRunMarkFailed) % file.GetFullPath() %
                 CStr::FromUtf8(CSampleRunLock::LockPathOf(path)) % CStr::FromUtf8(std::strerror(error)))
             .Str();
@@ -1276,6 +1276,18 @@ bool CAnalysisState::IsFileInRun(const CFileSpec& path)
 bool CAnalysisState::IsFileInRunElsewhere(const CFileSpec& path)
 {
     return !IsFileInRun(path) && CSampleRunLock::IsHeld(path.GetFullPath().ToUtf8());
+}
+
+CStr CAnalysisState::BeingAnalysedElsewhereText(const CFileSpec& path)
+{
+    const CStr refusal(FormatFromResource(CGasAnalysisSamplesData::kTextBeingAnalysedElsewhere) % path.GetFileName());
+    const std::string file = path.GetFullPath().ToUtf8();
+    const std::string holder = CSampleRunLock::HolderOf(file);
+    if (holder.empty())
+        return refusal;
+    return refusal + u" " +
+           CStr(FormatFromResource(kTextRunMarkHolder) % CStr::FromUtf8(CSampleRunLock::LockPathOf(file)) %
+                CStr::FromUtf8(holder));
 }
 
 int CAnalysisState::EndRunNoneHolds(const CFileSpec& path)

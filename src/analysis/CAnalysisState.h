@@ -131,6 +131,7 @@ public:
         kTextRunNoneHolds = 43212,
         kTextUnitLost = 44010,
         kTextRunMarkFailed = 44403,
+        kTextRunMarkHolder = 57300,
         kTextNotWritten = 53400,   // and 53401 for one point
         kTextWrittenAgain = 53402, // and 53403 for one point
         kSaveRetryMs = 1000,
@@ -192,6 +193,9 @@ public:
     // a program on a shared folder) measures the sample file: its run lock
     // is held (CSampleRunLock).
     static bool IsFileInRunElsewhere(const CFileSpec& path);
+    // The refusal of a sample another instance measures (44402), naming
+    // what holds its run lock where that can be told (57300).
+    static CStr BeingAnalysedElsewhereText(const CFileSpec& path);
     // A sample file marked "being analysed" that no running state here
     // runs (copied in while it was measured elsewhere, or its run's record
     // is gone) would be refused by every analysis for ever: its run is

@@ -82,7 +82,7 @@ CStr CGasAnalysisSamplesData::StatusRefusalText(const CFileSpec& path, std::uint
     // whatever status the file showed when it was listed (a run of a sample
     // measured before starts from "analysed").
     if (CAnalysisState::IsFileInRunElsewhere(path))
-        return CStr(FormatFromResource(kTextBeingAnalysedElsewhere) % path.GetFileName());
+        return CAnalysisState::BeingAnalysedElsewhereText(path);
     if ((status & 3u) == 2u && !CAnalysisState::IsFileInRun(path))
         if (const int points = CAnalysisState::EndRunNoneHolds(path); points >= 0)
             return CStr(FormatFromResource(points > 0 ? kTextRunEndedWithPoints : kTextRunEndedEmpty) %

@@ -38,6 +38,17 @@ CAttributeCache::SRefreshHooks& RefreshHooks()
 }
 
 constexpr int kMaxFilesWithoutAsking = 100;
+// How long one statement waits for another process's transaction: long
+// enough for another instance's commit (a few milliseconds), never a stall.
+// Updates run on the user-interface thread, inside a save (also the save of
+// a measured point in the link's handler of a data record), and any process
+// that may read the folder can hold a read transaction for as long as it
+// likes: a busy database fails the update, the file's entry is marked stale
+// and is stored again later (the next save of the file, the next listing).
+constexpr int kBusyWaitMs = 25;
+// The database's own file and the files SQLite keeps beside it.
+constexpr const char* kDatabaseFileSuffixes[] = {"", "-journal", "-wal", "-shm"};
+constexpr int kTextCacheFileNotPlain = 57303;
 // Files read between two runs of the pending window events.
 constexpr int kFilesBetweenEvents = 100;
 
@@ -210,7 +221,7 @@ CAttributeCache::CAttributeCache(CFileManagerBase* manager, const CFileSpec& pat
         m_usable = false;
         return;
     }
-    if (IsKeptInMemory())
+    if (IsKeptInMemory() || RefuseUnsafeFiles())
         return;
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool connected = false;
@@ -218,7 +229,13 @@ CAttributeCache::CAttributeCache(CFileManagerBase* manager, const CFileSpec& pat
             CConnection connection(*this);
             connected = connection.IsOpen();
         }
-        m_usable = connected && Load() == 0;
+        m_usable = (connected && Load() == 0) || IsKeptInMemory();
+        // Busy (another process's transaction): the cache is there and is
+        // read when it is free again.
+        if (!m_usable && LastErrorIsBusy()) {
+            m_usable = true;
+            m_folderTime = 0;
+        }
         if (m_usable || !LastErrorIsCorruption())
             return;
         // A corrupt database is removed and built anew; the files are read again.
@@ -231,6 +248,38 @@ CAttributeCache::CAttributeCache(CFileManagerBase* manager, const CFileSpec& pat
 CAttributeCache::~CAttributeCache()
 {
     Close();
+}
+
+bool CAttributeCache::LastErrorIsBusy() const
+{
+    const int primary = m_lastCode & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool CAttributeCache::RefuseUnsafeFiles()
+{
+    if (IsKeptInMemory())
+        return false;
+    // SQLite opens the database and its journal with an open that waits:
+    // a pipe (FIFO) under one of these names hung the program at its start
+    // (the data root's cache) or at New Sample (the samples folder's), past
+    // a termination request. A link could lead anywhere. What is there must
+    // be a plain file; otherwise the folder's cache is kept in memory for
+    // the rest of the run and the log says why.
+    const std::string native = m_dbPath.NativePath();
+    for (const char* suffix : kDatabaseFileSuffixes) {
+        const std::string name = native + suffix;
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+            continue;
+        Close();
+        m_store = EStore::kMemory;
+        m_lastCode = SQLITE_CANTOPEN;
+        CUserMessage::LogText(CStr(FormatFromResource(2492) % m_dbPath.GetFullPath() %
+                                   CStr(FormatFromResource(kTextCacheFileNotPlain) % CStr::FromUtf8(name))));
+        return true;
+    }
+    return false;
 }
 
 bool CAttributeCache::LastErrorIsCorruption() const
@@ -252,6 +301,8 @@ void CAttributeCache::ReportDatabaseError(bool asNotice)
 bool CAttributeCache::Open()
 {
     Close();
+    if (RefuseUnsafeFiles())
+        return false;
     const CStr native = CStr::FromUtf8(m_dbPath.NativePath());
     m_lastCode = sqlite3_open16(native.GetWide(), &m_db);
     if (m_lastCode != SQLITE_OK) {
@@ -259,8 +310,7 @@ bool CAttributeCache::Open()
         Close();
         return false;
     }
-    // About 50 seconds of waiting for another instance's transaction.
-    sqlite3_busy_timeout(m_db, 50000);
+    sqlite3_busy_timeout(m_db, kBusyWaitMs);
     Exec("PRAGMA journal_mode = TRUNCATE", false);
     Exec("PRAGMA synchronous = OFF", false);
     return true;
@@ -281,8 +331,12 @@ bool CAttributeCache::CheckResult(int code, bool report)
     if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE)
         return true;
     m_lastCode = code;
-    if (report)
+    // A busy database is said once until an update goes through again: it
+    // fails every save while another process holds it.
+    const bool busy = LastErrorIsBusy();
+    if (report && !(busy && m_busySaid))
         ReportDatabaseError(false);
+    m_busySaid = m_busySaid || busy;
     return false;
 }
 
@@ -327,7 +381,9 @@ bool CAttributeCache::OpenForOperation()
         return true; // nothing to open: the entries are all there is
     if (Open() && HasTable("Attributes") && HasTable("LastModified"))
         return true;
-    if (LastErrorIsCorruption()) {
+    if (IsKeptInMemory())
+        return true; // refused just now: the entries are all there is
+    if (LastErrorIsCorruption() || LastErrorIsBusy()) {
         Close();
         return false;
     }
@@ -344,10 +400,14 @@ int CAttributeCache::Load()
         std::erase_if(m_entries, [&](const auto& e) { return !FileInFolder(m_dbPath.NativeFolder(), e.first); });
         return 0;
     }
-    m_entries.clear();
     CConnection connection(*this);
+    if (IsKeptInMemory())
+        return Load(); // its files refused just now: the entries are all there is
     if (!connection.IsOpen())
-        return 5;
+        return LastErrorIsBusy() ? 0 : 5;
+    // Read whole or not at all: a database busy halfway keeps what was known.
+    std::map<CStr, SCachedFile> known = std::move(m_entries);
+    m_entries.clear();
     std::vector<CStr> vanished;
     {
         CStatement stmt(m_db,
@@ -356,7 +416,10 @@ int CAttributeCache::Load()
                         "ORDER BY Attributes.FileName;");
         if (!stmt.IsValid()) {
             CheckResult(stmt.GetCode(), true);
-            return 5;
+            if (!LastErrorIsBusy())
+                return 5;
+            m_entries = std::move(known);
+            return 0;
         }
         SCachedFile entry;
         bool building = false;
@@ -387,8 +450,12 @@ int CAttributeCache::Load()
             entry.group.SetAttribute(id, stmt.ColumnText(2));
         }
         finish();
-        if (!CheckResult(code, true))
-            return 5;
+        if (!CheckResult(code, true)) {
+            if (!LastErrorIsBusy())
+                return 5;
+            m_entries = std::move(known);
+            return 0; // read again next time: the folder's time is not taken
+        }
     }
     for (const auto& name : vanished)
         DeleteFile(name);
@@ -495,6 +562,7 @@ bool CAttributeCache::StoreRecord(const SCachedFile& entry)
         return rollback();
     if (!Exec("COMMIT"))
         return rollback();
+    m_busySaid = false;
     SCachedFile stored = entry;
     stored.lastWriteTime = time; // as the database holds it
     stored.changeMarker = marker;
@@ -661,8 +729,10 @@ int CAttributeCache::Refresh(std::vector<SFileAttributeRow>& rows, const std::ve
 {
     if (!m_usable)
         return 5;
+    // A busy database does not keep the listing from the files: what is
+    // read is kept in memory, and stored when the database is free.
     CConnection connection(*this);
-    if (!connection.IsOpen())
+    if (!connection.IsOpen() && !LastErrorIsBusy())
         return 5;
 
     std::vector<std::string> names;

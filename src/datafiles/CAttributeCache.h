@@ -13,9 +13,18 @@
 //
 // The connection is opened for one operation and closed at its end, so
 // several program instances can share a folder's database (writes take an
-// immediate transaction; a busy database is waited for up to about 50 s).
-// A database that is corrupt is deleted and created anew; one that is only
-// busy or locked is left alone.
+// immediate transaction). A busy database is waited for 25 ms at most: the
+// cache is a cache, and any process that may read the folder can hold a
+// read transaction for as long as it likes, while updates run inside saves
+// on the user-interface thread (a measured point's save in the link's
+// handler included). An update the database refuses as busy leaves the
+// file's entry stale (read from the file) until a later update or listing
+// stores it; a listing of a busy database reads the files and keeps them in
+// memory. A database that is corrupt is deleted and created anew; one that
+// is only busy or locked is left alone. The database and the files SQLite
+// keeps beside it ("-journal", "-wal", "-shm") must be plain files where
+// they are there: a pipe under such a name would hang the opening, so the
+// folder's cache is then kept in memory (RefuseUnsafeFiles, logged).
 //
 // A cache kept in memory only (EStore::kMemory) has no database: the same
 // entries, read from the files, for this process alone. The file manager
@@ -150,6 +159,10 @@ private:
     bool RunForFile(const char* sql, const CStr& fileName);
     void ReportDatabaseError(bool asNotice);
     bool LastErrorIsCorruption() const;
+    bool LastErrorIsBusy() const;
+    // True (and the cache kept in memory from now on, which the log says)
+    // when the database or a file beside it is there but no plain file.
+    bool RefuseUnsafeFiles();
     // The entry of a file present in the folder: the cached one, or what the
     // file itself holds when the entry is marked stale or the file changed
     // on the disk since it was cached. False when there is none.
@@ -164,6 +177,7 @@ private:
     bool m_refreshing = false;
     sqlite3* m_db = nullptr;
     int m_lastCode = 0;
+    bool m_busySaid = false; // a busy database logged; again only after an update went through
     std::vector<SFileGroupEntry> m_fileGroups;
     std::set<CStr> m_stale; // file names whose cached entry is not to be trusted
 };

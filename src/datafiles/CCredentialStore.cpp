@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -149,11 +150,43 @@ void MoveSettingToCredentialStore(const std::string& key)
     settings.DeleteKey(section, key);
 }
 
+std::string CCredentialStore::StorePathIn(const std::string& dataRoot)
+{
+    if (dataRoot.empty())
+        return std::string();
+    const std::string folder = dataRoot + "/" + kFolderName;
+    const std::string path = folder + "/" + kFileName;
+    const std::string older = dataRoot + "/" + kFileName;
+    ::mkdir(folder.c_str(), 0700);
+    struct stat info {};
+    // Only a real folder of this account: a link would choose where the
+    // secrets go.
+    const bool folderUsable = ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+                              info.st_uid == ::geteuid();
+    if (!folderUsable)
+        return ::lstat(older.c_str(), &info) == 0 || errno != ENOENT ? older : path;
+    if (::lstat(path.c_str(), &info) == 0 || errno != ENOENT)
+        return path;
+    if (::lstat(older.c_str(), &info) != 0)
+        return path;
+    if (!S_ISREG(info.st_mode))
+        return older; // refused where it is, as before: what it holds is unknown
+    // One rename: the store is in one place or the other at every moment,
+    // never in both or in neither. Never over a store made meanwhile.
+    if (::renameat2(AT_FDCWD, older.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0 || errno == EEXIST)
+        return path;
+    // A file system without that rename: a second name, then the first gone.
+    if (errno == EINVAL && ::link(older.c_str(), path.c_str()) == 0) {
+        ::unlink(older.c_str());
+        return path;
+    }
+    return older;
+}
+
 CCredentialStore& GetCredentialStore()
 {
     static std::unique_ptr<CCredentialStore> store;
-    const std::string root = os::GetDataRoot();
-    const std::string path = root.empty() ? std::string() : root + "/" + CCredentialStore::kFileName;
+    const std::string path = CCredentialStore::StorePathIn(os::GetDataRoot());
     if (!store || store->GetPath() != path)
         store = std::make_unique<CCredentialStore>(path);
     return *store;

@@ -12,16 +12,25 @@
 // that the file's loss does not open it (NoteGuardSet). An older settings
 // file's values move here once (MoveSettingToCredentialStore).
 //
-// The file is "credentials.INI" in the data root, readable and writable by
-// its owner only (mode 0600, set when it is made and again before each read
-// and write, so a loosened mode does not stay). A symbolic link or anything
-// else but a plain file in its place is refused, and said: it is neither
-// read nor followed nor replaced. It is re-read before every read, so a
-// value an administrator changed takes effect without a restart. Values are
-// single lines without blanks at either end: a value holding a line break or
-// a zero character (it would turn into keys of its own) or starting or
-// ending with a blank (lost on reading) is refused, and said. Nothing of it
-// goes to the settings file, the program log or an export.
+// The file is "credentials.INI" in the data root's "security" folder (made
+// mode 0700 when missing), readable and writable by its owner only (mode
+// 0600, set when it is made and again before each read and write, so a
+// loosened mode does not stay). A symbolic link or anything else but a
+// plain file in its place is refused, and said: it is neither read nor
+// followed nor replaced. It is re-read before every read, so a value an
+// administrator changed takes effect without a restart. Values are single
+// lines without blanks at either end: a value holding a line break or a
+// zero character (it would turn into keys of its own) or starting or ending
+// with a blank (lost on reading) is refused, and said. Nothing of it goes
+// to the settings file, the program log or an export.
+//
+// The folder is the secrets' own so that a report script's sandbox can
+// cover it whole: the file is replaced by a temporary file and a rename,
+// and a rename over a mount point lifts that mount, so a cover of the file's
+// own name held only until the first write. A store an older program kept in
+// the data root itself moves into the folder, as it is, by one rename the
+// first time the store's place is asked for (StorePathIn); where the folder
+// cannot be had, the file stays where it was and is used there.
 
 #include "foundation/CStr.h"
 #include "platform/os/CIniFile.h"
@@ -32,6 +41,9 @@
 class CCredentialStore {
 public:
     static constexpr char kFileName[] = "credentials.INI";
+    // The store's folder in the data root, which it shares with the trust
+    // list of report scripts: nothing in it is a script's to see.
+    static constexpr char kFolderName[] = "security";
     static constexpr char kPrivateSection[] = "private";
     static constexpr char kWebLoginKey[] = "WEBLogin";
     static constexpr char kWebPasswordKey[] = "WEBPassword";
@@ -41,6 +53,14 @@ public:
     static constexpr char kPresentationPasswordKey[] = "OptionPresentationPassword";
 
     explicit CCredentialStore(std::string path);
+
+    // The store's place in dataRoot: "<dataRoot>/security/credentials.INI",
+    // the folder made (mode 0700) when missing, and an older store in the
+    // data root moved there by one rename (content and rights unchanged).
+    // The older place only while the folder cannot be had or what has the
+    // older name is no plain file (refused there as before, never moved);
+    // empty for an empty data root.
+    static std::string StorePathIn(const std::string& dataRoot);
 
     const std::string& GetPath() const { return m_path; }
     // Empty for a missing key (or a missing file).

@@ -12,10 +12,12 @@
 #include "foundation/CUserMessage.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
+#include "platform/os/LockFiles.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <sstream>
@@ -35,6 +37,10 @@ int ErrnoOr(int fallback)
 // Program-log lines of the data file (2721: the free-space check of a
 // build with assertions, in Commit).
 constexpr int kTextFreeSpaceUnmarked = 2720;
+// Program-log lines of the write lock: held past the wait (by whom), and no
+// lock to be had at all.
+constexpr int kTextLockHeldBy = 57301;
+constexpr int kTextNoUsableLock = 57302;
 
 // How long a write waits for another instance's write to the same file:
 // a write of one section is a few flushes, but an instance on a busy
@@ -58,7 +64,7 @@ template <class F>
 SAtExit(F) -> SAtExit<F>;
 
 // The files (device, inode) this process holds the write lock of, with the
-// handle that took it and the lock file's descriptor and path. Another
+// handle that took it and the lock files' descriptors and paths. Another
 // handle of the same file in this process does not wait for it: a write
 // started from within the first one's (a box its failure shows runs the
 // event loop) would wait for itself. In one process the comparison with the
@@ -66,8 +72,18 @@ SAtExit(F) -> SAtExit<F>;
 // other processes.
 struct SHeldLock {
     const void* holder = nullptr;
-    int fd = -1; // the lock file; -1: written with the comparison alone
+    int fd = -1; // the lock file beside the data file; -1: that name could not be used
     std::string path;
+    int privateFd = -1; // the lock file in this account's lock folder; -1: none to be had
+    std::string privatePath;
+    bool Holds() const { return fd >= 0 || privateFd >= 0; }
+    void Release()
+    {
+        os::ReleaseLockFile(path, fd);
+        os::ReleaseLockFile(privatePath, privateFd);
+        fd = -1;
+        privateFd = -1;
+    }
 };
 using FileKey = std::pair<dev_t, ino_t>;
 std::map<FileKey, SHeldLock>& LockedFiles()
@@ -85,53 +101,17 @@ bool KeyOf(int fd, FileKey& key)
     return true;
 }
 
-// The lock file of a data file: a hidden file beside it that only this
-// account's processes can open, never the data file itself, which anyone
-// who may read a sample can open and lock.
+// The lock file of a data file: a hidden file beside it, never the data
+// file itself, which anyone who may read a sample can open and lock. Made
+// write-only for this account (platform/os/LockFiles.h), it reaches every
+// instance that writes the file: another data root, another computer
+// sharing the folder.
 std::string WriteLockPathOf(const std::string& dataPath)
 {
     const std::size_t slash = dataPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : dataPath.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? dataPath : dataPath.substr(slash + 1);
     return folder + "." + name + ".porosa-lock";
-}
-
-enum class ELockTry { kHeld, kBusy, kNone };
-
-// One attempt at the lock file at path: opened never through a link and
-// created readable and writable by this account only; a file that is not
-// a regular file of this account is not used (kNone: the write goes on
-// with the comparison alone, as on a file system without locks). The lock
-// is taken on the file the name still names once locked: a holder removes
-// the file when it lets go, and a descriptor of the removed file would
-// lock nothing.
-ELockTry TryWriteLock(const std::string& path, int& fd)
-{
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return ELockTry::kNone;
-        struct stat held {};
-        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid()) {
-            ::close(fd);
-            fd = -1;
-            return ELockTry::kNone;
-        }
-        const os::ELockAttempt locked = os::TryLockExclusive(fd);
-        if (locked != os::ELockAttempt::kLocked) {
-            ::close(fd);
-            fd = -1;
-            return locked == os::ELockAttempt::kBusy ? ELockTry::kBusy : ELockTry::kNone;
-        }
-        struct stat named {};
-        if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
-            return ELockTry::kHeld;
-        // Removed (or replaced) by its last holder between the open and the
-        // lock: the next open makes or finds the file that counts.
-        ::close(fd);
-        fd = -1;
-    }
-    return ELockTry::kBusy;
 }
 
 } // namespace
@@ -158,10 +138,10 @@ CSubsetFile::CSubsetFile(CFileManagerBase* manager, const CFileSpec& path, const
         // without locks.
         const bool tookLock = TakeWriteLock();
         // Held by this process: no other process switches the directory
-        // meanwhile (a lock name that cannot be used keeps nobody out).
+        // meanwhile.
         FileKey key;
         const bool locked = tookLock && KeyOf(m_stream->Fd(), key) && LockedFiles().count(key) != 0 &&
-                            LockedFiles()[key].fd >= 0;
+                            LockedFiles()[key].Holds();
         bool read = false;
         for (int attempt = 1;; ++attempt) {
             // Without the lock, a read that failed is tried again (only the
@@ -774,14 +754,15 @@ bool CSubsetFile::TakeDiskState()
 
 bool CSubsetFile::LockForWrite()
 {
-    if (TakeWriteLock())
+    if (TakeWriteLock(true))
         return true;
-    WriteFailed(EWOULDBLOCK);
+    WriteFailed(m_lockFailure != 0 ? m_lockFailure : EWOULDBLOCK);
     return false;
 }
 
-bool CSubsetFile::TakeWriteLock()
+bool CSubsetFile::TakeWriteLock(bool forWrite)
 {
+    m_lockFailure = 0;
     if (m_writeLocks > 0 || m_temporary || !m_stream) {
         ++m_writeLocks;
         return true;
@@ -795,17 +776,59 @@ bool CSubsetFile::TakeWriteLock()
         ++m_writeLocks;
         return true;
     }
+    // Two locks, always taken in this order: this account's own lock of the
+    // file (by device and inode, in a folder only this account may enter),
+    // which every instance of the account on this computer takes whatever
+    // its data root and whatever lies under the name beside the file; then
+    // the name beside the file, for instances on other computers sharing the
+    // folder. A name beside the file that cannot be used (a folder, a link,
+    // another account's file, a folder where no file can be made) leaves the
+    // first; the write goes on only under at least one of them: the disk
+    // comparison alone never kept two processes apart.
     SHeldLock lock;
     lock.holder = this;
     lock.path = WriteLockPathOf(m_path.NativePath());
+    lock.privatePath = os::PrivateLockPathOf(key.first, key.second);
+    bool besideUsable = true;
+    int besideError = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
     for (;;) {
-        const ELockTry got = TryWriteLock(lock.path, lock.fd);
-        if (got != ELockTry::kBusy)
-            break; // held, or a folder without a usable lock file: the comparison alone
-        if (std::chrono::steady_clock::now() >= deadline)
+        std::string busy;
+        if (!lock.privatePath.empty() && lock.privateFd < 0) {
+            const os::ELockFileTry got = os::TryLockFile(lock.privatePath, lock.privateFd);
+            if (got == os::ELockFileTry::kBusy)
+                busy = lock.privatePath;
+            else if (got == os::ELockFileTry::kUnusable)
+                lock.privatePath.clear();
+        }
+        if (busy.empty() && besideUsable && lock.fd < 0) {
+            const os::ELockFileTry got = os::TryLockFile(lock.path, lock.fd, &besideError);
+            if (got == os::ELockFileTry::kBusy)
+                busy = lock.path;
+            else if (got == os::ELockFileTry::kUnusable)
+                besideUsable = false;
+        }
+        if (busy.empty())
+            break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            // Said in the program log, with what holds it: the refusal
+            // itself is reported by the caller (error 11).
+            const std::string holder = forWrite ? os::DescribeLockHolder(busy) : std::string();
+            lock.Release();
+            if (!holder.empty())
+                CUserMessage::LogText(CStr(FormatFromResource(kTextLockHeldBy) % m_path.GetFullPath() %
+                                           CStr::FromUtf8(busy) % CStr::FromUtf8(holder)));
+            m_lockFailure = EWOULDBLOCK;
             return false;
+        }
         ::usleep(kLockPollMs * 1000);
+    }
+    if (!lock.Holds()) {
+        if (forWrite)
+            CUserMessage::LogText(CStr(FormatFromResource(kTextNoUsableLock) % m_path.GetFullPath() %
+                                       CStr::FromUtf8(lock.path) % CStr::FromUtf8(std::strerror(besideError))));
+        m_lockFailure = ENOLCK;
+        return false;
     }
     LockedFiles()[key] = std::move(lock);
     ++m_writeLocks;
@@ -818,15 +841,12 @@ void CSubsetFile::UnlockForWrite()
         return;
     for (auto it = LockedFiles().begin(); it != LockedFiles().end(); ++it)
         if (it->second.holder == this) {
-            const SHeldLock held = std::move(it->second);
+            SHeldLock held = std::move(it->second);
             LockedFiles().erase(it);
-            if (held.fd >= 0) {
-                // Removed while still held, so no lock file stays beside the
-                // data file; whoever opened the name meanwhile finds, once
-                // locked, that it no longer names its file and opens again.
-                ::unlink(held.path.c_str());
-                ::close(held.fd);
-            }
+            // Removed while still held, so no lock file stays; whoever
+            // opened a name meanwhile finds, once locked, that it no longer
+            // names its file and opens again.
+            held.Release();
             return;
         }
 }

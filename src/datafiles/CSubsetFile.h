@@ -247,11 +247,14 @@ private:
     bool ReadDiskState(std::string& header, std::string& directory);
     // The exclusive lock a write holds from FollowDisk to its header switch
     // (nested holds of one handle count); false, reported, when another
-    // process kept the file locked for the whole wait.
+    // process kept the file locked for the whole wait (EWOULDBLOCK) or no
+    // lock that keeps other writers out could be had (ENOLCK).
     bool LockForWrite();
     // The same lock, waited for as long; false without a report when
     // another process kept it for the whole wait.
-    bool TakeWriteLock();
+    // forWrite: a refusal is said in the program log (who holds the lock,
+    // or why none could be had).
+    bool TakeWriteLock(bool forWrite = false);
     void UnlockForWrite();
     // An opening's reads of the header and the directory, its soundness
     // check and the copy of both that FollowDisk compares with; false, with
@@ -293,6 +296,7 @@ private:
     std::string m_diskDirectory;                    // the directory segment last read or written
     std::set<std::uint16_t> m_removedIds;           // removed in memory, not yet in a directory on disk
     int m_writeLocks = 0;                           // nested holds of the write lock
+    int m_lockFailure = 0;                          // why the last TakeWriteLock failed: EWOULDBLOCK, ENOLCK
     bool m_quietErrors = false;                     // an opening's read that is tried again: not reported
     std::set<std::uint16_t> m_newerSections;        // sections of a newer record version
 };

@@ -1,5 +1,6 @@
 #include "diagnostics/CProblemDiagnosticData.h"
 
+#include "datafiles/CCredentialStore.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CSubsetFile.h"
@@ -149,7 +150,7 @@ SProblemReportResult CreateProblemReport(CInstrumentSystemBase& system, CProblem
     input.reportText = reportText;
     input.chosenFiles = files;
     input.settingsFile = os::GetSettingsFile().Path();
-    input.credentialsFile = os::GetDataRoot() + "/" + kCredentialsFileName;
+    input.credentialsFile = CCredentialStore::StorePathIn(os::GetDataRoot());
     if (const auto config = system.GetConfig()) {
         system.WriteInfoFile();
         input.infoFile = config->GetInfoFileSpec();

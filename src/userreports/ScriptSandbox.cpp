@@ -197,11 +197,20 @@ std::vector<std::string> CommandOf(const std::string& program, const std::string
     if (!dataRoot.empty() && IsDirectory(dataRoot)) {
         args.insert(args.end(), {"--ro-bind", dataRoot, dataRoot});
         // The trust list, the accounts' folder and the secrets (the results
-        // service's password, the upload tokens) are not a script's: the
-        // secrets file is /dev/null on a mount without devices, which no
-        // one can open.
-        if (const std::string security = dataRoot + "/security"; IsDirectory(security))
+        // service's password, the upload tokens) are not a script's. They
+        // live in a folder of their own, made here before the sandbox, that
+        // an empty one covers whole: the program replaces the secrets by a
+        // temporary file and a rename, and a rename over a mount point lifts
+        // that mount, so a cover of the file's own name held only until the
+        // first write after the sandbox was made (and a store made later, or
+        // the temporary file beside it, had none). Renames inside the folder
+        // leave the cover of the folder in place. An older store still in
+        // the data root moves into the folder here.
+        CCredentialStore::StorePathIn(dataRoot);
+        if (const std::string security = dataRoot + "/" + CCredentialStore::kFolderName; IsDirectory(security))
             args.insert(args.end(), {"--tmpfs", security});
+        // Where the folder could not be had, the store stays in the data
+        // root: /dev/null on a mount without devices, which no one can open.
         struct stat st {};
         if (const std::string secrets = dataRoot + "/" + CCredentialStore::kFileName;
             ::lstat(secrets.c_str(), &st) == 0 && S_ISREG(st.st_mode))

@@ -8,9 +8,9 @@
 // which it cannot even name), has no network, gains no capability and can
 // make no further user namespace. It reads the system's folders (/usr,
 // /etc and the /bin, /lib links), the helper and the data root, all
-// read-only, without the data root's "security" folder (shown empty) and
-// credentials file (/dev/null on a device-less mount: not readable); it
-// writes only a
+// read-only, without the data root's "security" folder (made before the
+// sandbox and shown empty: the trust list and the credentials file, which
+// a rename cannot uncover); it writes only a
 // private /tmp, gone with the sandbox, and the module's log folder. The
 // helper dies with the program (bwrap's --die-with-parent under the
 // program's own parent-death signal), and when the helper, process 1 of

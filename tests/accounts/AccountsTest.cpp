@@ -204,6 +204,45 @@ TEST_F(Accounts, TheCredentialsFileIsNarrowedOnReadingAndNeverALink)
     EXPECT_EQ(test::ReadFileBytes(target), planted);
 }
 
+// The store lives in the data root's "security" folder (made 0700), which a
+// script's sandbox covers whole. A store an older program kept in the data
+// root moves there as it is, by one rename, the first time it is asked for;
+// a link under the older name is not moved (nor followed): it stays refused
+// where it is, so a guard it held does not open.
+TEST_F(Accounts, AStoreInTheDataRootMovesIntoItsOwnFolderAsItIs)
+{
+    test::CFakeMessagePresenter presenter;
+    const std::string older = m_dir.File("credentials.INI");
+    const std::string folder = m_dir.File("security");
+    const std::string bytes = "[private]\r\nWEBLogin=ann\r\nWEBPassword=s3cret\r\n";
+    ASSERT_TRUE(test::WriteFileBytes(older, bytes));
+    ::chmod(older.c_str(), 0600);
+    CCredentialStore& store = GetCredentialStore();
+    EXPECT_EQ(store.GetPath(), folder + "/credentials.INI");
+    EXPECT_EQ(store.GetString("private", "WEBPassword"), "s3cret");
+    EXPECT_FALSE(std::filesystem::exists(older));
+    EXPECT_EQ(test::ReadFileBytes(store.GetPath()), bytes);
+    struct stat info {};
+    ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // A store at both places: the folder's counts, the older one is left.
+    ASSERT_TRUE(test::WriteFileBytes(older, "[private]\nWEBPassword=old\n"));
+    EXPECT_EQ(GetCredentialStore().GetString("private", "WEBPassword"), "s3cret");
+    EXPECT_TRUE(std::filesystem::exists(older));
+    std::filesystem::remove(older);
+
+    std::filesystem::remove(store.GetPath());
+    test::TempDir elsewhere("porosa-elsewhere");
+    const std::string target = elsewhere.File("planted.INI");
+    ASSERT_TRUE(test::WriteFileBytes(target, "[private]\nWEBPassword=planted\n"));
+    ASSERT_EQ(::symlink(target.c_str(), older.c_str()), 0);
+    EXPECT_EQ(GetCredentialStore().GetPath(), older);
+    EXPECT_TRUE(GetCredentialStore().IsUnusable());
+    EXPECT_EQ(GetCredentialStore().GetString("private", "WEBPassword"), "");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/credentials.INI"));
+}
+
 TEST_F(Accounts, TheServiceAccessCodeIsKeptAsAHashAndCanBeChanged)
 {
     EXPECT_FALSE(CheckServiceAccessCode(u"pqv.ta"_s));

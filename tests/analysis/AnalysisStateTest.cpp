@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -39,6 +40,22 @@ namespace {
 using analysistest::AnalysisFixture;
 using analysistest::kTargets;
 using analysistest::PointsOnDisk;
+
+// What the kernel calls a process (its first 15 bytes) and the account the
+// test runs as, as a refusal names the holder of a lock.
+std::string ProcessName(pid_t pid)
+{
+    std::string name = test::ReadFileBytes("/proc/" + std::to_string(pid) + "/comm");
+    while (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    return name;
+}
+
+std::string AccountName()
+{
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry ? entry->pw_name : std::to_string(::geteuid());
+}
 
 TEST_F(AnalysisFixture, RunsAPortToItsEndWithEveryPointInTheFileAsSoonAsItIsFetched)
 {
@@ -215,8 +232,10 @@ TEST_F(AnalysisFixture, ASampleAnotherInstanceMeasuresIsRefusedAndLeftAlone)
     if (other == 0) {
         ::close(release[1]);
         ::close(held[0]);
-        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+        const int fd = ::open(lockPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0200);
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        const char ok = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &range) == 0 ? 1 : 0;
         (void)!::write(held[1], &ok, 1);
         char byte = 0;
         (void)!::read(release[0], &byte, 1);
@@ -229,8 +248,13 @@ TEST_F(AnalysisFixture, ASampleAnotherInstanceMeasuresIsRefusedAndLeftAlone)
     ASSERT_EQ(ok, 1);
     const std::string before = test::ReadFileBytes(sharedFile);
     CGasAnalysisSamplesData here(6);
+    // The refusal names what holds the mark: the other instance's process.
     const CStr elsewhere = CStr(FormatFromResource(CGasAnalysisSamplesData::kTextBeingAnalysedElsewhere) %
-                                shared.GetFileName());
+                                shared.GetFileName()) +
+                           u" " +
+                           CStr(FormatFromResource(CAnalysisState::kTextRunMarkHolder) % CStr::FromUtf8(lockPath) %
+                                CStr::FromUtf8("process " + std::to_string(other) + " (" + ProcessName(other) +
+                                               ") of account " + AccountName()));
     EXPECT_EQ(here.StatusRefusalText(shared, CAnalysisState::kStatusAnalysing), elsewhere);
     // Listed as measured before (its run measures it again): the cause is
     // the other instance's run, not the points it holds.
@@ -243,16 +267,21 @@ TEST_F(AnalysisFixture, ASampleAnotherInstanceMeasuresIsRefusedAndLeftAlone)
         const CFileSpec late = MakeSample("LATE.SMP", kTargets);
         ASSERT_TRUE(samples->AssignFile(0, late));
         const int mark = ::open(CSampleRunLock::LockPathOf(late.GetFullPath().ToUtf8()).c_str(),
-                                O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+                                O_WRONLY | O_CREAT | O_CLOEXEC, 0200);
         ASSERT_GE(mark, 0);
-        ASSERT_EQ(::flock(mark, LOCK_EX | LOCK_NB), 0);
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        ASSERT_EQ(::fcntl(mark, F_OFD_SETLK, &range), 0);
         test::CFakeMessagePresenter presenter;
         owner->keys.clear();
         CAnalysisState state(*owner, samples, instrument.get(), nullptr, 0);
         EXPECT_FALSE(state.Start());
-        EXPECT_EQ(presenter.notices,
-                  std::vector<CStr>{CStr(FormatFromResource(CGasAnalysisSamplesData::kTextBeingAnalysedElsewhere) %
-                                         late.GetFileName())});
+        ASSERT_EQ(presenter.notices.size(), 1u);
+        EXPECT_EQ(presenter.notices[0].Find(CStr(
+                      FormatFromResource(CGasAnalysisSamplesData::kTextBeingAnalysedElsewhere) % late.GetFileName())),
+                  0);
+        EXPECT_NE(presenter.notices[0].Find(CStr::FromUtf8("held by process " + std::to_string(::getpid()) + " (")), -1)
+            << presenter.notices[0].ToUtf8();
         EXPECT_EQ(owner->keys, std::vector<int>{0}) << "the wizard goes back";
         loop.Advance(2000);
         EXPECT_FALSE(physical->Operation().IsRunning(0)) << "nothing was sent";
@@ -313,6 +342,64 @@ TEST_F(AnalysisFixture, ARunWhoseMarkCannotBeTakenSaysSoBeforeItStarts)
         std::filesystem::remove(mark, ec);
     }
     EXPECT_TRUE(test::ReadFileBytes(target) == "untouched");
+}
+
+// A process that may only read the mark (another account where the folder
+// is shared, a report script in its read-only sandbox) cannot hold it: a
+// mark an older program left readable, held by a reader's flock and read
+// lock, does not refuse the run, whose mark is then a file nobody but its
+// owner may open, and only for writing; other instances see it held.
+TEST_F(AnalysisFixture, AReaderOfTheRunMarkCannotHoldItAgainstARun)
+{
+    const CFileSpec path = MakeSample("READMARK.SMP", kTargets);
+    const std::string file = path.GetFullPath().ToUtf8();
+    const std::string mark = CSampleRunLock::LockPathOf(file);
+    ASSERT_TRUE(test::WriteFileBytes(mark, ""));
+    ASSERT_EQ(::chmod(mark.c_str(), 0644), 0);
+    int held[2];
+    int release[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        ::alarm(60);
+        ::close(release[1]);
+        ::close(held[0]);
+        const int fd = ::open(mark.c_str(), O_RDONLY | O_CLOEXEC);
+        struct flock range {};
+        range.l_type = F_RDLCK;
+        const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fcntl(fd, F_OFD_SETLK, &range) == 0 ? 1 : 0;
+        (void)!::write(held[1], &ok, 1);
+        char byte = 0;
+        (void)!::read(release[0], &byte, 1);
+        ::_exit(0);
+    }
+    ::close(held[1]);
+    ::close(release[0]);
+    char ok = 0;
+    ASSERT_EQ(::read(held[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 1);
+    EXPECT_FALSE(CSampleRunLock::IsHeld(file)) << "a reader's locks count as a run";
+    {
+        CSampleRunLock lock;
+        int error = 0;
+        EXPECT_TRUE(lock.Hold(file, &error)) << std::strerror(error);
+        struct stat info {};
+        ASSERT_EQ(::lstat(mark.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0200u) << "the mark is for its owner to write only";
+        EXPECT_TRUE(CSampleRunLock::IsHeld(file));
+        EXPECT_EQ(CSampleRunLock::HolderOf(file), "process " + std::to_string(::getpid()) + " (" +
+                                                      ProcessName(::getpid()) + ") of account " + AccountName());
+        // A second run (another instance: a lock of its own) is refused.
+        CSampleRunLock second;
+        EXPECT_FALSE(second.Hold(file, &error));
+        EXPECT_EQ(error, EWOULDBLOCK);
+    }
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "the run's end left its mark";
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    ::close(held[0]);
 }
 
 // Runs that take and give up one sample's mark over and over, in processes
@@ -418,9 +505,11 @@ TEST_F(AnalysisFixture, PointsSavedWhileTheFileIsBusyAreKeptAndWrittenOnceItIsFr
     ASSERT_TRUE(state.Start());
     ASSERT_TRUE(StepUntil([&] { return PointsOnDisk(path) >= 2; }));
     // The other instance's lock (a descriptor of its own).
-    const int other = ::open(writeLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int other = ::open(writeLock.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0200);
     ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &range), 0);
     const int onDisk = PointsOnDisk(path);
     ASSERT_TRUE(StepUntil([&] { return !owner->keys.empty(); })) << "the run reaches its end";
     EXPECT_EQ(state.GetPortValue(0), CAnalysisState::kFinished);
@@ -430,7 +519,6 @@ TEST_F(AnalysisFixture, PointsSavedWhileTheFileIsBusyAreKeptAndWrittenOnceItIsFr
     EXPECT_TRUE(presenter.boxes.empty()) << "a box opened inside the data record's handler";
     // Free again: the retries write what the run kept (the first commit
     // after failed writes still answers for them, so it may take two).
-    ::flock(other, LOCK_UN);
     ::close(other);
     EXPECT_TRUE(StepUntil([&] { return presenter.Logged("could be written again: it holds the 6 points"); },
                           3 * CAnalysisState::kSaveRetryMs))

@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -544,3 +546,172 @@ TEST_F(CAttributeCacheTest, AnEntryTakenWithinTheFileSystemsTimeStepIsCheckedAga
 }
 
 } // namespace
+
+namespace {
+
+// A process that holds a read transaction on the folder's database (any
+// process that may read the folder can) until it is let go.
+struct SCacheReader {
+    pid_t pid = -1;
+    int release = -1;
+    bool holding = false;
+
+    explicit SCacheReader(const std::string& database)
+    {
+        int ready[2];
+        int go[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            ::alarm(60);
+            sqlite3* db = nullptr;
+            sqlite3_stmt* stmt = nullptr;
+            const bool reading = sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                                 sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                                 sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Attributes", -1, &stmt, nullptr) ==
+                                     SQLITE_OK &&
+                                 sqlite3_step(stmt) == SQLITE_ROW;
+            const char ok = reading ? 1 : 0;
+            (void)!::write(ready[1], &ok, 1);
+            char byte = 0;
+            (void)!::read(go[0], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        release = go[1];
+        char ok = 0;
+        holding = ::read(ready[0], &ok, 1) == 1 && ok == 1;
+        ::close(ready[0]);
+    }
+    void Release()
+    {
+        if (pid <= 0)
+            return;
+        ::close(release);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ~SCacheReader() { Release(); }
+};
+
+std::string StoredDescription(const std::string& database, const std::string& fileName)
+{
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql = "SELECT Value FROM Attributes WHERE AttributeID = 4 AND FileName = '" + fileName + "'";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+} // namespace
+
+// Another process reading the folder's database (a read transaction held
+// on) stalls no save: the save's update of the cache gives up at once, the
+// save itself succeeds with its entry marked stale (its attributes read
+// from the file meanwhile), and the entry reaches the database later, here
+// at the next listing once the reader has let go. The database was waited
+// for up to 50 s before, on the user-interface thread.
+TEST_F(CAttributeCacheTest, AReaderOfTheDatabaseStallsNoSaveAndTheEntryIsStoredLater)
+{
+    CAttributeCache cache(&m_manager, m_folder, {});
+    ASSERT_TRUE(cache.IsUsable());
+    List(cache);
+    const std::string database = m_dir.File("ZULDIR.DB3");
+    SCacheReader reader(database);
+    ASSERT_TRUE(reader.holding);
+    m_manager.m_cache = &cache;
+    const auto began = std::chrono::steady_clock::now();
+    for (int save = 0; save < 3; ++save) {
+        CSubsetFile file(&m_manager, Path("saved.SMP"), SHubKey(), 2);
+        CBytesPart part(nullptr, 302, "x" + std::to_string(save));
+        ASSERT_TRUE(file.WriteSubset(part));
+        file.SetAttribute(4, CStr::FromUtf8("saved " + std::to_string(save)));
+        const SCommitResult result = file.Commit();
+        EXPECT_TRUE(result.committed);
+        EXPECT_TRUE(result.cacheStale) << "the busy database took the entry";
+    }
+    m_manager.m_cache = nullptr;
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2)) << "the saves waited for the reader";
+    EXPECT_EQ(cache.GetAttribute(Path("saved.SMP"), 4), u"saved 2"_s) << "the stale entry is read from the file";
+    EXPECT_LE(test::TakeMessages().size(), 1u) << "a busy database is said once";
+    reader.Release();
+    EXPECT_EQ(StoredDescription(database, "saved.SMP"), "");
+    List(cache);
+    EXPECT_EQ(StoredDescription(database, "saved.SMP"), "saved 2");
+    EXPECT_FALSE(cache.IsStale(Path("saved.SMP")));
+}
+
+// A pipe (FIFO) under the database's name or a name SQLite keeps beside it
+// hung the program where it opened the cache (at its start in the data
+// root, at New Sample in the samples folder): the cache is not opened then,
+// the folder is listed from memory, the log says why, and the pipe is left.
+TEST_F(CAttributeCacheTest, APipeUnderTheDatabasesNamesHangsNothing)
+{
+    {
+        CAttributeCache cache(&m_manager, m_folder, {});
+        ASSERT_EQ(List(cache).size(), 1u);
+    }
+    for (const char* suffix : {"-journal", "", "-wal"}) {
+        SCOPED_TRACE(suffix);
+        const std::string pipe = m_dir.File(std::string("ZULDIR.DB3") + suffix);
+        const std::string aside = m_dir.File("aside.DB3");
+        if (*suffix == '\0')
+            ASSERT_EQ(::rename(pipe.c_str(), aside.c_str()), 0);
+        else
+            ::unlink(pipe.c_str()); // the journal an earlier opening left empty
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        // In a process of its own, which an opening that waits cannot hang.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(20);
+            test::TakeMessages();
+            CAttributeCache cache(&m_manager, m_folder, {});
+            std::vector<SFileAttributeRow> rows;
+            const bool listed = cache.IsUsable() && cache.ListFolder(rows, {SFileGroupEntry(0, u"")}, {}) == 0 &&
+                                rows.size() == 1 && cache.GetAttribute(Path("template.SMP"), 4) == u"first"_s;
+            const auto messages = test::TakeMessages();
+            const bool said = messages.size() == 1 && messages[0].text.Find(CStr::FromUtf8(pipe)) >= 0;
+            ::_exit(listed && cache.IsKeptInMemory() && said ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "the opening hung on the pipe (signal " << WTERMSIG(status) << ")";
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        struct stat st {};
+        ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        ::unlink(pipe.c_str());
+        if (*suffix == '\0')
+            ASSERT_EQ(::rename(aside.c_str(), pipe.c_str()), 0);
+    }
+    // A pipe put there while the cache lives: its next opening refuses it.
+    const std::string pipe = m_dir.File("ZULDIR.DB3-journal");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(20);
+        CAttributeCache cache(&m_manager, m_folder, {});
+        std::vector<SFileAttributeRow> rows;
+        const bool before = cache.ListFolder(rows, {SFileGroupEntry(0, u"")}, {}) == 0 && !cache.IsKeptInMemory();
+        ::unlink(pipe.c_str());
+        const bool made = ::mkfifo(pipe.c_str(), 0600) == 0;
+        TouchFolder(5);
+        const bool after = cache.ListFolder(rows, {SFileGroupEntry(0, u"")}, {}) == 0 && rows.size() == 1 &&
+                           cache.GetAttribute(Path("template.SMP"), 4) == u"first"_s && cache.IsKeptInMemory();
+        ::_exit(before && made && after ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the opening hung on the pipe (signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    ::unlink(pipe.c_str());
+}

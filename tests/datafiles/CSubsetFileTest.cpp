@@ -670,6 +670,12 @@ std::string WriteLockOf(const std::string& dataFile)
     return (p.parent_path() / ("." + p.filename().string() + ".porosa-lock")).string();
 }
 
+// The lock another instance of the program holds on a lock file (a write
+// lock of its open file description), and a reader's read lock of the same
+// kind; any other kind is a flock lock.
+constexpr int kInstanceLock = -1;
+constexpr int kReadLock = -2;
+
 // A forked process that holds a lock (flock, kind) on a file of its own
 // opening until it is told to let go, bounded in time; as root it drops to
 // another account first when asked, as a reader elsewhere would be.
@@ -690,7 +696,10 @@ struct SLockHolder {
             ::close(go[1]);
             ::alarm(30);
             const int fd = ::open(path.c_str(), openFlags | O_CLOEXEC, 0600);
-            const char ok = fd >= 0 && ::flock(fd, kind | LOCK_NB) == 0 ? 1 : 0;
+            struct flock range {};
+            range.l_type = kind == kInstanceLock ? F_WRLCK : F_RDLCK;
+            const bool locked = kind < 0 ? ::fcntl(fd, F_OFD_SETLK, &range) == 0 : ::flock(fd, kind | LOCK_NB) == 0;
+            const char ok = fd >= 0 && locked ? 1 : 0;
             (void)!::write(ready[1], &ok, 1);
             char byte = 0;
             (void)!::read(go[0], &byte, 1);
@@ -722,7 +731,7 @@ struct SLockHolder {
 TEST_F(CSubsetFileTest, AReaderHoldingALockOnTheDataFileNeitherStallsNorFailsAWrite)
 {
     MakeFile("shared.SMP", {{1367, "names"}});
-    for (const int kind : {LOCK_SH, LOCK_EX}) {
+    for (const int kind : {kReadLock, LOCK_SH, LOCK_EX}) {
         SLockHolder reader(m_dir.File("shared.SMP"), O_RDONLY, kind);
         ASSERT_TRUE(reader.held);
         CSubsetFile file(&m_manager, Path("shared.SMP"), SHubKey(), 2);
@@ -754,7 +763,7 @@ TEST_F(CSubsetFileTest, AWriteWaitsBrieflyForAnotherInstancesLockAndOnlyForItsOw
     ASSERT_TRUE(file.IsLoaded());
     {
         // Let go soon: the write waits, then goes on.
-        SLockHolder other(lock, O_RDWR | O_CREAT, LOCK_EX);
+        SLockHolder other(lock, O_RDWR | O_CREAT, kInstanceLock);
         ASSERT_TRUE(other.held);
         std::thread letGo([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -767,7 +776,7 @@ TEST_F(CSubsetFileTest, AWriteWaitsBrieflyForAnotherInstancesLockAndOnlyForItsOw
     EXPECT_TRUE(test::TakeMessages().empty());
     {
         // Held on: the write fails soon, reported, and leaves the file.
-        SLockHolder other(lock, O_RDWR | O_CREAT, LOCK_EX);
+        SLockHolder other(lock, O_RDWR | O_CREAT, kInstanceLock);
         ASSERT_TRUE(other.held);
         const std::string before = Bytes("locked.cfg");
         const auto began = std::chrono::steady_clock::now();
@@ -775,7 +784,11 @@ TEST_F(CSubsetFileTest, AWriteWaitsBrieflyForAnotherInstancesLockAndOnlyForItsOw
         EXPECT_FALSE(file.WriteSubset(part));
         EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
         EXPECT_EQ(file.GetLastError(), EWOULDBLOCK);
-        EXPECT_EQ(test::TakeMessages().size(), 1u) << "the failure is reported";
+        // Reported, and the program log names what holds the lock.
+        const auto messages = test::TakeMessages();
+        ASSERT_EQ(messages.size(), 2u) << "the failure is reported";
+        EXPECT_NE(messages[0].text.Find(CStr::FromUtf8("held by process " + std::to_string(other.pid) + " (")), -1)
+            << messages[0].text.ToUtf8();
         EXPECT_EQ(Bytes("locked.cfg"), before);
     }
     // Free again: the next write of the same handle goes through (the
@@ -783,6 +796,22 @@ TEST_F(CSubsetFileTest, AWriteWaitsBrieflyForAnotherInstancesLockAndOnlyForItsOw
     CBytesPart again(nullptr, 1058, "written");
     EXPECT_TRUE(file.WriteSubset(again));
     EXPECT_FALSE(file.Commit());
+
+    // A lock file an older program left readable (or one a reader opened
+    // before its rights were narrowed), held by a reader: a read lock, and
+    // a flock lock beside it, are no writer's and stall nothing; the name
+    // goes to a file of its own.
+    for (const int kind : {kReadLock, LOCK_EX}) {
+        ASSERT_TRUE(test::WriteFileBytes(lock, ""));
+        ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+        SLockHolder reader(lock, O_RDONLY, kind);
+        ASSERT_TRUE(reader.held);
+        const auto began = std::chrono::steady_clock::now();
+        CBytesPart part(nullptr, 1059, kind == LOCK_EX ? "beside a flock" : "beside a read lock");
+        EXPECT_TRUE(file.WriteSubset(part)) << kind;
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1)) << kind;
+    }
+    EXPECT_FALSE(std::filesystem::exists(lock)) << "the write left its lock file";
 
     // A link under the lock's name: never followed, never locked.
     const std::string target = m_dir.File("elsewhere.txt");
@@ -798,7 +827,7 @@ TEST_F(CSubsetFileTest, AWriteWaitsBrieflyForAnotherInstancesLockAndOnlyForItsOw
     ASSERT_EQ(::unlink(lock.c_str()), 0);
 
     // Another account's file under the lock's name (one only root can
-    // make here): not this account's lock, so held or not, it stalls nothing.
+    // make here), held by a flock lock of a reader: it stalls nothing.
     if (::geteuid() == 0) {
         ASSERT_TRUE(test::WriteFileBytes(lock, ""));
         ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
@@ -831,7 +860,7 @@ TEST_F(CSubsetFileTest, AnOpeningWaitsForAnotherInstancesWriteAndAStreamRefusedB
     ASSERT_TRUE(test::WriteFileBytes(m_dir.File("grown.SMP"), before));
     const std::string lock = WriteLockOf(m_dir.File("grown.SMP"));
     {
-        SLockHolder other(lock, O_RDWR | O_CREAT, LOCK_EX);
+        SLockHolder other(lock, O_RDWR | O_CREAT, kInstanceLock);
         ASSERT_TRUE(other.held);
         std::unique_ptr<CSubsetFile> opened;
         std::thread opening(
@@ -855,7 +884,7 @@ TEST_F(CSubsetFileTest, AnOpeningWaitsForAnotherInstancesWriteAndAStreamRefusedB
     }
     EXPECT_TRUE(test::TakeMessages().empty());
 
-    SLockHolder other(lock, O_RDWR | O_CREAT, LOCK_EX);
+    SLockHolder other(lock, O_RDWR | O_CREAT, kInstanceLock);
     ASSERT_TRUE(other.held);
     const auto began = std::chrono::steady_clock::now();
     CSubsetFile file(&m_manager, Path("grown.SMP"), SHubKey(0, Path("grown.SMP").GetFullPath()), 0);
@@ -867,7 +896,7 @@ TEST_F(CSubsetFileTest, AnOpeningWaitsForAnotherInstancesWriteAndAStreamRefusedB
     auto refused = file.OpenWriteSegment(&owner, 0);
     EXPECT_FALSE(refused->GetStatus().IsOk());
     EXPECT_EQ(file.GetLastError(), EWOULDBLOCK);
-    EXPECT_EQ(test::TakeMessages().size(), 1u) << "the refusal is reported";
+    EXPECT_EQ(test::TakeMessages().size(), 2u) << "the refusal is reported, and its holder logged";
     other.Release();
     refused.reset();
     auto writer = file.OpenWriteSegment(&owner, 0);
@@ -878,6 +907,130 @@ TEST_F(CSubsetFileTest, AnOpeningWaitsForAnotherInstancesWriteAndAStreamRefusedB
     CSubsetFile fresh(&m_manager, Path("grown.SMP"), SHubKey(), 1);
     EXPECT_EQ(fresh.GetSubsetLength(kFirstStreamedId), kSegmentHeaderSize + 5);
     EXPECT_TRUE(test::TakeMessages().empty());
+}
+
+// Where the lock's name beside the data file cannot be used (a folder, a
+// link: what another account may put into a shared folder), writes still
+// keep out of each other: every instance of the account takes the file's
+// lock in the account's own lock folder too. Two processes that write one
+// file at once keep every point (without a lock, two writers damaged the
+// file in most rounds, and it no longer opened: error 1003).
+TEST_F(CSubsetFileTest, WritersBesideAnUnusableLockNameStillKeepOutOfEachOther)
+{
+    const std::string target = m_dir.File("elsewhere.txt");
+    ASSERT_TRUE(test::WriteFileBytes(target, "untouched"));
+    struct SCase {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+    };
+    const std::vector<SCase> cases{
+        {"a folder", [](const std::string& lock) { return ::mkdir(lock.c_str(), 0700) == 0; }},
+        {"a link", [&](const std::string& lock) { return ::symlink(target.c_str(), lock.c_str()) == 0; }},
+    };
+    constexpr int kProcesses = 2;
+    constexpr int kWrites = 60;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("unlocked-") + (c.what[2] == 'f' ? "folder" : "link") + ".SMP";
+        MakeFile(name.c_str(), {{302, std::string(9, 'x')}});
+        ASSERT_TRUE(c.make(WriteLockOf(m_dir.File(name.c_str()))));
+        std::vector<pid_t> children;
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        for (int p = 0; p < kProcesses; ++p) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(start[1]);
+                ::alarm(120);
+                char byte = 0;
+                (void)!::read(start[0], &byte, 1);
+                CTestManager manager;
+                CSubsetFile file(&manager, Path(name.c_str()), SHubKey(), 2);
+                int failures = file.IsLoaded() ? 0 : kWrites;
+                for (int i = 0; i < kWrites && file.IsLoaded(); ++i) {
+                    // Each process its own sections, rewritten with growing
+                    // payloads so that rooms move and free space is reused.
+                    const auto id = static_cast<std::uint16_t>(1100 + p * 10 + i % 5);
+                    CBytesPart part(nullptr, id,
+                                    std::to_string(i) + std::string(static_cast<std::size_t>(i * 13), 'a' + p));
+                    bool written = false;
+                    for (int attempt = 0; attempt < 20 && !written; ++attempt)
+                        written = file.WriteSubset(part) && file.Commit();
+                    failures += written ? 0 : 1;
+                }
+                ::_exit(failures > 255 ? 255 : failures);
+            }
+            children.push_back(pid);
+        }
+        ::close(start[0]);
+        ::close(start[1]); // all start together
+        for (const pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "writes that never got through";
+        }
+        CSubsetFile fresh(&m_manager, Path(name.c_str()), SHubKey(), 1);
+        ASSERT_TRUE(fresh.IsLoaded()) << "the file was damaged: " << fresh.GetLastError();
+        std::string overlap;
+        EXPECT_TRUE(fresh.CheckFreeSpace(&overlap)) << overlap;
+        for (int p = 0; p < kProcesses; ++p)
+            for (int i = kWrites - 5; i < kWrites; ++i) {
+                const auto id = static_cast<std::uint16_t>(1100 + p * 10 + i % 5);
+                CBytesPart back(nullptr, id);
+                ASSERT_TRUE(fresh.ReadSubsetDirect(back)) << id;
+                EXPECT_EQ(back.m_payload, std::to_string(i) + std::string(static_cast<std::size_t>(i * 13), 'a' + p))
+                    << id;
+            }
+    }
+    EXPECT_EQ(test::ReadFileBytes(target), "untouched");
+    test::TakeMessages();
+}
+
+// A write that can have no lock at all (the name beside the file is a
+// folder, and the account's own lock folder is not to be had: another
+// account made it first) is refused with ENOLCK and said in the program
+// log; it is never made unlocked. Run as another account (only root can
+// make one's lock folder another's here).
+TEST_F(CSubsetFileTest, AWriteWithNoLockToBeHadIsRefusedNotMadeUnlocked)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make another account's lock folder";
+    const std::string squatted = "/tmp/porosa-locks-65534";
+    if (std::filesystem::exists(squatted))
+        GTEST_SKIP() << "the account's lock folder is there already";
+    MakeFile("nolock.SMP", {{1367, "names"}});
+    const std::string data = m_dir.File("nolock.SMP");
+    std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::all);
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all | std::filesystem::perms::group_all |
+                                           std::filesystem::perms::others_read | std::filesystem::perms::others_write);
+    ASSERT_EQ(::mkdir(WriteLockOf(data).c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(squatted.c_str(), 0755), 0);
+    const std::string before = Bytes("nolock.SMP");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(60);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(10);
+        test::TakeMessages();
+        CSubsetFile file(&m_manager, Path("nolock.SMP"), SHubKey(), 2);
+        if (!file.IsLoaded())
+            ::_exit(11);
+        CBytesPart part(nullptr, 1056, "unlocked");
+        const bool written = file.WriteSubset(part);
+        const int error = file.GetLastError();
+        bool said = false;
+        for (const auto& m : test::TakeMessages())
+            said = said || m.text.Find(CStr::FromUtf8(WriteLockOf(data))) >= 0;
+        ::_exit(written ? 12 : error != ENOLCK ? 13 : !said ? 14 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::rmdir(squatted.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    // 12: written unlocked; 13: another error; 14: the log did not say why.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(Bytes("nolock.SMP") == before) << "the file was written";
 }
 
 // Processes that open streams in one file at the same moment each take a

@@ -10,6 +10,7 @@
 #include "conditions_ui/CGasAdsAnalysisCondEditor.h"
 #include "conditions_ui/CGasAdsPressTableEditor.h"
 #include "conditions_ui/CPTable.h"
+#include "datafiles/CAttributeCache.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVGridField.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A namespace of its own: the suite's files are compiled as one unit.
 namespace newsample {
@@ -158,6 +161,55 @@ TEST(ProgramNewSampleJourney, NewSampleGoesToTheSamplesFolderLastOpenedFrom)
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
+}
+
+// A pipe (FIFO) named like the file-list cache's journal, in the data
+// root and in the samples folder (a name another account may put into a
+// shared folder), hung the program at its start and at File > New Sample
+// in SQLite's open. The program starts, makes and saves a new sample, and
+// its log names each pipe; the pipes are left where they are. (A hang ends
+// the test binary by its alarm.)
+TEST(ProgramNewSampleJourney, APipeNamedLikeTheFileListCacheHangsNeitherTheStartNorNewSample)
+{
+    progtest::CDialogAnswers answers;
+    answers.AnswerNoFromNowOn();
+    std::vector<std::string> pipes;
+    bool saved = false;
+    std::string log;
+    ::alarm(240);
+    const int code = progtest::RunProgram(
+        [&](os::CTestEventLoop& loop) {
+            progtest::Settle(loop);
+            CDocFrame* sample = NewSampleFrame(loop);
+            ASSERT_NE(sample, nullptr);
+            sample->GetSaveButton()->GetWnd()->Click();
+            progtest::Settle(loop);
+            saved = std::filesystem::is_regular_file(os::GetDataRoot() + "/data/000-000.SMP");
+            sample->GetCloseButton()->GetWnd()->Click();
+            progtest::Settle(loop);
+            log = progtest::ProgramLogText();
+        },
+        [&](const std::string& root) {
+            std::filesystem::create_directories(root + "/data");
+            for (const std::string& folder : {root, root + "/data"}) {
+                // A database with its tables, which SQLite opens the journal
+                // of (an empty one it would only remove).
+                CAttributeCache made(nullptr, CFileSpec(CStr::FromUtf8(folder + "/")), {});
+                ASSERT_TRUE(made.IsUsable());
+                pipes.push_back(folder + "/ZULDIR.DB3-journal");
+                ::unlink(pipes.back().c_str());
+                ASSERT_EQ(::mkfifo(pipes.back().c_str(), 0600), 0);
+            }
+        },
+        [&](const std::string&) {
+            for (const std::string& pipe : pipes)
+                EXPECT_TRUE(std::filesystem::is_fifo(pipe)) << pipe;
+        });
+    ::alarm(0);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(saved) << answers.ShownBoxes();
+    for (const std::string& pipe : pipes)
+        EXPECT_NE(log.find(pipe + " is not a plain file"), std::string::npos) << pipe << " in\n" << log;
 }
 
 } // namespace newsample

@@ -74,6 +74,7 @@ TEST(ProgramSettingsFile, AnOversizedSettingsFileSetAsideKeepsTheOperatorGuards)
             test::WriteFileBytes(path, test::ReadFileBytes(path) + "\n[private]\nRestrictUserSet=1\n");
             std::filesystem::resize_file(path, (std::uintmax_t{16} << 20) + 4096);
             std::filesystem::remove(root + "/credentials.INI");
+            std::filesystem::remove(root + "/security/credentials.INI");
         });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(aside);

@@ -6,6 +6,7 @@
 // Where no sandbox can be made, a helper starts only for a job allowed to
 // run unconfined.
 
+#include "datafiles/CCredentialStore.h"
 #include "platform/os/DataRoot.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -189,6 +190,91 @@ TEST(ScriptSandbox, AsAnOrdinaryUserAScriptReachesNothingOutsideAndNothingOfItOu
     // What a subreaper test process was handed is reaped.
     while (::waitpid(-1, nullptr, WNOHANG) > 0) {
     }
+}
+
+// The secrets written after the sandbox was made (a root that had no store
+// when the helper started, then the store replaced between two jobs of the
+// same helper, and a temporary file beside it as during a write) are read
+// by no script: their folder is covered whole, and the program's renames
+// inside it leave the cover in place. A cover of the file's own name was
+// lifted by the first rename over it.
+TEST(ScriptSandbox, SecretsWrittenWhileTheHelperLivesAreNotAScriptsToRead)
+{
+    ASSERT_EQ(udrsandbox::GetSandboxProblem(), "") << "scripts/setup installs bubblewrap";
+    const std::string helper = CPyHostProcess::ChooseExecutablePath(std::string(porosa_test::BuildDir()) +
+                                                                    "/tests/userreports_tests");
+    test::TempDir root("udr-secrets");
+    std::filesystem::permissions(root.Path(), std::filesystem::perms::all);
+    int report[2];
+    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::close(report[0]);
+        ::alarm(240);
+        os::SetDataRootOverride(root.Path());
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(100);
+        if (::access(helper.c_str(), X_OK) != 0)
+            ::_exit(101);
+        CPyHostProcess::SetExecutablePath(helper);
+        // Named, not made: the root has no store and no folder for it when
+        // the helper starts.
+        const std::string folder = root.File(CCredentialStore::kFolderName);
+        const std::string store = folder + "/" + CCredentialStore::kFileName;
+        const std::string look = "import os\n"
+                                 "for path in ['" +
+                                 store + "', '" + folder + "/.credentials.INI.tmp', '" + root.File("credentials.INI") +
+                                 "']:\n"
+                                 "    try:\n"
+                                 "        print(path + ': ' + open(path).read())\n"
+                                 "    except OSError:\n"
+                                 "        print(path + ': refused')\n"
+                                 "print('listed: ' + ','.join(os.listdir('" +
+                                 folder + "')))\n";
+        CPyHostProcess process;
+        std::atomic<bool> cancel{false};
+        const auto job = [&](const char* name) {
+            std::string reply, detail, why;
+            pywire::SReply decoded;
+            if (process.Exchange(pywire::EncodeRequest(RunRequest(look)), reply, 60000, cancel, detail, false) !=
+                    CPyHostProcess::EResult::kOk ||
+                !pywire::DecodeReply(reply, decoded, why))
+                Tell(report[1], std::string(name) + ": no reply: " + detail + why + "\n");
+            else
+                Tell(report[1], std::string(name) + ":\n" + decoded.standardOutput + decoded.errorText +
+                                    (process.IsConfined() ? "confined\n" : "") + "starts " +
+                                    std::to_string(process.GetStartCount()) + "\n");
+        };
+        job("before");
+        // Written twice (made, then replaced) while the helper lives, and a
+        // temporary file beside it as a write leaves it for a moment.
+        CCredentialStore& credentials = GetCredentialStore();
+        const bool written = credentials.WriteString("private", "WEBLogin", "login-secret") &&
+                             credentials.WriteString("private", "WEBPassword", "hunter2");
+        test::WriteFileBytes(folder + "/.credentials.INI.tmp", "[private]\nWEBPassword=hunter2\n");
+        Tell(report[1], written && credentials.GetPath() == store ? "written\n" : "not written\n");
+        job("after");
+        ::close(report[1]);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    const std::string said = ReadAllFrom(report[0]);
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    if (said.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 100)
+        GTEST_SKIP() << "no ordinary user to run as";
+    if (said.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 101)
+        GTEST_SKIP() << "the built helper is out of an ordinary user's reach";
+    ASSERT_NE(said.find("written\n"), std::string::npos) << said;
+    ASSERT_EQ(said.find("not written\n"), std::string::npos) << said;
+    const std::size_t after = said.find("after:\n");
+    ASSERT_NE(after, std::string::npos) << said;
+    EXPECT_NE(said.find("confined\nstarts 1\n", after), std::string::npos) << "one helper for both jobs:\n" << said;
+    EXPECT_EQ(said.find("hunter2"), std::string::npos) << "a script read the secrets:\n" << said;
+    EXPECT_EQ(said.find("login-secret"), std::string::npos) << said;
+    EXPECT_NE(said.find("listed: \n", after), std::string::npos) << "the folder is shown empty:\n" << said;
+    EXPECT_EQ(said.find("no reply"), std::string::npos) << said;
 }
 
 TEST(ScriptSandbox, WithoutASandboxAHelperStartsOnlyForAJobAllowedToRunUnconfined)

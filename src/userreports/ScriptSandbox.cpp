@@ -10,7 +10,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <linux/keyctl.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -193,7 +196,8 @@ std::vector<std::string> CommandOf(const std::string& program, const std::string
         else if (IsDirectory(folder))
             args.insert(args.end(), {"--ro-bind", folder, folder});
     }
-    args.insert(args.end(), {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp"});
+    args.insert(args.end(),
+                {"--proc", "/proc", "--dev", "/dev", "--size", std::to_string(kPrivateTmpBytes), "--tmpfs", "/tmp"});
     if (!dataRoot.empty() && IsDirectory(dataRoot)) {
         args.insert(args.end(), {"--ro-bind", dataRoot, dataRoot});
         // The trust list, the accounts' folder and the secrets (the results
@@ -218,6 +222,18 @@ std::vector<std::string> CommandOf(const std::string& program, const std::string
 }
 
 } // namespace
+
+void LimitHelperProcess()
+{
+    // A new anonymous session keyring: the program's session keyring, and
+    // the keys it holds, are no longer the helper's to search or read.
+    ::syscall(SYS_keyctl, KEYCTL_JOIN_SESSION_KEYRING, nullptr);
+    const rlimit fileSize{static_cast<rlim_t>(kScriptFileBytes), static_cast<rlim_t>(kScriptFileBytes)};
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
 
 int ChildPidFromInfo(const std::string& info)
 {

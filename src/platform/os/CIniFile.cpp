@@ -121,7 +121,7 @@ std::string Trim(const std::string& s)
 
 // The longest line a settings file past its limit keeps: a longer one is
 // no setting, and is dropped without being held in memory.
-constexpr std::size_t kMaxKeptLineBytes = 64 * 1024;
+constexpr std::size_t kMaxKeptLineBytes = std::size_t{64} * 1024;
 // How many operator guards' marks are kept beyond the limit (there are two).
 constexpr int kMaxMarksPastLimit = 64;
 

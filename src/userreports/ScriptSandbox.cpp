@@ -205,7 +205,7 @@ std::vector<std::string> CommandOf(const std::string& program, const std::string
         // secrets file is /dev/null on a mount without devices, which no
         // one can open.
         if (const std::string security = dataRoot + "/security"; IsDirectory(security))
-            args.insert(args.end(), {"--tmpfs", security});
+            args.insert(args.end(), {"--tmpfs", security, "--remount-ro", security});
         struct stat st {};
         if (const std::string secrets = dataRoot + "/" + CCredentialStore::kFileName;
             ::lstat(secrets.c_str(), &st) == 0 && S_ISREG(st.st_mode))

@@ -1,8 +1,9 @@
 // What the sandbox keeps a report script from, besides the rest of the
 // system: the program's keyrings (a key the program holds in its session
 // keyring is neither found nor read by the script), and unbounded writes (its
-// private /tmp, which is memory, holds at most kPrivateTmpBytes, and no file
-// it writes, in /tmp or the log folder, grows past kScriptFileBytes). Run as
+// private /tmp, which is memory, holds at most kPrivateTmpBytes, no file it
+// writes, in /tmp or the log folder, grows past kScriptFileBytes, and the
+// empty folder covering the data root's "security" takes nothing). Run as
 // an ordinary user, as the program runs.
 
 #include "platform/os/DataRoot.h"
@@ -73,6 +74,9 @@ TEST(ScriptSandbox, AScriptReachesNoKeyOfTheProgramAndWritesWithinItsBounds)
                                                                     "/tests/userreports_tests");
     test::TempDir root("udr-limits");
     std::filesystem::permissions(root.Path(), std::filesystem::perms::all);
+    // The folder the sandbox covers with an empty one, which must not take
+    // a script's writes either (it is memory, and no bound of /tmp holds it).
+    std::filesystem::create_directories(root.Path() + "/security");
     int report[2];
     ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
 
@@ -110,6 +114,11 @@ TEST(ScriptSandbox, AScriptReachesNoKeyOfTheProgramAndWritesWithinItsBounds)
             "    except OSError:\n"
             "        pass\n"
             "    return os.stat(path).st_size\n"
+            "try:\n"
+            "    open(os.getcwd() + '/security/planted', 'w').write('x')\n"
+            "    print('write into the covered folder: done')\n"
+            "except OSError:\n"
+            "    print('write into the covered folder: refused')\n"
             "print('tmp file %d' % fill('/tmp/one', 96 << 20))\n"
             "print('tmp total %d' % sum(fill('/tmp/fill%d' % i, 60 << 20) for i in range(4)))\n"
             "print('log file %d' % fill(os.environ['POROSA_LOG_DIR'] + '/fill.log', 96 << 20))\n";
@@ -143,6 +152,7 @@ TEST(ScriptSandbox, AScriptReachesNoKeyOfTheProgramAndWritesWithinItsBounds)
     EXPECT_NE(said.find("read the key: refused"), std::string::npos) << said;
     EXPECT_NE(said.find("find the key: refused"), std::string::npos) << said;
     EXPECT_EQ(said.find("hunter2"), std::string::npos) << "a script read the program's key";
+    EXPECT_NE(said.find("write into the covered folder: refused"), std::string::npos) << said;
     // Written up to each bound, not past it.
     EXPECT_EQ(sandboxlimits::NumberAfter(said, "tmp file"), udrsandbox::kScriptFileBytes) << said;
     const long long tmpTotal = sandboxlimits::NumberAfter(said, "tmp total");

@@ -4,11 +4,19 @@
 //   [channel selector][message id][u16 length][length bytes].
 // The simulated script side also walks whatever script it was given.
 // The channels persist between inputs, as they do between messages.
+// A reply to the program's operation channel is preceded by its request,
+// for the port the reply names, so whole data tables (32,008 bytes) and
+// saturation-pressure tables (16,008 bytes) reach their decoders and the
+// requester, which checks what it is handed. Inputs may hold a whole table
+// of each kind (the default limit, 4,096 bytes, holds neither).
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "link/CCommDataLink.h"
 #include "link/CCommManual.h"
@@ -20,10 +28,44 @@
 #include "link/CSimulateOperation.h"
 #include "link/CSimulateStartupArm.h"
 #include "link/CSimulateInit.h"
+#include "link/OperationRecord.h"
+#include "link/OperationReplies.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 
 namespace {
+
+// A table handed over keeps within its block: at most 2000 entries, the
+// adsorption records among the records, the port one the reply may name.
+class CCheckingRequester : public CCommOperationNotify {
+public:
+    using CCommOperationNotify::CCommOperationNotify;
+    void OnDataTable(const SDataTable& table) override
+    {
+        if (table.port < 0 || table.port >= oprec::kPorts || table.records.size() > oprec::kMaxRecords ||
+            table.adsorptionCount < 0 || static_cast<std::size_t>(table.adsorptionCount) > table.records.size())
+            std::abort();
+    }
+    void OnPoTable(const SPoTable& table) override
+    {
+        if (table.port < 0 || table.port >= oprec::kPorts || table.values.size() > oprec::kMaxRecords)
+            std::abort();
+    }
+};
+
+// The port a reply of the operation channel names (where it has one).
+int ReplyPort(std::uint8_t id, const std::uint8_t* payload, std::uint32_t length)
+{
+    std::size_t at = 0;
+    switch (id) {
+    case oprec::kMsgReplyRecord:
+    case oprec::kMsgReplyPoValue: at = oprec::kReplyRecordPort; break;
+    case oprec::kMsgReplyTable: at = oprec::kReplyTablePort; break;
+    case oprec::kMsgReplyPoTable: at = oprec::kReplyPoTablePort; break;
+    default: return id % oprec::kPorts;
+    }
+    return at < length ? payload[at] % oprec::kPorts : id % oprec::kPorts;
+}
 
 struct CHarness {
     os::CSteppedClock clock{0};
@@ -33,7 +75,7 @@ struct CHarness {
     std::unique_ptr<CCommOperation> operation = std::make_unique<CCommOperation>(*link, nullptr);
     std::unique_ptr<CCommManual> manual = std::make_unique<CCommManual>(*link, 6);
     std::unique_ptr<CScrCommTransport> script = std::make_unique<CScrCommTransport>(*link, 4);
-    CCommOperationNotify requester{operation.get()};
+    CCheckingRequester requester{operation.get()};
     CScrDataNotify receiver{script.get()};
     CManualSnk sink;
 
@@ -65,6 +107,27 @@ void Feed(T& channel, std::uint8_t id, const std::uint8_t* data, std::uint32_t l
 
 } // namespace
 
+// Without a limit of the caller's, inputs may hold a whole data table and a
+// whole saturation-pressure table with their record heads: libFuzzer reads
+// the flags after this, so a -max_len given on the command line still wins.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static std::string limit = "-max_len=" +
+                               std::to_string(2 * 4 + oprec::kReplyTableSize + oprec::kReplyPoTableSize + 1024);
+    static std::vector<char*> args;
+    args.assign(*argv, *argv + *argc);
+    bool given = false;
+    for (char* arg : args)
+        given = given || std::string(arg).rfind("-max_len=", 0) == 0;
+    if (!given && !args.empty()) {
+        args.insert(args.begin() + 1, limit.data());
+        *argc = static_cast<int>(args.size());
+        args.push_back(nullptr);
+        *argv = args.data();
+    }
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // One simulated analyzer for the whole run: building it for every input
@@ -85,10 +148,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++records;
 
         switch (target % 9) {
-        case 0:
-            h.operation->RequestDataTable(id % 6, &h.requester);
+        case 0: {
+            const int port = ReplyPort(id, payload, length);
+            switch (id) {
+            case oprec::kMsgReplyRecord: h.operation->RequestDataRecord(port, 0, &h.requester); break;
+            case oprec::kMsgReplyPoValue: h.operation->RequestPoValue(port, 0, &h.requester); break;
+            case oprec::kMsgReplyPoTable: h.operation->RequestPoTable(port, &h.requester); break;
+            default: h.operation->RequestDataTable(port, &h.requester); break;
+            }
             Feed(*h.operation, id, payload, length);
             break;
+        }
         case 1: Feed(*h.manual, id, payload, length); break;
         case 2:
             h.script->RequestRecords(1, &h.receiver);

@@ -1,15 +1,23 @@
 // Feeds arbitrary bytes to the readers of report settings: the report
 // options record, the report destination record and the report settings of
-// foreign sample files. No crash, no read outside the input; a record read
-// whole writes back and reads back with the same selection.
+// foreign sample files, and the stored options of a report type of the list
+// (the isotherm and pore-size types as the program makes them, whose
+// declared fields read the record; the first byte picks the type, the
+// seeds "type-*" are the stored-options fixtures behind their type's byte).
+// No crash, no read outside the input; a record read whole writes back and
+// reads back with the same selection, and a report type's record read whole
+// writes its declared size and writes the same bytes again once read back.
 #include "datafiles/CReportDest.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/ForeignReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/IsothermReportTypes.h"
+#include "reports/poresize/PoreSizeReportTypes.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <span>
 #include <sstream>
 #include <string>
@@ -18,6 +26,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static CReportListBase* prototypes = [] {
+        InstallIsothermReportTypes();
+        InstallPoreSizeReportTypes();
         auto* list = new CReportListBase;
         BuildGasAdsReportList(*list);
         return list;
@@ -53,6 +63,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ImportGasDatmRecord(options, errors, u"h"_s, block, u"N2"_s);
         ImportGasDatRecord(options, errors, u"h"_s, block, u"N2"_s);
         ImportHishRecord(options, errors, block);
+    }
+    // The report type at the first byte's position in the list reads the
+    // rest as its stored options record (one type per input keeps the
+    // executions fast).
+    if (size > 0) {
+        const std::uint16_t id = kGasAdsReportOrder[data[0] % kGasAdsReportOrder.size()];
+        std::istringstream in(bytes.substr(1), std::ios::binary);
+        std::unique_ptr<CReportType> type = MakeGasAdsReportType(id);
+        if (!type->Read(in))
+            return 0;
+        std::ostringstream out(std::ios::binary);
+        if (!type->Write(out) || out.str().size() != type->GetSize())
+            std::abort();
+        std::istringstream again(out.str(), std::ios::binary);
+        std::unique_ptr<CReportType> copy = MakeGasAdsReportType(id);
+        std::ostringstream outAgain(std::ios::binary);
+        if (!copy->Read(again) || !copy->Write(outAgain) || outAgain.str() != out.str())
+            std::abort();
     }
     return 0;
 }

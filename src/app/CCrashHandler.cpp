@@ -2,6 +2,7 @@
 
 #include "app/VersionConstants.inc"
 #include "platform/os/DataRoot.h"
+#include "platform/os/Clock.h"
 
 #include <atomic>
 #include <cerrno>
@@ -302,9 +303,8 @@ void PrepareFolder(const std::string& folder)
 
 void PrepareTime()
 {
-    const std::time_t now = std::time(nullptr);
     std::tm local{};
-    if (::localtime_r(&now, &local))
+    if (os::ToLocalTime(os::GetClock().NowUnix(), local))
         g_utcOffset = static_cast<std::int32_t>(local.tm_gmtoff);
 }
 

@@ -18,6 +18,7 @@
 #include "instrument/CInstrument.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "platform/ui/Windows.h"
+#include "platform/os/Clock.h"
 
 #include <ctime>
 #include <map>
@@ -250,9 +251,8 @@ CStr ChooseCalibrationFile(CInstrumentSystemBase& system, bool save)
         folder += u"/"_s;
     CStr name = u"*.CAL"_s;
     if (save && config) {
-        const std::time_t now = std::time(nullptr);
         std::tm local{};
-        localtime_r(&now, &local);
+        os::ToLocalTime(os::GetClock().NowUnix(), local);
         name = CInstrumentSystemBase::ProposedCalibrationName(config->GetSerial(), local.tm_year + 1900,
                                                               local.tm_mon + 1, local.tm_mday) +
                u".CAL"_s;

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -123,12 +124,16 @@ std::string StripBareUserInfo(const std::string& text)
         if (start == std::string::npos)
             break;
         const std::size_t end = std::min(text.find_first_of(" \t", start), text.size());
-        const std::string token = text.substr(start, end - start);
+        const std::string whole = text.substr(start, end - start);
+        // "//user:password@host" (an address without its scheme, a share)
+        // keeps its "//".
+        const std::size_t lead = whole.rfind("//", 0) == 0 ? 2 : 0;
+        const std::string token = whole.substr(lead);
         const std::size_t at = token.rfind('@');
         const std::size_t colon = token.find(':');
         const bool userInfo = at != std::string::npos && colon != std::string::npos && colon > 0 && colon < at &&
                               at + 1 < token.size() && token.find('/') > colon;
-        out += userInfo ? token.substr(at + 1) : token;
+        out += whole.substr(0, lead) + (userInfo ? token.substr(at + 1) : token);
         pos = end;
     }
     return out;
@@ -242,7 +247,86 @@ std::string MakeUserInformationText(const SProblemReportInput& input)
     return out;
 }
 
+namespace {
+
+// Letters of other scripts that look like, or stand for, Latin ones: a key
+// written with a Cyrillic "а" in "Pаssword", or "Contraseña", is judged by
+// its Latin look ("Password", "Contrasena").
+constexpr std::pair<char32_t, char> kLatinLookalikes[] = {
+    {U'\u0430', 'a'}, {U'\u0435', 'e'}, {U'\u043E', 'o'}, {U'\u0440', 'p'}, {U'\u0441', 'c'}, {U'\u0443', 'y'},
+    {U'\u0445', 'x'}, {U'\u0456', 'i'}, {U'\u0455', 's'}, {U'\u0458', 'j'}, {U'\u043A', 'k'}, {U'\u0501', 'd'},
+    {U'\u0410', 'A'}, {U'\u0412', 'B'}, {U'\u0415', 'E'}, {U'\u041A', 'K'}, {U'\u041C', 'M'}, {U'\u041D', 'H'},
+    {U'\u041E', 'O'}, {U'\u0420', 'P'}, {U'\u0421', 'C'}, {U'\u0422', 'T'}, {U'\u0423', 'Y'}, {U'\u0425', 'X'},
+    {U'\u0406', 'I'}, {U'\u0405', 'S'}, {U'\u0408', 'J'}, {U'\u00F1', 'n'}, {U'\u00D1', 'N'}, {U'\u00E9', 'e'},
+    {U'\u00E8', 'e'}, {U'\u00E1', 'a'}, {U'\u00E0', 'a'}, {U'\u00F3', 'o'}, {U'\u00F6', 'o'}, {U'\u00FC', 'u'},
+    {U'\u00E4', 'a'}, {U'\u00ED', 'i'}, {U'\u00E7', 'c'}, {U'\u0142', 'l'}, {U'\u00C9', 'E'}, {U'\u00D6', 'O'},
+};
+
+// The key's letters in UTF-8 as code points (a byte that starts no valid
+// sequence stands for itself).
+std::u32string CodePoints(const std::string& text)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        out.push_back(valid ? c : b);
+        i += valid ? static_cast<std::size_t>(length) : 1;
+    }
+    return out;
+}
+
+// The key as Latin letters: lookalikes replaced, any other letter outside
+// ASCII a separator ('_'), as a blank or a digit is.
+std::string LatinLook(const std::string& key)
+{
+    std::string out;
+    for (const char32_t c : CodePoints(key)) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        char latin = '_';
+        for (const auto& [other, letter] : kLatinLookalikes)
+            if (other == c)
+                latin = letter;
+        out.push_back(latin);
+    }
+    return out;
+}
+
+// "Password" in a script with no Latin look-alike ("пароль", any case).
+bool NamesPasswordInCyrillic(const std::string& key)
+{
+    std::u32string lower = CodePoints(key);
+    for (char32_t& c : lower)
+        if (c >= U'\u0410' && c <= U'\u042F')
+            c += 0x20;
+    return lower.find(U"\u043F\u0430\u0440\u043E\u043B\u044C") != std::u32string::npos;
+}
+
+bool IsSecretLatinKey(const std::string& key);
+
+} // namespace
+
 bool IsSecretSettingsKey(const std::string& key)
+{
+    if (NamesPasswordInCyrillic(key))
+        return true;
+    const std::string latin = LatinLook(key);
+    return IsSecretLatinKey(latin);
+}
+
+namespace {
+
+bool IsSecretLatinKey(const std::string& key)
 {
     const std::string k = Lower(key);
     // The key's words run together too: "Access_Code" is "accesscode".
@@ -250,14 +334,21 @@ bool IsSecretSettingsKey(const std::string& key)
     for (const std::string& w : KeyWords(key))
         joined += w;
     for (const char* part :
-         {"password", "passwd", "passwort", "kennwort", "passphrase", "login", "token", "secret", "credential",
-          "apikey", "api_key", "authoriz", "bearer", "sessionid", "sessid", "accesscode", "privatekey"})
+         {"password",   "passwd",   "passwort",   "kennwort",   "passphrase", "login",      "token",  "secret",
+          "credential", "apikey",   "api_key",    "authoriz",   "bearer",     "sessionid",  "sessid", "accesscode",
+          "privatekey", "passcode", "motdepasse", "contrasena", "senha",      "wachtwoord", "haslo"})
         if (k.find(part) != std::string::npos || joined.find(part) != std::string::npos)
             return true;
+    // "Code" alone is a sign-in or access code; "CountryCode" is no secret.
+    const std::vector<std::string> words = KeyWords(key);
+    if (words.size() == 1 && words[0] == "code")
+        return true;
     return (k.size() >= 3 && k.compare(k.size() - 3, 3, "key") == 0) ||
            HasWord(key, {"pin", "pwd", "pw", "pass", "auth", "key", "cookie", "session", "sid", "sig", "signature",
-                         "otp", "totp", "hotp", "mfa"});
+                         "otp", "totp", "hotp", "mfa", "cred", "creds"});
 }
+
+} // namespace
 
 namespace {
 
@@ -275,6 +366,12 @@ std::string Trimmed(const std::string& text)
 bool IsSecretValue(const std::string& value)
 {
     const std::string v = Lower(Trimmed(value));
+    // A header line ("X-Api-Key: ...", "Cookie: ...") whose name is a
+    // secret's.
+    const std::size_t nameEnd = v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_");
+    if (nameEnd != std::string::npos && nameEnd > 0 && v[nameEnd] == ':' && v.compare(nameEnd, 3, "://") != 0 &&
+        IsSecretSettingsKey(v.substr(0, nameEnd)))
+        return true;
     const std::string header = v.rfind("authorization:", 0) == 0 ? Trimmed(v.substr(14)) : v;
     for (const char* scheme : {"bearer ", "basic ", "digest ", "token ", "negotiate "})
         if (header.rfind(scheme, 0) == 0 && header.find(' ', std::strlen(scheme)) == std::string::npos)

@@ -14,6 +14,7 @@
 #include "scriptreports/ScrReportLayout.h"
 #include "scriptreports/ScrReportTexts.h"
 #include "scripttest/ScrTextIds.h"
+#include "platform/os/Clock.h"
 
 #include <algorithm>
 #include <ctime>
@@ -156,7 +157,7 @@ void AddScrHeader(const CScrSample& sample, CReportTypeData& report, bool withCo
         header->AddInfoPair(CStr(scrrpttext::kStartedLabel), data->GetStartText());
         header->AddInfoPair(CStr(scrrpttext::kEndedLabel), data->GetEndText());
     }
-    CTimeStamp now(static_cast<std::int64_t>(std::time(nullptr)));
+    CTimeStamp now(os::GetClock().NowUnix());
     header->AddInfoPair(CStr(scrrpttext::kDateLabel), now.GetLocaleText());
     if (labelledFile)
         header->AddFileLine(sample.GetFileSpec().GetFullPath(), CStr(scrrpttext::kSampleFileLabel));

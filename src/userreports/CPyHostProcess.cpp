@@ -356,6 +356,7 @@ bool CPyHostProcess::Start(std::string& detail, bool mayRunUnconfined)
         proctree::PutHelperMark();
         ::setrlimit(RLIMIT_AS, &memory);
         ::setrlimit(RLIMIT_CORE, &noCore);
+        udrsandbox::LimitHelperProcess();
         if (devNull >= 0) {
             ::dup2(devNull, 0);
             ::dup2(devNull, 1);

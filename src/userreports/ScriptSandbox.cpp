@@ -10,7 +10,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <linux/keyctl.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -193,22 +196,24 @@ std::vector<std::string> CommandOf(const std::string& program, const std::string
         else if (IsDirectory(folder))
             args.insert(args.end(), {"--ro-bind", folder, folder});
     }
-    args.insert(args.end(), {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp"});
+    args.insert(args.end(),
+                {"--proc", "/proc", "--dev", "/dev", "--size", std::to_string(kPrivateTmpBytes), "--tmpfs", "/tmp"});
     if (!dataRoot.empty() && IsDirectory(dataRoot)) {
         args.insert(args.end(), {"--ro-bind", dataRoot, dataRoot});
         // The trust list, the accounts' folder and the secrets (the results
         // service's password, the upload tokens) are not a script's. They
         // live in a folder of their own, made here before the sandbox, that
-        // an empty one covers whole: the program replaces the secrets by a
-        // temporary file and a rename, and a rename over a mount point lifts
-        // that mount, so a cover of the file's own name held only until the
-        // first write after the sandbox was made (and a store made later, or
-        // the temporary file beside it, had none). Renames inside the folder
-        // leave the cover of the folder in place. An older store still in
-        // the data root moves into the folder here.
+        // an empty one covers whole, read-only (a writable cover took a
+        // script's writes into memory without bound): the program replaces
+        // the secrets by a temporary file and a rename, and a rename over a
+        // mount point lifts that mount, so a cover of the file's own name
+        // held only until the first write after the sandbox was made (and a
+        // store made later, or the temporary file beside it, had none).
+        // Renames inside the folder leave the cover of the folder in place.
+        // An older store still in the data root moves into the folder here.
         CCredentialStore::StorePathIn(dataRoot);
         if (const std::string security = dataRoot + "/" + CCredentialStore::kFolderName; IsDirectory(security))
-            args.insert(args.end(), {"--tmpfs", security});
+            args.insert(args.end(), {"--tmpfs", security, "--remount-ro", security});
         // Where the folder could not be had, the store stays in the data
         // root: /dev/null on a mount without devices, which no one can open.
         struct stat st {};
@@ -227,6 +232,18 @@ std::vector<std::string> CommandOf(const std::string& program, const std::string
 }
 
 } // namespace
+
+void LimitHelperProcess()
+{
+    // A new anonymous session keyring: the program's session keyring, and
+    // the keys it holds, are no longer the helper's to search or read.
+    ::syscall(SYS_keyctl, KEYCTL_JOIN_SESSION_KEYRING, nullptr);
+    const rlimit fileSize{static_cast<rlim_t>(kScriptFileBytes), static_cast<rlim_t>(kScriptFileBytes)};
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
 
 int ChildPidFromInfo(const std::string& info)
 {

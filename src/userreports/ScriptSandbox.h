@@ -50,6 +50,20 @@ std::string GetScriptLogFolder(const std::string& dataRoot);
 std::vector<std::string> SandboxCommand(const std::string& command, const std::string& dataRoot,
                                         const std::string& logFolder, int infoFd);
 
+// What a script may write: its private /tmp holds at most kPrivateTmpBytes
+// (it is memory), and no file it writes, in /tmp or the log folder, grows
+// past kScriptFileBytes (a write beyond fails with EFBIG).
+inline constexpr long long kPrivateTmpBytes = 128LL << 20;
+inline constexpr long long kScriptFileBytes = 64LL << 20;
+
+// Run in the helper's process between fork and exec (async-signal-safe
+// calls only), before the sandbox is made: the helper gets a session
+// keyring of its own, so that no key of the program's keyrings is its
+// (a key of the program stays out of its reach), and the file size limit
+// (kScriptFileBytes), with the signal of a write past it ignored so that
+// the write fails instead of ending the helper.
+void LimitHelperProcess();
+
 // The helper's process number from what bwrap wrote to its info
 // descriptor ("child-pid"); 0 when it is not there.
 int ChildPidFromInfo(const std::string& info);

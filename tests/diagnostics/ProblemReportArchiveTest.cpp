@@ -276,4 +276,40 @@ TEST(ProblemReportSettings, SecretsKeptBeforeAreJudgedByKeyAndByValue)
               "[s]\nLanguage=en\n");
 }
 
+// Keys in other words and letters, a header line kept as a value and a
+// share's address without a scheme: each line with what is kept of it.
+TEST(ProblemReportSettings, SecretsInOtherWordsLettersAndFormsGoToo)
+{
+    const std::pair<const char*, const char*> lines[] = {
+        {"Cred=hunter2", ""},
+        {"SmtpCreds=hunter2", ""},
+        {"Passcode=hunter2", ""},
+        {"Code=hunter2", ""},
+        {"MotDePasse=hunter2", ""},
+        {"mot_de_passe=hunter2", ""},
+        {"Contrasena=hunter2", ""},
+        {"Contrase\u00F1a=hunter2", ""},
+        // "Password" with a Cyrillic "a", and the Russian word itself.
+        {"P\xD0\xB0ssword=hunter2", ""},
+        {"\xD0\x9F\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C=hunter2", ""},
+        {"Headers=X-Api-Key: hunter2", ""},
+        {"Headers=Cookie: sid=hunter2", ""},
+        {"Share=//ada:hunter2@files.example.invalid/data", "Share=//files.example.invalid/data"},
+        {"Copy=rsync //ada:hunter2@files.example.invalid/x", "Copy=rsync //files.example.invalid/x"},
+        // What stays as it was.
+        {"CountryCode=DE", "CountryCode=DE"},
+        {"ErrorCode=5", "ErrorCode=5"},
+        {"Credits=3", "Credits=3"},
+        {"Sp\u00E9cimen=Alumina", "Sp\u00E9cimen=Alumina"},
+        {"Note=Pressure: 760 mmHg", "Note=Pressure: 760 mmHg"},
+        {"Home=https://edu.example.invalid/x", "Home=https://edu.example.invalid/x"},
+        {"Folder=//files.example.invalid/data", "Folder=//files.example.invalid/data"},
+    };
+    for (const auto& [line, kept] : lines) {
+        const std::string out = StripSecretSettings(std::string(line) + "\n");
+        EXPECT_EQ(out, *kept ? std::string(kept) + "\n" : std::string()) << line;
+        EXPECT_EQ(out.find("hunter2"), std::string::npos) << line;
+    }
+}
+
 } // namespace

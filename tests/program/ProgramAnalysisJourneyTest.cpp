@@ -2162,6 +2162,78 @@ TEST(ProgramAnalysisJourney, TheScriptedAnalyseStepEndsWhenTheUnitIsLostUnderIt)
     EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
+// The scripted "analyse" step of a sample another instance of the program
+// measures (its run holds the sample's run mark; its file says "being
+// analysed", or "analysed" for a sample measured before and measured
+// again): the step ends saying that another instance analyses it (44402),
+// not that it was analysed already, and the file is left as it was.
+TEST(ProgramAnalysisJourney, TheScriptedAnalyseStepOfASampleAnotherInstanceMeasuresSaysSo)
+{
+    for (const int status : {CAnalysisState::kStatusAnalysing, CAnalysisState::kStatusCollected}) {
+        SCOPED_TRACE(status);
+        test::TempDir fresh("porosa-step-elsewhere");
+        PrepareRoot(fresh.Path());
+        progtest::CDialogAnswers answers;
+        bool ran = true;
+        std::string why;
+        std::string expected;
+        std::pair<int, int> after;
+        std::string boxes;
+        const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130&, test::CProgramTestLoop& loop) {
+            const std::string samplePath = MakeNitrogenSample("ELSEWHERE.SMP");
+            {
+                std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(
+                    CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kEdit, 0);
+                auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+                if (!sample)
+                    return PROGTEST_STOP("where !sample");
+                sample->SetStatus(static_cast<std::uint16_t>(status));
+                EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+            }
+            expected = (FormatFromResource(CGasAnalysisSamplesData::kTextBeingAnalysedElsewhere) %
+                        CFileSpec(CStr::FromUtf8(samplePath)).GetFileName())
+                           .StrUtf8();
+            // The other instance: a process holding the sample's run mark.
+            int held[2];
+            int release[2];
+            EXPECT_EQ(::pipe(held), 0);
+            EXPECT_EQ(::pipe(release), 0);
+            const pid_t other = ::fork();
+            if (other == 0) {
+                ::alarm(300);
+                ::close(release[1]);
+                ::close(held[0]);
+                CSampleRunLock mark;
+                const char ok = mark.Hold(samplePath) ? 1 : 0;
+                (void)!::write(held[1], &ok, 1);
+                char byte = 0;
+                (void)!::read(release[0], &byte, 1);
+                ::_exit(0);
+            }
+            ::close(held[1]);
+            ::close(release[0]);
+            char ok = 0;
+            EXPECT_EQ(::read(held[0], &ok, 1), 1);
+            EXPECT_EQ(ok, 1) << "the other instance holds the run mark";
+            ran = RunStandardAnalysisStep(samplePath, true, loop, why);
+            ::close(release[1]);
+            int exitStatus = 0;
+            ::waitpid(other, &exitStatus, 0);
+            ::close(held[0]);
+            after = StatusAndPoints(samplePath);
+            boxes = answers.ShownBoxes();
+            progtest::Settle(loop, 10);
+            answers.AnswerNoFromNowOn();
+            return ExitAnsweringYes(answers);
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_FALSE(ran);
+        EXPECT_NE(why.find(expected), std::string::npos) << why << "\n" << boxes;
+        EXPECT_EQ(after.first, status) << "the file is left as it was";
+        EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+    }
+}
+
 // File > Open of the sample while its analysis runs opens its frame: the
 // run writes only what it measures. The description edited there and
 // File > Save: the run takes the saved file up (its own sample reads the

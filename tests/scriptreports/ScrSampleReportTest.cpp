@@ -6,6 +6,8 @@
 #include "sample/SampleFixture.h"
 
 #include "analysisscripts/CScrAnlStep.h"
+#include "foundation/CTimeStamp.h"
+#include "platform/os/Clock.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportHeaderData.h"
@@ -88,12 +90,23 @@ TEST_F(ScrSampleReport, ReopenedSampleGeneratesItsDataReport)
     EXPECT_GT(sample->GetScrCollectedData()->GetTable(0).blocks.size(), 1u);
     EXPECT_EQ(sample->GetReportCount(), 1);
 
+    // The header's date is the program's clock's, not the system's.
+    os::CSteppedClock clock(0, 981173106);
+    os::SetClock(&clock);
     CReportModel model;
     sample->GenerateReports(model, EReportRunPurpose::kUnattended);
+    os::SetClock(nullptr);
     ASSERT_EQ(model.GetReportCount(), 1u);
     CReportTypeData* report = model.GetReportAt(0);
     EXPECT_EQ(report->GetName(), u"Leak check - 1"_s);
-    EXPECT_NE(report->GetHeader(), nullptr);
+    ASSERT_NE(report->GetHeader(), nullptr);
+    CReportTableData* info = report->GetHeader()->GetInfoTable();
+    ASSERT_NE(info, nullptr);
+    bool dated = false;
+    for (std::size_t c = 0; c < info->GetColumnCount(); ++c)
+        for (const CStr& text : info->GetColumn(c)->bound->Texts())
+            dated = dated || text == CTimeStamp(981173106).GetLocaleText();
+    EXPECT_TRUE(dated) << "the header is dated " << CTimeStamp(981173106).GetLocaleText().ToUtf8();
     CReportGraphData* graph = nullptr;
     CReportTableData* stats = nullptr;
     for (std::size_t i = 0; i < report->GetItemList().GetCount(); ++i) {

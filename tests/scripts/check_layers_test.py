@@ -2,8 +2,10 @@
 """Runs scripts/check-layers on small scratch trees: a clean one, one whose
 core library includes a form header, one whose lower library includes a
 higher one, one whose library includes a library it links only through
-another, test suites that link above their own library, and the debt lists
-that let a known offence pass but fail once it is paid."""
+another, test suites that link above their own library, Qt outside the
+platform, a project header in angle brackets, window libraries of one layer
+linked without the map naming it, old uses of half-done migrations, and the
+debt lists that let a known offence pass but fail once it is paid."""
 import os
 import subprocess
 import sys
@@ -34,7 +36,7 @@ TABLE = """# Map
 | 2 | `datafiles` | `porosa_datafiles` | | | |
 | 3 | `sample` | `porosa_sample` | `sample_ui` | | |
 | 4 | `platform/ui` | | `porosa_platform_ui` | | |
-| 4 | `forms` | | `porosa_forms` | | |
+| 4 | `forms` | | `porosa_forms` | `porosa_platform_ui` | |
 | 5 | `sample_ui` | `sample` (above) | `porosa_sample_ui` | | |
 """
 
@@ -64,7 +66,7 @@ def make_tree(root, files, table=TABLE, tests=TESTS, cmake=CMAKE):
         "datafiles/CFile.h": '#pragma once\n#include "foundation/CStr.h"\n',
         "platform/ui/Windows.h": "#pragma once\n#include <QWidget>\n",
         "forms/Editor.h": '#pragma once\n#include "platform/ui/Windows.h"\n',
-        "sample/CSample.h": '#pragma once\n#include "datafiles/CFile.h"\n#include <QString>\n',
+        "sample/CSample.h": '#pragma once\n#include "datafiles/CFile.h"\n#include <string>\n',
         "sample_ui/CSampleEditor.h": '#pragma once\n#include "forms/Editor.h"\n#include "sample/CSample.h"\n',
     }
     base.update(files)
@@ -103,6 +105,22 @@ def main():
          "src/datafiles/CIndex.cpp:2"),
         ("window layer includes a library it does not link",
          {"platform/ui/Grid.cpp": '#include "datafiles/CFile.h"\n'}, 1, "src/platform/ui/Grid.cpp:1"),
+        ("core includes a Qt Core header",
+         {"datafiles/CFile.cpp": "#include <QString>\n"}, 1,
+         "src/datafiles/CFile.cpp:1: #include <QString>: core library porosa_datafiles includes Qt"),
+        ("core includes a Qt module header by its folder",
+         {"sample/CSample.cpp": "#include <QtCore/QHash>\n"}, 1, "src/sample/CSample.cpp:1"),
+        ("a window library includes Qt", {"sample_ui/CSampleView.cpp": "#include <QString>\n"}, 0, "clean"),
+        ("project header in angle brackets",
+         {"sample/CSample.cpp": '#include <datafiles/CFile.h>\n'}, 1,
+         "src/sample/CSample.cpp:1: #include <datafiles/CFile.h>: a project header is included with quotes"),
+        ("old use of the typed report-type lookup",
+         {"sample/CSample.cpp": "auto* b = dynamic_cast<const CBETReportType*>(set.FindReportType(3));\n"
+                                "auto* t = dynamic_cast<CReportType*>(x);\n"}, 1,
+         "an old use of the report-type-cast migration (report-type-cast:src/sample/CSample.cpp#1)"),
+        ("old use of the item visitor",
+         {"sample_ui/CSampleView.cpp": "auto* t = dynamic_cast<CReportTableData *>(item);\n"}, 1,
+         "(item-kind-cast:src/sample_ui/CSampleView.cpp#1)"),
         ("library includes one it links only through another",
          {"sample_ui/CSampleView.cpp": '#include "sample/CSample.h"\n#include "datafiles/CFile.h"\n'}, 1,
          "src/sample_ui/CSampleView.cpp:2: #include \"datafiles/CFile.h\": porosa_sample_ui includes "
@@ -137,7 +155,7 @@ def main():
         with_index = CMAKE + "porosa_library(porosa_index index DEPS porosa_datafiles)\n"
         index_row = "| 2 | `index` | `porosa_index` | | | |\n"
         datafiles_row = "| 2 | `datafiles` | `porosa_datafiles` | | | |\n"
-        forms_row = "| 4 | `forms` | | `porosa_forms` | | |\n"
+        forms_row = "| 4 | `forms` | | `porosa_forms` | `porosa_platform_ui` | |\n"
         index_allowed = "| 2 | `index` | `porosa_index` | | `porosa_datafiles` | |\n"
         table_cases = [
             # name, table, src/CMakeLists.txt, exit, text the output must hold
@@ -160,6 +178,11 @@ def main():
              with_index, 0, "clean"),
             ("a table without the layer column", TABLE.replace("| layer |", "| tier |"), CMAKE, 1,
              "no table under '## Libraries in build order'"),
+            ("a window library linking one of its layer it does not name",
+             TABLE.replace("| `porosa_forms` | `porosa_platform_ui` |", "| `porosa_forms` | |"), CMAKE, 1,
+             "window library porosa_forms links porosa_platform_ui of its own layer (4), which its row does not name"),
+            ("a core linking Qt", TABLE, CMAKE + "target_link_libraries(porosa_sample PRIVATE Qt6::Core)\n", 1,
+             "core library porosa_sample links Qt6::Core"),
         ]
         for i, (name, table, cmake, code, text) in enumerate(table_cases):
             root = os.path.join(tmp, f"table{i}")
@@ -195,13 +218,49 @@ def main():
         got, out = run(root)
         expect("paid suite entry fails", got == 1 and "'datafiles_tests:porosa_sample' no longer offends" in out, out)
 
+        # The platform uses Qt privately, in its sources only.
+        platform_cmake = CMAKE + ("porosa_library(porosa_platform_os platform/os)\n"
+                                  "target_link_libraries(porosa_platform_os PRIVATE Qt6::Core)\n")
+        platform_table = TABLE.replace(foundation_row, "| 1 | `platform/os` | `porosa_platform_os` | | | |\n"
+                                       + foundation_row)
+        for name, files, cmake, code, text in [
+            ("the platform's source includes Qt", {"platform/os/Clock.cpp": "#include <QTimer>\n"}, platform_cmake,
+             0, "clean"),
+            ("the platform's header includes Qt", {"platform/os/Clock.h": "#include <QTimer>\n"}, platform_cmake, 1,
+             "src/platform/os/Clock.h:1: #include <QTimer>: a header of the platform includes Qt"),
+            ("the platform links Qt publicly", {}, platform_cmake.replace("PRIVATE Qt6::Core", "PUBLIC Qt6::Core"), 1,
+             "porosa_platform_os links Qt6::Core PUBLIC"),
+        ]:
+            root = os.path.join(tmp, "platform-" + name.replace(" ", "-").replace("'", ""))
+            make_tree(root, files, platform_table, cmake=cmake)
+            got, out = run(root)
+            expect(name, got == code and text in out, f"exit {got}, want {code}, output must hold {text!r}\n{out}")
+
+        # A migration's old uses are listed one by one: the list lets them
+        # pass, a file that loses one must lose its last entry, and a file
+        # that gains one fails.
+        root = os.path.join(tmp, "migration-debt")
+        two = "auto* a = dynamic_cast<CBETReportType*>(x);\nauto* b = dynamic_cast<CTPlotReportType*>(y);\n"
+        make_tree(root, {"sample/CSample.cpp": two})
+        os.makedirs(os.path.join(root, "scripts"))
+        run(root, "--write-debt")
+        got, out = run(root)
+        expect("known old uses pass", got == 0 and "2 known" in out, out)
+        make_tree(root, {"sample/CSample.cpp": two.splitlines()[0] + "\n"})
+        got, out = run(root)
+        expect("an old use gone must leave the list",
+               got == 1 and "'report-type-cast:src/sample/CSample.cpp#2' no longer offends" in out, out)
+        make_tree(root, {"sample/CSample.cpp": two + "auto* c = dynamic_cast<CHKReportType*>(z);\n"})
+        got, out = run(root)
+        expect("a new old use fails", got == 1 and "report-type-cast:src/sample/CSample.cpp#3" in out, out)
+
         # No src folder: the tree could not be read.
         got, out = run(os.path.join(tmp, "nothing-here"))
         expect("missing tree", got == 2, out)
 
     for f in failures:
         print("FAILED " + f)
-    total = len(cases) + len(suite_cases) + len(table_cases) + 7
+    total = len(cases) + len(suite_cases) + len(table_cases) + 13
     print(f"{total - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

@@ -1,6 +1,7 @@
 #include "app/model/ModelStartSteps.h"
 
 #include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisState.h"
 #include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
@@ -80,6 +81,13 @@ bool RunStandardAnalysisStep(const std::string& samplePath, bool wait, os::IEven
         }
     } else if (!wizard.AssignFile(0, CStr::FromUtf8(samplePath))) {
         why = "port 1 did not take " + samplePath;
+        // Measured by another instance: the step says so in the words of
+        // the window's refusal, not only that the port refused it.
+        const CFileSpec file(CStr::FromUtf8(samplePath));
+        if (CAnalysisState::IsFileInRunElsewhere(file))
+            why += ": " +
+                   (FormatFromResource(CGasAnalysisSamplesData::kTextBeingAnalysedElsewhere) % file.GetFileName())
+                       .StrUtf8();
         return false;
     }
     page->Refresh();

@@ -11,10 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <unordered_map>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace os {
 namespace {
@@ -116,6 +119,91 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
+// The longest line a settings file past its limit keeps: a longer one is
+// no setting, and is dropped without being held in memory.
+constexpr std::size_t kMaxKeptLineBytes = std::size_t{64} * 1024;
+// How many operator guards' marks are kept beyond the limit (there are two).
+constexpr int kMaxMarksPastLimit = 64;
+
+// Whether a line of section "private" is an operator guard's mark
+// ("RestrictUserSet=1": the credential store notes each guard once set as
+// its key followed by "Set", CCredentialStore::NoteGuardSet).
+bool IsGuardMark(const std::string& folded)
+{
+    const std::size_t eq = folded.find('=');
+    if (eq == std::string::npos)
+        return false;
+    const std::string key = Trim(folded.substr(0, eq));
+    return key.size() > 3 && key.compare(key.size() - 3, 3, "set") == 0;
+}
+
+// What can be kept of a settings file larger than the limit, read through
+// once with bounded memory: its lines up to the limit, then the guards'
+// marks wherever they stand, so that no amount of text put before them
+// loses them. Over-long lines and the file's holes (a sparse file; zeros,
+// which no setting holds) are skipped, not held.
+std::string ReadWithinLimit(const std::string& path, std::size_t limit)
+{
+    std::string kept;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return kept;
+    std::string line;
+    bool overlong = false;
+    bool privateSection = false;
+    bool full = false;
+    int marks = 0;
+    const auto endLine = [&] {
+        if (!overlong) {
+            const std::string trimmed = Trim(line);
+            const bool section = !trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']';
+            if (section)
+                privateSection = Folded(Trim(trimmed.substr(1, trimmed.size() - 2))) == "private";
+            full = full || kept.size() + line.size() + 1 > limit;
+            if (!full) {
+                kept += line;
+                kept += '\n';
+            } else if (!section && privateSection && marks < kMaxMarksPastLimit && IsGuardMark(Folded(trimmed))) {
+                kept += "[private]\n" + trimmed + "\n";
+                ++marks;
+            }
+        }
+        line.clear();
+        overlong = false;
+    };
+    std::vector<char> buffer(1 << 20);
+    off_t at = 0;
+    for (;;) {
+        // Past a hole: the line it cut holds zeros and goes.
+        const off_t data = ::lseek(fd, at, SEEK_DATA);
+        if (data < 0)
+            break;
+        if (data > at)
+            overlong = true;
+        at = data;
+        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
+        if (n <= 0)
+            break;
+        at += n;
+        for (const char *p = buffer.data(), *end = buffer.data() + n; p < end;) {
+            const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            const char* stop = eol ? eol : end;
+            if (!overlong && line.size() + static_cast<std::size_t>(stop - p) <= kMaxKeptLineBytes) {
+                line.append(p, stop);
+            } else {
+                overlong = true;
+                line.clear();
+            }
+            if (eol)
+                endLine();
+            p = eol ? eol + 1 : end;
+        }
+    }
+    ::close(fd);
+    // The last line without its end is cut short: left out, as before.
+    return kept;
+}
+
 } // namespace
 
 void SetSetAsideNotifier(std::function<void(const SSetAsideFile&)> notifier)
@@ -169,19 +257,15 @@ void CIniFile::LoadLocked()
     std::string bytes;
     // A settings file holds some kilobytes: one far larger (a sparse file of
     // gigabytes) is not read into memory but kept aside like a damaged one.
-    // What could be read of it, its head up to its last whole line within
-    // the limit, is kept as a damaged file's readable lines are: a file
-    // grown at its end keeps its settings, the operator guards' marks among
-    // them (section "private", "...Set=1"), which would be lost with it.
+    // What could be read of it, its whole lines up to the limit and the
+    // operator guards' marks (section "private", "...Set=1") wherever they
+    // stand, is kept as a damaged file's readable lines are: neither a file
+    // grown at its end nor one with megabytes put before the marks loses
+    // the guards with it.
     if (const std::int64_t size = FileSize(m_path); size > kMaxFileBytes) {
         damage = "it is " + std::to_string(size >> 20) + " MiB long, more than the " +
                  std::to_string(kMaxFileBytes >> 20) + " MiB a settings file may hold";
-        std::ifstream in(m_path, std::ios::binary);
-        bytes.resize(static_cast<std::size_t>(kMaxFileBytes));
-        in.read(bytes.data(), kMaxFileBytes);
-        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-        const std::size_t lastLine = bytes.rfind('\n');
-        bytes.resize(lastLine == std::string::npos ? 0 : lastLine + 1);
+        bytes = ReadWithinLimit(m_path, static_cast<std::size_t>(kMaxFileBytes));
     } else if (!ReadWholeFile(m_path, bytes)) {
         return;
     }

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -248,6 +249,41 @@ TEST(CIniFile, ADamagedFileIsKeptAsideAndWhatWasReadableIsKept)
         EXPECT_EQ(test::ReadFileBytes(path), "[private]\nUnits=1\nRestrictUserSet=1\n\n");
         ASSERT_TRUE(ini.WriteString("private", "Units", "2"));
         EXPECT_EQ(test::ReadFileBytes(path), "[private]\nUnits=2\nRestrictUserSet=1\n\n");
+
+        // The marks past the limit: after megabytes of settings text, of one
+        // line without an end, or of a hole. They are kept wherever they
+        // stand, and so is what fits within the limit.
+        std::string filler = "[filler]\n";
+        for (int i = 0; filler.size() <= (std::size_t{17} << 20); ++i)
+            filler += "Line" + std::to_string(i) + "=" + std::string(4000, 'x') + "\n";
+        const std::string marks = "\n[Private]\nRestrictUserSet=1\nOptionPresentationPasswordSet=1\nOther=2\n";
+        const std::string head = "[private]\nUnits=1\n";
+        for (int layout = 0; layout < 3; ++layout) {
+            SCOPED_TRACE(layout);
+            {
+                std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                out << head;
+                if (layout == 0)
+                    out << filler;
+                if (layout == 1)
+                    out << "Note=" << std::string(std::size_t{17} << 20, 'y');
+                if (layout == 2)
+                    out.seekp(std::int64_t{17} << 20);
+                out << marks;
+            }
+            heard.clear();
+            os::CIniFile past(path);
+            EXPECT_EQ(heard.size(), 1u);
+            EXPECT_EQ(past.GetString("private", "Units"), "1");
+            EXPECT_EQ(past.GetString("private", "RestrictUserSet"), "1");
+            EXPECT_EQ(past.GetString("private", "OptionPresentationPasswordSet"), "1");
+            // Past a limit the text fills, only the marks; lines dropped count for nothing.
+            EXPECT_EQ(past.GetString("private", "Other"), layout == 0 ? "" : "2");
+            EXPECT_EQ(past.GetString("filler", "Line0"), layout == 0 ? std::string(4000, 'x') : std::string());
+            EXPECT_LE(std::filesystem::file_size(path), (std::uintmax_t{16} << 20) + 4096);
+            std::filesystem::remove(path + ".damaged");
+            std::filesystem::remove(path + ".damaged-2");
+        }
 
         // Nothing but zeros within the limit: nothing readable takes its place.
         ASSERT_EQ(::truncate(path.c_str(), 0), 0);

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -59,6 +60,8 @@ TEST(ProgramReportPreview, PrintPreviewShowsThePagesPrintPrintsOfTheShownReports
 
         std::vector<CStr> chosen;
         int previewed = -1;
+        QRect previewAt;
+        QRect screenRoom;
         answers.handler = [&](QDialog& dialog) {
             if (auto* choice = qobject_cast<CReportPrintDialog*>(&dialog)) {
                 choice->accept();
@@ -70,6 +73,9 @@ TEST(ProgramReportPreview, PrintPreviewShowsThePagesPrintPrintsOfTheShownReports
                 if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
                     previewed = pages->pageCount();
                 preview->grab().save(QString::fromStdString(progtest::OutputFile("program_report_preview.png")));
+                previewAt = preview->geometry();
+                if (preview->screen())
+                    screenRoom = preview->screen()->availableGeometry();
                 preview->reject();
                 return true;
             }
@@ -82,6 +88,11 @@ TEST(ProgramReportPreview, PrintPreviewShowsThePagesPrintPrintsOfTheShownReports
         progtest::Settle(loop);
         EXPECT_EQ(chosen, shown);
         EXPECT_EQ(previewed, printed);
+        // Wholly on the screen, with room above it for its title bar.
+        EXPECT_TRUE(screenRoom.contains(previewAt))
+            << "preview at " << previewAt.x() << "," << previewAt.y() << " " << previewAt.width() << "x"
+            << previewAt.height() << " on a " << screenRoom.width() << "x" << screenRoom.height() << " screen";
+        EXPECT_GE(previewAt.top() - screenRoom.top(), 24);
 
         reports->GetListBar()->GetButton(CReportListBar::kClose)->click();
         progtest::Settle(loop);

@@ -826,6 +826,110 @@ TEST(ProgramWindows, ClosingAWindowLeavesTheUserInTheFrameTheyWorkedIn)
     EXPECT_EQ(code, 0);
 }
 
+// The main window coming back to the front (a question or a chooser
+// closed, the user back from another program) leaves the frame the user
+// works in in front, wherever the main window's focus was left: on an X
+// server the area brought the child whose widget had the focus last (the
+// unit's window) over the sample frame, with the Window menu's mark on it.
+// A frame chosen from the Window menu that Tile laid out past the area is
+// scrolled into view.
+TEST(ProgramWindows, TheMainWindowsReturnKeepsTheFrameInFrontAndTheWindowMenuShowsTheFrameItMarks)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-return", [&](os::CTestEventLoop& loop) {
+        progtest::CMenuWalker walker(loop, "program_windows_return");
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+        progtest::Settle(loop);
+        const std::string path = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(path.empty());
+        walker.paths.push_back(path);
+        walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true); // File > Open
+        QMdiArea* area = MdiFrameArea();
+        ASSERT_NE(area, nullptr);
+        QMdiSubWindow *sample = nullptr, *instrument = nullptr;
+        for (QMdiSubWindow* sub : area->subWindowList()) {
+            if (sub->windowTitle().contains(QLatin1String("SYNTHETIC")))
+                sample = sub;
+            else if (sub->windowTitle().startsWith(QLatin1String("Instrument - ")))
+                instrument = sub;
+        }
+        ASSERT_TRUE(sample && instrument);
+        ASSERT_EQ(area->activeSubWindow(), sample);
+        QWidget* main = progtest::MainWidget();
+        for (int round = 0; round < 2; ++round) {
+            // A window of its own takes the activation; meanwhile the main
+            // window's focus is left in the unit's window.
+            QWidget other(nullptr, Qt::Window);
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::activeWindow(), &other);
+            instrument->setFocus();
+            other.close();
+            QApplication::setActiveWindow(main);
+            progtest::Settle(loop);
+            EXPECT_EQ(area->activeSubWindow(), sample)
+                << "round " << round << ": in front is "
+                << (area->activeSubWindow() ? area->activeSubWindow()->windowTitle().toStdString() : "nothing");
+            EXPECT_EQ(ui::GetMainWindow()->GetChildrenByStacking().front(), sample->widget()) << "round " << round;
+        }
+
+        // Laid out past the area (as Tile does when the frames' least sizes
+        // do not fit), then chosen from the Window menu.
+        const QRect view = area->viewport()->rect();
+        sample->setGeometry(QRect(view.width() + 200, view.height() + 150, 500, 400));
+        area->setActiveSubWindow(instrument);
+        progtest::Settle(loop);
+        ui::GetMainWindow()->ActivateChild(sample->widget());
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_menu_scrolls.png"));
+        EXPECT_EQ(area->activeSubWindow(), sample);
+        const QRect shown = sample->geometry();
+        EXPECT_TRUE(area->viewport()->rect().contains(shown))
+            << "the chosen frame at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height()
+            << " in a viewport of " << area->viewport()->width() << "x" << area->viewport()->height();
+        walker.paths.clear();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// Two File > New Sample frames at 1024x768: the second stands a title
+// bar's step down and right of the first, both wholly in the area, so both
+// title bars show (it covered the first exactly).
+TEST(ProgramWindows, ASecondNewSampleFrameStandsClearOfTheFirst)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        progtest::MainWidget()->showNormal();
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+        progtest::Settle(loop);
+        std::vector<QWidget*> frames;
+        for (int i = 0; i < 2; ++i) {
+            frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+            progtest::Settle(loop);
+            auto* sample = dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+            ASSERT_NE(sample, nullptr) << answers.ShownBoxes();
+            frames.push_back(static_cast<QWidget*>(sample->GetWindow()->GetNativeHandle())->parentWidget());
+        }
+        ASSERT_NE(frames[0], frames[1]);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_two_new_samples.png"));
+        const QRect first = frames[0]->geometry();
+        const QRect second = frames[1]->geometry();
+        EXPECT_GE(second.top() - first.top(), 20) << "the second frame's title bar over the first's";
+        EXPECT_GE(second.left() - first.left(), 20);
+        const QRect view = MdiFrameArea()->viewport()->rect();
+        EXPECT_TRUE(view.contains(first));
+        EXPECT_TRUE(view.contains(second))
+            << second.x() << "," << second.y() << " " << second.width() << "x" << second.height();
+        const std::vector<std::string> faults = FramesOutOfView("two new samples");
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+        answers.AnswerNoFromNowOn();
+    });
+    EXPECT_EQ(code, 0);
+}
+
 // Help and Options say what each line is: About names the program and its
 // makers on lines of their own (it read "Porosa / Porosa"), the unit
 // configuration names each hardware option ("Option D:" told nothing),

@@ -18,6 +18,7 @@
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <QApplication>
 #include <QComboBox>
@@ -187,8 +188,9 @@ TEST_F(DocFrame, InteractivePresentationOpensFirstAndIsSizedToTheArea)
         if (c.expected.cx > 0) {
             EXPECT_EQ(size, c.expected);
         } else {
+            // The editor's own width, or its button row's where that is wider.
             const ui::SSize tmpl = frame->GetViewList().front()->GetTemplateSize();
-            EXPECT_EQ(size.cx, tmpl.cx);
+            EXPECT_EQ(size.cx, std::max(tmpl.cx, frame->GetButtonBar()->GetLeastRowWidth()));
         }
         const ui::SRect client = frame->GetWindow()->GetClientRect();
         EXPECT_EQ(client.Width(), size.cx + 4);

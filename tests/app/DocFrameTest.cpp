@@ -198,6 +198,22 @@ TEST_F(DocFrame, InteractivePresentationOpensFirstAndIsSizedToTheArea)
     }
 }
 
+// A size the user left narrower than the button row (a frame Tile made
+// narrow, taken again at the next start) still gives the row its width:
+// the view box and Report stood past the frame's right edge.
+TEST_F(DocFrame, ARememberedSizeNarrowerThanTheButtonRowKeepsTheRowWhole)
+{
+    CDocFrame* frame = Open(new CTestSampleDoc(&m_manager, Path("narrow.SMP"), 2, 1));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetButtonBar(), nullptr);
+    frame->SetSizeHooks([] { return ui::SSize{342, 500}; }, {});
+    const int row = frame->GetButtonBar()->GetLeastRowWidth();
+    EXPECT_GT(row, 342);
+    const ui::SSize size = frame->ComputeFrameSize();
+    EXPECT_EQ(size.cx, row);
+    EXPECT_EQ(size.cy, 500);
+}
+
 // A form whose combo is filled from the document after the form was
 // measured empty: a long choice and a label beside it.
 constexpr int kComboTemplate = 38909;

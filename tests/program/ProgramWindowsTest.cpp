@@ -17,6 +17,8 @@
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CFileSelector.h"
 #include "forms/CInstrumentSystemFrame.h"
+#include "forms/CKVButtonField.h"
+#include "forms/Editor.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "foundation/CFormat.h"
@@ -925,6 +927,55 @@ TEST(ProgramWindows, ASecondNewSampleFrameStandsClearOfTheFirst)
             << second.x() << "," << second.y() << " " << second.width() << "x" << second.height();
         const std::vector<std::string> faults = FramesOutOfView("two new samples");
         EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+        answers.AnswerNoFromNowOn();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// An editor opened from a maximised sample frame (the analysis
+// adsorptive's editor of its conditions page) and closed again: the sample
+// frame is maximised when the user comes back to it (opening the editor
+// dropped the frame's state).
+TEST(ProgramWindows, AnEditorOpenedFromAMaximisedFrameLeavesItMaximised)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+        progtest::Settle(loop);
+        const std::string path = progtest::SaveSyntheticSample();
+        CDocFrame* sample = progtest::OpenByFileOpen(answers, loop, path);
+        ASSERT_NE(sample, nullptr) << answers.ShownBoxes();
+        sample->SetPresentation(1);
+        progtest::Settle(loop);
+        ui::IMainWindow* main = ui::GetMainWindow();
+        void* sampleWindow = sample->GetWindow()->GetNativeHandle();
+        main->SetChildState(sampleWindow, ui::IMainWindow::kChildMaximized);
+        progtest::Settle(loop);
+        ASSERT_EQ(main->GetChildState(sampleWindow), ui::IMainWindow::kChildMaximized);
+        Editor* form = nullptr;
+        for (Editor* view : sample->GetViewList())
+            if (view->GetWnd() && view->GetWnd()->FindControl(12672))
+                form = view;
+        ASSERT_NE(form, nullptr) << "no conditions form with the adsorptive button";
+        sample->SelectView(sample->IndexOfView(form), false);
+        progtest::Settle(loop);
+        const int before = sample->GetChildCount();
+        form->GetWnd()->FindControl(12672)->Click();
+        progtest::Settle(loop);
+        ASSERT_GT(sample->GetChildCount(), before) << "the editor did not open";
+        CDocFrame* editor = sample->GetChild(before);
+        void* editorWindow = editor->GetWindow()->GetNativeHandle();
+        main->SaveImage(progtest::OutputFile("program_windows_editor_over_maximised.png"));
+        EXPECT_EQ(main->GetActiveChild(), editorWindow);
+        EXPECT_EQ(main->GetChildState(sampleWindow), ui::IMainWindow::kChildMaximized) << "under the editor";
+        ASSERT_NE(editor->GetCloseButton(), nullptr);
+        ASSERT_FALSE(editor->GetCloseButton()->GetControls().empty());
+        editor->GetCloseButton()->GetControls().front()->Click();
+        progtest::Settle(loop);
+        EXPECT_EQ(main->GetActiveChild(), sampleWindow);
+        EXPECT_EQ(main->GetChildState(sampleWindow), ui::IMainWindow::kChildMaximized);
         answers.AnswerNoFromNowOn();
     });
     EXPECT_EQ(code, 0);

@@ -440,6 +440,11 @@ public:
         // A closing window or dialog hands the focus back to the child used
         // last, not to the first one opened (the instrument window).
         m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+        // A frame maximised stays so when another comes in front of it (an
+        // editor opened from it, a window chosen from the Window menu): the
+        // toolkit restored it to its normal size, and the user came back to
+        // a small frame.
+        m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
         new CFrameClickActivator(m_area);
         m_widget->setCentralWidget(m_area);
         m_widget->resize(1024, 720);
@@ -602,7 +607,7 @@ public:
     void ActivateChild(void* child) override
     {
         if (QMdiSubWindow* sub = FindSub(child)) {
-            if (sub->isMinimized() || sub->isMaximized())
+            if (sub->isMinimized())
                 sub->showNormal();
             m_area->Chose(sub);
             m_area->setActiveSubWindow(sub);

@@ -890,6 +890,15 @@ TEST(ProgramWindows, TheMainWindowsReturnKeepsTheFrameInFrontAndTheWindowMenuSho
         EXPECT_TRUE(area->viewport()->rect().contains(shown))
             << "the chosen frame at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height()
             << " in a viewport of " << area->viewport()->width() << "x" << area->viewport()->height();
+        // Window > Cascade from there lays every frame out in the viewport.
+        walker.Choose(MenuPath(38908, 38909), EDialogAnswer::kCancel, true);
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_cascade_after_scroll.png"));
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->isVisible() && !sub->isMinimized())
+                EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()))
+                    << "after Cascade \"" << sub->windowTitle().toStdString() << "\" at " << sub->x() << "," << sub->y()
+                    << " " << sub->width() << "x" << sub->height();
         walker.paths.clear();
     });
     EXPECT_EQ(code, 0);

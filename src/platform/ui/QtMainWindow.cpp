@@ -132,6 +132,7 @@ public:
     // starts again at the top left.
     void CascadeKeepingSizes()
     {
+        ScrollToStart();
         const QRect area = viewport()->rect();
         const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
         QList<QMdiSubWindow*> stacked;
@@ -196,6 +197,7 @@ public:
     // cell too small for its contents).
     void TileKeepingLeastSizes()
     {
+        ScrollToStart();
         const QRect area = viewport()->rect();
         QList<QMdiSubWindow*> shown;
         QMdiSubWindow* active = activeSubWindow();
@@ -297,6 +299,15 @@ public:
         }
         if (active)
             setActiveSubWindow(active);
+    }
+
+    // The area unscrolled before an arrangement lays its children out in
+    // the viewport: scroll bars left where the user scrolled moved every
+    // arranged child by their offset once the area took its new range.
+    void ScrollToStart()
+    {
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
     }
 
     // Scrolls the area so that as much of the child as the viewport holds

@@ -1246,6 +1246,11 @@ ui::SSize CDocFrame::ComputeFrameSize() const
                 size.cy = std::min(tmpl.cy + chrome, area.cy);
         }
     }
+    // The button row whole: a narrow form (the simple view) or a size the
+    // user left (a tiled frame, remembered to the next start) cut the view
+    // box and hid Report at the frame's right edge.
+    if (m_buttonBar)
+        size.cx = std::max(size.cx, m_buttonBar->GetLeastRowWidth());
     return size;
 }
 

@@ -289,6 +289,9 @@ private:
     ui::SSize m_childOffset{0, 0};
     bool m_placed = false;
     bool m_followingParent = false;
+    // A top-level frame's first fitting has been done (it then also stood
+    // clear of the frames already open).
+    bool m_firstFitted = false;
     SizeProvider m_sizeProvider;
     SizeKeeper m_sizeKeeper;
     std::unique_ptr<NMeta::STypeValue> m_snapshot;

@@ -9,12 +9,16 @@
 #include "platform/ui/MainWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 // The offset of a child frame from its parent's top-left corner until the
 // user moves it.
 constexpr ui::SSize kFirstChildOffset{13, 35};
+
+// A title bar's step between frames opened at the same place.
+constexpr int kFrameStep = 26;
 
 } // namespace
 
@@ -29,10 +33,41 @@ void CDocFrame::FitIntoFrameArea()
     if (area.cx <= 0 || area.cy <= 0 || outer.IsEmpty())
         return;
     ui::SRect fitted = outer;
-    const int width = std::min(outer.Width(), area.cx);
-    const int height = std::min(outer.Height(), area.cy);
+    int width = std::min(outer.Width(), area.cx);
+    int height = std::min(outer.Height(), area.cy);
     fitted.left = std::clamp(outer.left, 0, area.cx - width);
     fitted.top = std::clamp(outer.top, 0, area.cy - height);
+    // A top-level frame opening where another frame's corner stands (a
+    // second File > New Sample) steps down and to the right of it, smaller
+    // where the area ends, so both title bars show; it covered the first
+    // frame exactly, and the user saw one frame.
+    if (!m_firstFitted && !IsChild()) {
+        m_firstFitted = true;
+        const auto taken = [&](int left, int top) {
+            for (CContainer* other : GetDocFrameHost().GetContainers()) {
+                ui::IWindow* ow = other && other != this ? other->GetWindow() : nullptr;
+                if (!ow || !ow->IsVisible())
+                    continue;
+                const ui::SRect r = ow->GetFrameRect();
+                if (std::abs(r.left - left) < kFrameStep / 2 && std::abs(r.top - top) < kFrameStep / 2)
+                    return true;
+            }
+            return false;
+        };
+        for (int steps = 0; steps < 8 && taken(fitted.left, fitted.top); ++steps) {
+            fitted.left += kFrameStep;
+            fitted.top += kFrameStep;
+            width = std::min(width, area.cx - fitted.left);
+            height = std::min(height, area.cy - fitted.top);
+        }
+        if (width < std::min(outer.Width(), area.cx) / 2 || height < std::min(outer.Height(), area.cy) / 2) {
+            // Stepped, it would lose half its size: back where it was.
+            width = std::min(outer.Width(), area.cx);
+            height = std::min(outer.Height(), area.cy);
+            fitted.left = std::clamp(outer.left, 0, area.cx - width);
+            fitted.top = std::clamp(outer.top, 0, area.cy - height);
+        }
+    }
     fitted.right = fitted.left + width;
     fitted.bottom = fitted.top + height;
     if (!(fitted == outer))

@@ -62,6 +62,22 @@ void CErrorLogView::AddLine(const CStr& line)
         m_list->SetSelection(at, true);
 }
 
+void CErrorLogView::OnSizeHook(int, int width, int height)
+{
+    ui::IControl* list = m_list ? m_list->GetWnd() : nullptr;
+    if (!list || width <= 0 || height <= 0)
+        return;
+    // The form's place of the list, taken at the first sizing, gives the
+    // margins kept around it.
+    if (m_formList.IsEmpty())
+        m_formList = list->GetRect();
+    const ui::SSize form = GetTemplateSize();
+    const int right = std::max(0, form.cx - m_formList.right);
+    const int bottom = std::max(0, form.cy - m_formList.bottom);
+    list->SetRect(ui::SRect{m_formList.left, m_formList.top, std::max(m_formList.left + 1, width - right),
+                            std::max(m_formList.top + 1, height - bottom)});
+}
+
 int CErrorLogView::GetLineCount() const
 {
     return m_list ? m_list->GetItemCount() : 0;
@@ -95,12 +111,21 @@ bool CErrorLogFrame::CreateViews()
         return false;
     m_view = std::make_unique<CErrorLogView>(this);
     SetView(m_view.get(), 0);
-    if (ui::IWindow* w = GetWindow()) {
+    if (ui::IWindow* w = GetWindow())
         w->SetTitle(CStr(kTextLogTitle));
-        if (ui::IWindow* v = m_view->GetWnd())
-            v->Move(ui::SRect{0, 0, w->GetClientRect().Width(), w->GetClientRect().Height()});
-    }
+    RecalcLayout();
     return true;
+}
+
+void CErrorLogFrame::RecalcLayout()
+{
+    ui::IWindow* w = GetWindow();
+    ui::IWindow* v = m_view ? m_view->GetWnd() : nullptr;
+    if (!w || !v)
+        return;
+    const ui::SRect client = w->GetClientRect();
+    if (client.Width() > 0 && client.Height() > 0)
+        v->Move(ui::SRect{0, 0, client.Width(), client.Height()});
 }
 
 bool CErrorLogFrame::CanClose()

@@ -37,9 +37,13 @@ public:
     void AddLine(const CStr& line);
     int GetLineCount() const;
     CStr GetLine(int index) const;
+    // The list fills the view at the margins the form gave it, whatever
+    // size the user makes the window (maximised too).
+    void OnSizeHook(int type, int width, int height) override;
 
 private:
     CKVListBoxField* m_list = nullptr;
+    ui::SRect m_formList;
 };
 
 class CErrorLogFrame : public CKVViewFrame {
@@ -52,6 +56,8 @@ public:
     CErrorLogView* GetView() const { return m_view.get(); }
     // The close box only hides a visible frame.
     bool CanClose() override;
+    // The view takes the whole client area at every size.
+    void RecalcLayout() override;
 
 private:
     std::unique_ptr<CErrorLogView> m_view;

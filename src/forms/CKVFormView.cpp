@@ -306,6 +306,21 @@ void CKVView::LayoutFields()
     }
 }
 
+int CKVView::GetLeastRowWidth() const
+{
+    int total = 0;
+    int count = 0;
+    for (const auto& e : m_layout) {
+        ui::IControl* c = e.field->GetWnd();
+        if (!c || (m_layoutSkipsHidden && !c->IsVisible()))
+            continue;
+        total += c->GetRect().Width();
+        ++count;
+    }
+    // The margins and gaps LayoutFields leaves.
+    return count == 0 ? 0 : total + 20 + 10 * (count - 1);
+}
+
 void CKVView::EnsureTabFields()
 {
     if (!FindField(kLeadingTabFieldId)) {

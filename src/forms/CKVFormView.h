@@ -83,6 +83,9 @@ public:
     virtual void LayoutFields();
     virtual void OnSizeHook(int type, int width, int height) { LayoutFields(); }
     virtual void FillMinMaxInfo(ui::SSize& minSize, ui::SSize& maxSize);
+    // The width the row needs to show every field whole at the usual
+    // spacing (its margins included); 0 without fields.
+    int GetLeastRowWidth() const;
 
     // Adds the field to the form and to the row: placement 1 fields stand at
     // the right edge (in the order added), others from the left.

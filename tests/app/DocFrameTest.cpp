@@ -18,6 +18,7 @@
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <QApplication>
 #include <QComboBox>
@@ -187,13 +188,30 @@ TEST_F(DocFrame, InteractivePresentationOpensFirstAndIsSizedToTheArea)
         if (c.expected.cx > 0) {
             EXPECT_EQ(size, c.expected);
         } else {
+            // The editor's own width, or its button row's where that is wider.
             const ui::SSize tmpl = frame->GetViewList().front()->GetTemplateSize();
-            EXPECT_EQ(size.cx, tmpl.cx);
+            EXPECT_EQ(size.cx, std::max(tmpl.cx, frame->GetButtonBar()->GetLeastRowWidth()));
         }
         const ui::SRect client = frame->GetWindow()->GetClientRect();
         EXPECT_EQ(client.Width(), size.cx + 4);
         EXPECT_EQ(client.Height(), size.cy + 4);
     }
+}
+
+// A size the user left narrower than the button row (a frame Tile made
+// narrow, taken again at the next start) still gives the row its width:
+// the view box and Report stood past the frame's right edge.
+TEST_F(DocFrame, ARememberedSizeNarrowerThanTheButtonRowKeepsTheRowWhole)
+{
+    CDocFrame* frame = Open(new CTestSampleDoc(&m_manager, Path("narrow.SMP"), 2, 1));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetButtonBar(), nullptr);
+    frame->SetSizeHooks([] { return ui::SSize{342, 500}; }, {});
+    const int row = frame->GetButtonBar()->GetLeastRowWidth();
+    EXPECT_GT(row, 342);
+    const ui::SSize size = frame->ComputeFrameSize();
+    EXPECT_EQ(size.cx, row);
+    EXPECT_EQ(size.cy, 500);
 }
 
 // A form whose combo is filled from the document after the form was

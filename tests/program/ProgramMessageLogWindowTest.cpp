@@ -8,7 +8,9 @@
 #include "app/CMainFrameBase.h"
 #include "foundation/CLogUI.h"
 #include "foundation/CUserMessage.h"
+#include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,28 @@ TEST(ProgramMessageLogWindow, OpensAtTheOriginWithTheSizeOfItsListAndTheEarlierL
                     log->GetView()->GetLine(i).ToUtf8().find("logged before the window opened") != std::string::npos;
         EXPECT_TRUE(found) << "the lines logged before the window opened are in its list";
         window->SaveImage(progtest::OutputFile("program_message_log_window.png"));
+
+        // Maximised (and restored), the list fills the window at the
+        // margins of its form.
+        ui::IControl* list = log->GetView()->GetWnd()->FindControl(CErrorLogView::kList);
+        ASSERT_NE(list, nullptr);
+        const ui::SRect formList = list->GetRect();
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+        progtest::Settle(loop);
+        for (const int state : {ui::IMainWindow::kChildMaximized, ui::IMainWindow::kChildNormal}) {
+            ui::GetMainWindow()->SetChildState(window->GetNativeHandle(), state);
+            progtest::Settle(loop);
+            const ui::SRect now = window->GetClientRect();
+            const ui::SRect shown = list->GetRect();
+            EXPECT_EQ(shown.left, formList.left) << "state " << state;
+            EXPECT_EQ(shown.top, formList.top) << "state " << state;
+            EXPECT_EQ(now.Width() - shown.right, form.cx - formList.right) << "state " << state;
+            EXPECT_EQ(now.Height() - shown.bottom, form.cy - formList.bottom) << "state " << state;
+            if (state == ui::IMainWindow::kChildMaximized) {
+                EXPECT_GT(now.Width(), 900) << "maximised";
+                window->SaveImage(progtest::OutputFile("program_message_log_window_maximised.png"));
+            }
+        }
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -68,6 +69,8 @@ TEST(ProgramReportPreview, PrintPreviewShowsThePagesPrintPrintsOfTheShownReports
         std::string workingFolder;
         std::string documentName;
         const std::string before = QDir::currentPath().toStdString();
+        QRect previewAt;
+        QRect screenRoom;
         answers.handler = [&](QDialog& dialog) {
             if (auto* choice = qobject_cast<CReportPrintDialog*>(&dialog)) {
                 choice->accept();
@@ -81,6 +84,9 @@ TEST(ProgramReportPreview, PrintPreviewShowsThePagesPrintPrintsOfTheShownReports
                 if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
                     previewed = pages->pageCount();
                 preview->grab().save(QString::fromStdString(progtest::OutputFile("program_report_preview.png")));
+                previewAt = preview->geometry();
+                if (preview->screen())
+                    screenRoom = preview->screen()->availableGeometry();
                 preview->reject();
                 return true;
             }
@@ -96,6 +102,11 @@ TEST(ProgramReportPreview, PrintPreviewShowsThePagesPrintPrintsOfTheShownReports
         EXPECT_EQ(std::filesystem::path(workingFolder), std::filesystem::path(os::GetDataRoot()) / "data");
         EXPECT_EQ(documentName, "SYNTHETIC.SMP") << document->GetTitle().ToUtf8();
         EXPECT_EQ(QDir::currentPath().toStdString(), before) << "the working folder stayed changed";
+        // Wholly on the screen, with room above it for its title bar.
+        EXPECT_TRUE(screenRoom.contains(previewAt))
+            << "preview at " << previewAt.x() << "," << previewAt.y() << " " << previewAt.width() << "x"
+            << previewAt.height() << " on a " << screenRoom.width() << "x" << screenRoom.height() << " screen";
+        EXPECT_GE(previewAt.top() - screenRoom.top(), 24);
 
         reports->GetListBar()->GetButton(CReportListBar::kClose)->click();
         progtest::Settle(loop);

@@ -48,6 +48,24 @@ TEST(ProgramSampleSimpleView, TheSimpleViewShowsItsPartsAndTheMessagesNameItsBut
         static_cast<QWidget*>(docFrame->GetWindow()->GetNativeHandle())
             ->grab()
             .save(QString::fromStdString(progtest::OutputFile("program_sample_simple_view.png")));
+        // Its button row whole: Save, Close, the view box and Report side by
+        // side inside the frame (the narrow form cut the view box and hid
+        // Report past the frame's right edge).
+        ui::IWindow* bar = docFrame->GetButtonBar() ? docFrame->GetButtonBar()->GetWnd() : nullptr;
+        ASSERT_NE(bar, nullptr);
+        const int barWidth = bar->GetClientRect().Width();
+        EXPECT_LE(barWidth, docFrame->GetWindow()->GetClientRect().Width());
+        int rightOfLast = 0;
+        for (const unsigned id :
+             {CDocFrame::kSaveId, CDocFrame::kCloseId, CDocFrame::kPresentationListId, CDocFrame::kReportId}) {
+            ui::IControl* c = bar->FindControl(id);
+            ASSERT_NE(c, nullptr) << id;
+            const ui::SRect r = c->GetRect();
+            EXPECT_TRUE(c->IsVisible()) << id;
+            EXPECT_GE(r.left, rightOfLast) << "control " << id << " over the one before it";
+            EXPECT_LE(r.right, barWidth) << "control " << id << " past the frame's edge of " << barWidth;
+            rightOfLast = r.right;
+        }
 
         // The messages of a sample that holds points name the button as it reads.
         ui::IControl* take = form->FindControl(CGasAdsSimpleSampleEditor::kTakeParametersId);

@@ -17,6 +17,8 @@
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CFileSelector.h"
 #include "forms/CInstrumentSystemFrame.h"
+#include "forms/CKVButtonField.h"
+#include "forms/Editor.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "foundation/CFormat.h"
@@ -822,6 +824,168 @@ TEST(ProgramWindows, ClosingAWindowLeavesTheUserInTheFrameTheyWorkedIn)
             progtest::Settle(loop);
         }
         walker.paths.clear();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The main window coming back to the front (a question or a chooser
+// closed, the user back from another program) leaves the frame the user
+// works in in front, wherever the main window's focus was left: on an X
+// server the area brought the child whose widget had the focus last (the
+// unit's window) over the sample frame, with the Window menu's mark on it.
+// A frame chosen from the Window menu that Tile laid out past the area is
+// scrolled into view.
+TEST(ProgramWindows, TheMainWindowsReturnKeepsTheFrameInFrontAndTheWindowMenuShowsTheFrameItMarks)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-return", [&](os::CTestEventLoop& loop) {
+        progtest::CMenuWalker walker(loop, "program_windows_return");
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+        progtest::Settle(loop);
+        const std::string path = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(path.empty());
+        walker.paths.push_back(path);
+        walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true); // File > Open
+        QMdiArea* area = MdiFrameArea();
+        ASSERT_NE(area, nullptr);
+        QMdiSubWindow *sample = nullptr, *instrument = nullptr;
+        for (QMdiSubWindow* sub : area->subWindowList()) {
+            if (sub->windowTitle().contains(QLatin1String("SYNTHETIC")))
+                sample = sub;
+            else if (sub->windowTitle().startsWith(QLatin1String("Instrument - ")))
+                instrument = sub;
+        }
+        ASSERT_TRUE(sample && instrument);
+        ASSERT_EQ(area->activeSubWindow(), sample);
+        QWidget* main = progtest::MainWidget();
+        for (int round = 0; round < 2; ++round) {
+            // A window of its own takes the activation; meanwhile the main
+            // window's focus is left in the unit's window.
+            QWidget other(nullptr, Qt::Window);
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::activeWindow(), &other);
+            instrument->setFocus();
+            other.close();
+            QApplication::setActiveWindow(main);
+            progtest::Settle(loop);
+            EXPECT_EQ(area->activeSubWindow(), sample)
+                << "round " << round << ": in front is "
+                << (area->activeSubWindow() ? area->activeSubWindow()->windowTitle().toStdString() : "nothing");
+            EXPECT_EQ(ui::GetMainWindow()->GetChildrenByStacking().front(), sample->widget()) << "round " << round;
+        }
+
+        // Laid out past the area (as Tile does when the frames' least sizes
+        // do not fit), then chosen from the Window menu.
+        const QRect view = area->viewport()->rect();
+        sample->setGeometry(QRect(view.width() + 200, view.height() + 150, 500, 400));
+        area->setActiveSubWindow(instrument);
+        progtest::Settle(loop);
+        ui::GetMainWindow()->ActivateChild(sample->widget());
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_menu_scrolls.png"));
+        EXPECT_EQ(area->activeSubWindow(), sample);
+        const QRect shown = sample->geometry();
+        EXPECT_TRUE(area->viewport()->rect().contains(shown))
+            << "the chosen frame at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height()
+            << " in a viewport of " << area->viewport()->width() << "x" << area->viewport()->height();
+        // Window > Cascade from there lays every frame out in the viewport.
+        walker.Choose(MenuPath(38908, 38909), EDialogAnswer::kCancel, true);
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_cascade_after_scroll.png"));
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->isVisible() && !sub->isMinimized())
+                EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()))
+                    << "after Cascade \"" << sub->windowTitle().toStdString() << "\" at " << sub->x() << "," << sub->y()
+                    << " " << sub->width() << "x" << sub->height();
+        walker.paths.clear();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// Two File > New Sample frames at 1024x768: the second stands a title
+// bar's step down and right of the first, both wholly in the area, so both
+// title bars show (it covered the first exactly).
+TEST(ProgramWindows, ASecondNewSampleFrameStandsClearOfTheFirst)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        progtest::MainWidget()->showNormal();
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+        progtest::Settle(loop);
+        std::vector<QWidget*> frames;
+        for (int i = 0; i < 2; ++i) {
+            frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+            progtest::Settle(loop);
+            auto* sample = dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+            ASSERT_NE(sample, nullptr) << answers.ShownBoxes();
+            frames.push_back(static_cast<QWidget*>(sample->GetWindow()->GetNativeHandle())->parentWidget());
+        }
+        ASSERT_NE(frames[0], frames[1]);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_two_new_samples.png"));
+        const QRect first = frames[0]->geometry();
+        const QRect second = frames[1]->geometry();
+        EXPECT_GE(second.top() - first.top(), 20) << "the second frame's title bar over the first's";
+        EXPECT_GE(second.left() - first.left(), 20);
+        const QRect view = MdiFrameArea()->viewport()->rect();
+        EXPECT_TRUE(view.contains(first));
+        EXPECT_TRUE(view.contains(second))
+            << second.x() << "," << second.y() << " " << second.width() << "x" << second.height();
+        const std::vector<std::string> faults = FramesOutOfView("two new samples");
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+        answers.AnswerNoFromNowOn();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// An editor opened from a maximised sample frame (the analysis
+// adsorptive's editor of its conditions page) and closed again: the sample
+// frame is maximised when the user comes back to it (opening the editor
+// dropped the frame's state).
+TEST(ProgramWindows, AnEditorOpenedFromAMaximisedFrameLeavesItMaximised)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+        progtest::Settle(loop);
+        const std::string path = progtest::SaveSyntheticSample();
+        CDocFrame* sample = progtest::OpenByFileOpen(answers, loop, path);
+        ASSERT_NE(sample, nullptr) << answers.ShownBoxes();
+        sample->SetPresentation(1);
+        progtest::Settle(loop);
+        ui::IMainWindow* main = ui::GetMainWindow();
+        void* sampleWindow = sample->GetWindow()->GetNativeHandle();
+        main->SetChildState(sampleWindow, ui::IMainWindow::kChildMaximized);
+        progtest::Settle(loop);
+        ASSERT_EQ(main->GetChildState(sampleWindow), ui::IMainWindow::kChildMaximized);
+        Editor* form = nullptr;
+        for (Editor* view : sample->GetViewList())
+            if (view->GetWnd() && view->GetWnd()->FindControl(12672))
+                form = view;
+        ASSERT_NE(form, nullptr) << "no conditions form with the adsorptive button";
+        sample->SelectView(sample->IndexOfView(form), false);
+        progtest::Settle(loop);
+        const int before = sample->GetChildCount();
+        form->GetWnd()->FindControl(12672)->Click();
+        progtest::Settle(loop);
+        ASSERT_GT(sample->GetChildCount(), before) << "the editor did not open";
+        CDocFrame* editor = sample->GetChild(before);
+        void* editorWindow = editor->GetWindow()->GetNativeHandle();
+        main->SaveImage(progtest::OutputFile("program_windows_editor_over_maximised.png"));
+        EXPECT_EQ(main->GetActiveChild(), editorWindow);
+        EXPECT_EQ(main->GetChildState(sampleWindow), ui::IMainWindow::kChildMaximized) << "under the editor";
+        ASSERT_NE(editor->GetCloseButton(), nullptr);
+        ASSERT_FALSE(editor->GetCloseButton()->GetControls().empty());
+        editor->GetCloseButton()->GetControls().front()->Click();
+        progtest::Settle(loop);
+        EXPECT_EQ(main->GetActiveChild(), sampleWindow);
+        EXPECT_EQ(main->GetChildState(sampleWindow), ui::IMainWindow::kChildMaximized);
+        answers.AnswerNoFromNowOn();
     });
     EXPECT_EQ(code, 0);
 }

@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QGuiApplication>
 #include <QSerialPortInfo>
@@ -131,6 +132,7 @@ public:
     // starts again at the top left.
     void CascadeKeepingSizes()
     {
+        ScrollToStart();
         const QRect area = viewport()->rect();
         const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
         QList<QMdiSubWindow*> stacked;
@@ -150,7 +152,13 @@ public:
             if (sub->isMaximized())
                 sub->showNormal();
             const int at = (index % perRound) * step;
-            sub->setGeometry(QRect(QPoint(at, at), size.expandedTo(LeastSize(*sub))));
+            // A frame whose least size is larger than its step leaves goes
+            // left and up, so its title bar's buttons stay in the area
+            // (its close box was cut at the area's right edge).
+            const QSize own = size.expandedTo(LeastSize(*sub));
+            sub->setGeometry(QRect(QPoint(std::max(0, std::min(at, area.width() - own.width())),
+                                          std::max(0, std::min(at, area.height() - own.height()))),
+                                   own));
             sub->raise();
             ++index;
         }
@@ -189,6 +197,7 @@ public:
     // cell too small for its contents).
     void TileKeepingLeastSizes()
     {
+        ScrollToStart();
         const QRect area = viewport()->rect();
         QList<QMdiSubWindow*> shown;
         QMdiSubWindow* active = activeSubWindow();
@@ -292,10 +301,68 @@ public:
             setActiveSubWindow(active);
     }
 
+    // The area unscrolled before an arrangement lays its children out in
+    // the viewport: scroll bars left where the user scrolled moved every
+    // arranged child by their offset once the area took its new range.
+    void ScrollToStart()
+    {
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
+    }
+
+    // Scrolls the area so that as much of the child as the viewport holds
+    // is in view, its top left corner first: a frame chosen from the Window
+    // menu that Tile had laid out past the area was marked, out of sight.
+    void ScrollIntoView(QMdiSubWindow* sub)
+    {
+        if (!sub || !sub->isVisible() || sub->isMaximized())
+            return;
+        const QRect area = viewport()->rect();
+        const QRect g = sub->geometry();
+        const auto shift = [](int low, int high, int size) {
+            if (low < 0)
+                return low;
+            if (high > size)
+                return std::min(low, high - size);
+            return 0;
+        };
+        const int dx = shift(g.left(), g.left() + g.width(), area.width());
+        const int dy = shift(g.top(), g.top() + g.height(), area.height());
+        if (dx != 0)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
+        if (dy != 0)
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
+    }
+
+    // The child the user or the program put in front. The main window's
+    // own activation (back from a dialog, a file chooser or another
+    // program) does not choose: the area then brought the child whose
+    // widget had the focus last back over the one in front, on an X server
+    // the unit's window over a frame just opened.
+    void Chose(QMdiSubWindow* sub) { m_front = sub; }
+    void OnActivated(QMdiSubWindow* sub)
+    {
+        if (!m_mainActivating && sub)
+            m_front = sub;
+    }
+    void OnMainWindowActivated()
+    {
+        m_mainActivating = true;
+        QTimer::singleShot(0, this, [this]() {
+            m_mainActivating = false;
+            QMdiSubWindow* front = m_front;
+            if (front && front->mdiArea() == this && front->isVisible() && !front->isMinimized() &&
+                activeSubWindow() != front)
+                setActiveSubWindow(front);
+        });
+    }
+
 private:
     QImage m_background;
     QImage m_centre;
     QSize m_areaSize;
+    QPointer<QMdiSubWindow> m_front;
+    bool m_mainActivating = false;
 };
 
 // A press of the mouse anywhere in a frame brings the frame to the front,
@@ -305,7 +372,10 @@ private:
 // behind, and the Window menu kept its mark on the frame in front before.
 class CFrameClickActivator final : public QObject {
 public:
-    explicit CFrameClickActivator(QMdiArea* area) : QObject(area), m_area(area) { qApp->installEventFilter(this); }
+    explicit CFrameClickActivator(CPictureMdiArea* area) : QObject(area), m_area(area)
+    {
+        qApp->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -323,15 +393,18 @@ protected:
             return false;
         for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget())
             if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-                if (sub->mdiArea() == m_area && m_area->activeSubWindow() != sub && !sub->isMinimized())
-                    m_area->setActiveSubWindow(sub);
+                if (sub->mdiArea() == m_area && !sub->isMinimized()) {
+                    m_area->Chose(sub);
+                    if (m_area->activeSubWindow() != sub)
+                        m_area->setActiveSubWindow(sub);
+                }
                 break;
             }
         return false;
     }
 
 private:
-    QMdiArea* m_area;
+    CPictureMdiArea* m_area;
 };
 
 class CQtMainWindow;
@@ -341,8 +414,16 @@ CQtMainWindow* g_mainWindow = nullptr;
 class CQtMainWidget final : public QMainWindow {
 public:
     explicit CQtMainWidget(IMainWindowListener** listener) : m_listener(listener) {}
+    void SetArea(CPictureMdiArea* area) { m_area = area; }
 
 protected:
+    bool event(QEvent* e) override
+    {
+        // Before the children hear of it and the focus comes back.
+        if (e->type() == QEvent::WindowActivate && m_area)
+            m_area->OnMainWindowActivated();
+        return QMainWindow::event(e);
+    }
     void closeEvent(QCloseEvent* e) override
     {
         if (*m_listener && !(*m_listener)->OnMainCloseQuery()) {
@@ -354,6 +435,7 @@ protected:
 
 private:
     IMainWindowListener** m_listener;
+    QPointer<CPictureMdiArea> m_area;
 };
 
 class CQtMainWindow final : public IMainWindow {
@@ -363,15 +445,23 @@ public:
         m_widget = new CQtMainWidget(&m_listener);
         m_widget->setWindowTitle(ToQ(title));
         m_area = new CPictureMdiArea(m_widget);
+        m_widget->SetArea(m_area);
         m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         // A closing window or dialog hands the focus back to the child used
         // last, not to the first one opened (the instrument window).
         m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+        // A frame maximised stays so when another comes in front of it (an
+        // editor opened from it, a window chosen from the Window menu): the
+        // toolkit restored it to its normal size, and the user came back to
+        // a small frame.
+        m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
         new CFrameClickActivator(m_area);
         m_widget->setCentralWidget(m_area);
         m_widget->resize(1024, 720);
         QObject::connect(m_area, &QMdiArea::subWindowActivated, [this](QMdiSubWindow* sub) {
+            if (m_area)
+                m_area->OnActivated(sub);
             if (m_listener)
                 m_listener->OnChildActivated(sub ? sub->widget() : nullptr);
         });
@@ -528,9 +618,11 @@ public:
     void ActivateChild(void* child) override
     {
         if (QMdiSubWindow* sub = FindSub(child)) {
-            if (sub->isMinimized() || sub->isMaximized())
+            if (sub->isMinimized())
                 sub->showNormal();
+            m_area->Chose(sub);
             m_area->setActiveSubWindow(sub);
+            m_area->ScrollIntoView(sub);
         }
     }
     void StackChildUnder(void* child, void* above) override

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -9,12 +10,15 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CFileSubsystem.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/viewer_ui/PaintDeviceMetrics.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -138,6 +142,29 @@ void LimitReportPrinterDialog(QPrintDialog& dialog)
     dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
 }
 
+namespace {
+
+// The preview's wanted size, shrunk to the screen that holds its owner and
+// placed wholly on it, room left above for the title bar a window manager
+// adds: at a fixed 900 x 760 it reached past a 768-pixel screen's bottom.
+void FitPreviewOnScreen(QWidget& preview, const QWidget* parent)
+{
+    constexpr int kTitleBar = 32;
+    constexpr int kBorder = 8;
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        preview.resize(900, 760);
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    const QSize size(std::min(900, room.width() - 2 * kBorder), std::min(760, room.height() - kTitleBar - kBorder));
+    preview.resize(size);
+    preview.move(room.left() + (room.width() - size.width()) / 2,
+                 room.top() + kTitleBar + (room.height() - kTitleBar - kBorder - size.height()) / 2);
+}
+
+} // namespace
+
 int PrintReportsWithDialog(CReportPrintCommand& command, CReportModel& model,
                            std::function<bool(const CStr&)> isShown, const CStr& current, QWidget* parent)
 {
@@ -178,7 +205,7 @@ bool PreviewReportsWithDialog(CReportPrintCommand& command, CReportModel& model,
     QPrinter printer;
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(ToReportQString(CStr(kPrintPreviewTitle)));
-    preview.resize(900, 760);
+    FitPreviewOnScreen(preview, parent);
     ConnectReportPreview(preview, command, model, choice.GetChoice().GetChosenNames());
     const CPrintFileProposal proposal(printer, model);
     preview.exec();

@@ -162,12 +162,17 @@ TEST(MainWindow, TileAndCascadeLeaveEveryChildInsideTheAreaAndUsable)
             EXPECT_FALSE(outer(children[i]).intersects(outer(children[j]))) << "tiled " << i << " over " << j;
     }
 
+    // The frame on top asks for nearly the whole area: the cascade moves it
+    // in, so its title bar's close box stays in the area.
+    static_cast<QWidget*>(children.back()->GetNativeHandle())
+        ->parentWidget()
+        ->setMinimumSize(area.width() - 20, area.height() - 20);
     main->CascadeChildren();
     ui::ProcessEvents();
     std::vector<int> tops;
     for (const std::unique_ptr<ui::IWindow>& child : children) {
         const QRect g = outer(child);
-        EXPECT_TRUE(area.contains(g));
+        EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
         EXPECT_GE(g.width(), area.width() / 2);
         EXPECT_GE(g.height(), area.height() / 2);
         tops.push_back(g.top());

@@ -677,4 +677,28 @@ TEST(ProgramLoopbackAnalyzer, AnAnalyzerAnsweringTenSecondsLateIsAskedOnOrDeclar
     }
 }
 
+// Data-link mode with a lossy network during the unit's start: every
+// seventh frame to the analyzer lost, three in all, from the connection on.
+// Over TCP the host does not send a frame again: a request lost as the
+// last frame of its turn leaves both ends waiting (the analyzer sees no gap
+// without a successor), and the start used to stall until its time-out. The
+// start-up exchange now starts the link afresh after 15 s without a word
+// from the analyzer and asks again, and the unit runs.
+TEST(ProgramLoopbackAnalyzer, ResetsWithFramesLostDuringTheStartLeaveTheUnitToStart)
+{
+    CLoopbackAnalyzer analyzer(1, "5135");
+    analyzer.DropEvery(CLoopbackAnalyzer::EWay::kToAnalyzer, 7, 3);
+    bool started = false;
+    RunWithLoopbackUnit(
+        analyzer,
+        [&](os::CTestEventLoop&, CInstrumentSystem5130&, progtest::CDialogAnswers&) {
+            analyzer.DropEvery(CLoopbackAnalyzer::EWay::kToHost, 0);
+            analyzer.DropEvery(CLoopbackAnalyzer::EWay::kToAnalyzer, 0);
+            started = true;
+            EXPECT_GT(analyzer.Counts().dropped, 0);
+        },
+        [] {});
+    EXPECT_TRUE(started);
+}
+
 } // namespace loopbackprogram

@@ -293,6 +293,12 @@ bool CLoopbackAnalyzer::ApplyFaults(SFaults& faults, std::vector<std::uint8_t>& 
         ++m_counts.dropped;
         return false;
     }
+    if (faults.every > 0 && ++faults.seen % faults.every == 0) {
+        ++m_counts.dropped;
+        if (faults.everyLimit > 0 && --faults.everyLimit == 0)
+            faults.every = 0;
+        return false;
+    }
     if (faults.corrupt > 0) {
         --faults.corrupt;
         ++m_counts.corrupted;

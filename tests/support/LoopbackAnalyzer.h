@@ -100,6 +100,15 @@ public:
     const SCounts& Counts() const { return m_counts; }
 
     void DropFrames(EWay way, int count) { Fault(way).drop += count; }
+    // Every nth data frame of one direction dropped from now on (0: none),
+    // as a lossy network drops them (n 7: about 15 %), at most `limit`
+    // frames (0: no limit).
+    void DropEvery(EWay way, int n, int limit = 0)
+    {
+        Fault(way).every = n;
+        Fault(way).everyLimit = limit;
+        Fault(way).seen = 0;
+    }
     void DuplicateFrames(EWay way, int count) { Fault(way).duplicate += count; }
     void CorruptFrames(EWay way, int count) { Fault(way).corrupt += count; }
     void SetResendAfter(int ms) { m_resendAfterMs = ms; }
@@ -124,6 +133,9 @@ private:
         int drop = 0;
         int duplicate = 0;
         int corrupt = 0;
+        int every = 0;
+        int everyLimit = 0;
+        int seen = 0;
     };
     struct SSent {
         int number;

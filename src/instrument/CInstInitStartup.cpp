@@ -21,8 +21,8 @@ enum : int {
     kTextBootNotice4 = 2359, kTextBootNotice5 = 2360, kTextRefused = 2362, kTextSerialDiffers = 2368,
     kTextUpdating = 2372, kTextStarting = 2373, kTextDownloading = 2374, kTextAsking = 2375,
     kTextVersionOk = 2376, kTextAddressLater = 2346, kTextCounters1 = 2020, kTextCounters2 = 2021, kTextNotLocal = 3747,
-    kTextQuietRestart = 57007,
 };
+constexpr int kTextQuietRestart = 57007;
 enum : std::uint8_t { kInitInfoRequest = 4, kContinue = 11, kCountersAck = 13 };
 
 constexpr std::uint32_t kQuestionDelayMs = 10;

@@ -493,9 +493,8 @@ TEST_F(TcpLinkTest, ChannelStreamCarriesWholeMessagesAndReconnectsWithBackOff)
         delays.push_back(delay);
         Step(delay);
         // The attempt failed: the next one waits longer.
-        ASSERT_TRUE(WaitFor([&] {
-            return stream.GetReconnectDelay() != delay || delay == CTCPTermFE::kReconnectMaxMs;
-        }));
+        ASSERT_TRUE(
+            WaitFor([&] { return stream.GetReconnectDelay() != delay || delay == CTCPTermFE::kReconnectMaxMs; }));
     }
     // The refusal is logged once, in plain words, not at every attempt.
     ASSERT_EQ(logLines.size(), logged + 1) << testing::PrintToString(logLines);

@@ -787,21 +787,34 @@ void CAnalysisState::OnDataTable(const SDataTable& table)
 {
     const int port = table.port;
     ReplyArrived(port);
-    if (!Ignored(port)) {
-        auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
-        if (CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr) {
-            const int count = static_cast<int>(table.records.size());
-            data->SuspendNotifications();
-            for (int i = 0; i < count; ++i) {
-                const SDataRecord& r = table.records[static_cast<std::size_t>(i)];
-                data->SetPoint(static_cast<std::uint16_t>(i), r.pressure, r.quantity, Minutes(r.elapsed),
-                               i < table.adsorptionCount);
-            }
-            data->Recalculate();
-            data->ResumeNotifications();
-            SaveSample(*sample);
-            m_owner.OnPortPointsStored(port);
+    if (Ignored(port)) {
+        RequestMissingData();
+        return;
+    }
+    // The rule of a single record, for each record of the table: only one
+    // the current status counts is stored (an analyzer that restarted
+    // answers a table of zeros, as it answers a record of zeros). What is
+    // left out is asked for again once a status shows it.
+    const int count = static_cast<int>(table.records.size());
+    int held = 0;
+    while (held < count && Channel()->HoldsRecord(port, held))
+        ++held;
+    if (held < count || count == 0)
+        m_awaitingStatus = true;
+    if (held == 0)
+        return;
+    auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
+    if (CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr) {
+        data->SuspendNotifications();
+        for (int i = 0; i < held; ++i) {
+            const SDataRecord& r = table.records[static_cast<std::size_t>(i)];
+            data->SetPoint(static_cast<std::uint16_t>(i), r.pressure, r.quantity, Minutes(r.elapsed),
+                           i < table.adsorptionCount);
         }
+        data->Recalculate();
+        data->ResumeNotifications();
+        SaveSample(*sample);
+        m_owner.OnPortPointsStored(port);
     }
     RequestMissingData();
 }
@@ -862,27 +875,38 @@ void CAnalysisState::OnPoTable(const SPoTable& table)
 {
     const int port = table.port;
     ReplyArrived(port);
-    if (!Ignored(port))
-        if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port))) {
-            const int count = static_cast<int>(table.values.size());
-            // The analyzer tells several new saturation pressures at once
-            // in a table (it measured them while the host fetched points):
-            // each new nitrogen one counts for the diagnostics as a single
-            // value would.
-            std::vector<float> newNitrogenPo;
-            AnalysisCollectedOf(*sample)->SuspendNotifications();
-            for (int i = 0; i < count; ++i) {
-                const SPoValue& po = table.values[static_cast<std::size_t>(i)];
-                if (IsNewNitrogenPo(*sample, i))
-                    newNitrogenPo.push_back(po.value);
-                StorePo(*sample, i, po.value, po.stamp);
-            }
-            AnalysisCollectedOf(*sample)->ResumeNotifications();
-            if (CDiagData5130* diag = Diagnostics())
-                for (float value : newNitrogenPo)
-                    diag->AddNitrogenP0(value);
-            SaveSample(*sample);
+    if (Ignored(port)) {
+        RequestMissingData();
+        return;
+    }
+    // As for a single value: only the values the current status counts.
+    const int count = static_cast<int>(table.values.size());
+    int held = 0;
+    while (held < count && Channel()->HoldsPoValue(port, held))
+        ++held;
+    if (held < count || count == 0)
+        m_awaitingStatus = true;
+    if (held == 0)
+        return;
+    if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port))) {
+        // The analyzer tells several new saturation pressures at once
+        // in a table (it measured them while the host fetched points):
+        // each new nitrogen one counts for the diagnostics as a single
+        // value would.
+        std::vector<float> newNitrogenPo;
+        AnalysisCollectedOf(*sample)->SuspendNotifications();
+        for (int i = 0; i < held; ++i) {
+            const SPoValue& po = table.values[static_cast<std::size_t>(i)];
+            if (IsNewNitrogenPo(*sample, i))
+                newNitrogenPo.push_back(po.value);
+            StorePo(*sample, i, po.value, po.stamp);
         }
+        AnalysisCollectedOf(*sample)->ResumeNotifications();
+        if (CDiagData5130* diag = Diagnostics())
+            for (float value : newNitrogenPo)
+                diag->AddNitrogenP0(value);
+        SaveSample(*sample);
+    }
     RequestMissingData();
 }
 
@@ -1125,6 +1149,7 @@ void CAnalysisState::FailStart(int port)
     CloseSampleRun(port, *sample, Now(), text);
     CUserMessage::PostNotice(
         (FormatFromResource(kTextStartLostNotice) % (port + 1) % sample->GetFileSpec().GetFullPath()).Str());
+    m_owner.OnPortStartLost(port);
 }
 
 void CAnalysisState::TellUnitLost(const CStr& unitTitle)

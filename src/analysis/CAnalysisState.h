@@ -5,8 +5,9 @@
 // analyzer through the operation channel's status items, keeps each port's
 // sample file in step with what the analyzer measured (one data or Po
 // request outstanding at a time over all ports; the file saved after every
-// reply; a record or Po value taken only while a status since the link's
-// last reset shows the port's run with that many points), finishes each
+// reply; a record or Po value, alone or in a table, taken only while a
+// status since the link's last reset shows the port's run with that many
+// points), finishes each
 // port when its data are complete, and carries the per-port commands (stop
 // 13, suspend 11, resume 12, cancel 10) to the analyzer. It saves its
 // counts and port values through its owner, so that a restarted program
@@ -87,6 +88,9 @@ public:
     // The analyzer ended a port's run after the user cancelled it (message
     // 10): the port is finished with the points it had.
     virtual void OnPortCancelled(int port) {}
+    // The start of a port never reached the analyzer (lost with a link
+    // reset): the port is finished without a run, its sample as before.
+    virtual void OnPortStartLost(int port) {}
     // A port's sample took measured points (stored and saved).
     virtual void OnPortPointsStored(int port) {}
 };

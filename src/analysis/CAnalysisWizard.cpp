@@ -440,6 +440,7 @@ void CAnalysisWizard::SetState(int id)
         m_cutPorts = 0;
         m_stoppedPorts = 0;
         m_cancelledPorts = 0;
+        m_startLostPorts = 0;
         m_samples->SetDefaults();
         // A standard analysis starts on the first port no one uses.
         m_chosenPort = 0;
@@ -597,6 +598,7 @@ void CAnalysisWizard::Close()
     m_cutPorts = 0;
     m_stoppedPorts = 0;
     m_cancelledPorts = 0;
+    m_startLostPorts = 0;
     m_samples->ReleaseAllSamples();
     RestoreOfferedAgain(true);
     m_samples->SetDefaults();
@@ -670,6 +672,12 @@ void CAnalysisWizard::OnPortStopped(int port)
 {
     if (port >= 0 && port < 32)
         m_stoppedPorts |= 1u << port;
+}
+
+void CAnalysisWizard::OnPortStartLost(int port)
+{
+    if (port >= 0 && port < 32)
+        m_startLostPorts |= 1u << port;
 }
 
 void CAnalysisWizard::OnPortCancelled(int port)

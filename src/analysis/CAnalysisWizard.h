@@ -258,6 +258,10 @@ public:
     // A run the user cancelled: the review says so with the points kept.
     void OnPortCancelled(int port) override;
     void OnPortPointsStored(int port) override;
+    // A port whose start the analyzer never received: the review says so
+    // until the wizard leaves it.
+    void OnPortStartLost(int port) override;
+    bool IsPortStartLost(int port) const { return port >= 0 && port < 32 && ((m_startLostPorts >> port) & 1u) != 0; }
     bool IsPortCancelled(int port) const { return port >= 0 && port < 32 && ((m_cancelledPorts >> port) & 1u) != 0; }
     void FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& sample) override;
     // Where each finished sample's reports go (report flag set) and where
@@ -336,6 +340,7 @@ private:
     std::uint32_t m_cutPorts = 0;
     std::uint32_t m_stoppedPorts = 0;
     std::uint32_t m_cancelledPorts = 0;
+    std::uint32_t m_startLostPorts = 0;
     std::vector<CFileSpec> m_offeredAgain;
     bool m_counted = false;
     IAnalysisWizardView* m_view = nullptr;

@@ -23,10 +23,26 @@ constexpr std::array<std::pair<int, int>, 16> kSingular{{
     {53400, 53401}, // the notice of a sample file that could not be written
     {53402, 53403}, // ... and of one written again
 }};
+
+// The texts that would say "0 points measured are kept" and their twin for
+// a run that measured none (the count not shown; the port is argument 1 and
+// the file argument 3, as in the counted text).
+constexpr std::array<std::pair<int, int>, 4> kNone{{
+    {41950, 57001}, // the notice of a run cut short
+    {41993, 57002}, // ... by a restart of the analyzer
+    {44404, 57003}, // ... by the loss of its unit
+    {44010, 57004}, // the notice of a run whose unit was lost
+}};
 } // namespace
 
 int PointCountText(int textNumber, int points)
 {
+    if (points == 0) {
+        for (const auto& [counted, none] : kNone)
+            if (counted == textNumber)
+                return none;
+        return textNumber;
+    }
     if (points != 1)
         return textNumber;
     for (const auto& [plural, singular] : kSingular)

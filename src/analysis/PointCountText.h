@@ -4,5 +4,7 @@
 // between them.
 
 // The resource text to format for that many points: the singular twin of
-// textNumber when points is 1 and the text has one, else textNumber itself.
+// textNumber when points is 1 and the text has one, the twin of a notice
+// that says no point was measured when points is 0 (it takes the same
+// arguments and leaves the count out), else textNumber itself.
 int PointCountText(int textNumber, int points);

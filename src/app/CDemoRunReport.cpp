@@ -3,6 +3,8 @@
 #include "foundation/CFormat.h"
 #include "calc/PressureBounds.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTextTitle = 38300;
@@ -29,6 +31,29 @@ bool InRange(double x, double low, double high)
     return pressurebounds::IsWithin(x, low, high);
 }
 
+constexpr unsigned short kFitted = CNumBETCalculation::kFlagSelected | CNumBETCalculation::kFlagFit;
+
+// The relative pressures the fit spans: its lowest and highest fitted
+// point (the range asked for when no point was fitted). A run cut short
+// fits two points of a range of six, and the line must not claim the six.
+void FittedRange(const CNumBETCalculation& bet, double& low, double& high)
+{
+    bool any = false;
+    double lowest = 0.0, highest = 0.0;
+    for (std::uint32_t i = 0; i < bet.pointFlags.GetSize() && i < bet.relativePressures.GetSize(); ++i) {
+        if ((bet.pointFlags[i] & kFitted) != kFitted)
+            continue;
+        const double x = bet.relativePressures[i];
+        lowest = any ? std::min(lowest, x) : x;
+        highest = any ? std::max(highest, x) : x;
+        any = true;
+    }
+    if (any) {
+        low = lowest;
+        high = highest;
+    }
+}
+
 } // namespace
 
 CDemoRunReport::CDemoRunReport(const CUnitLinkChoice& unit, int port, std::vector<SMeasuredPoint> points,
@@ -43,16 +68,17 @@ CDemoRunReport::CDemoRunReport(const CUnitLinkChoice& unit, int port, std::vecto
     for (const SMeasuredPoint& p : m_points)
         if (InRange(p.relativePressure, low, high))
             ++m_fitPoints;
+    FittedRange(m_bet, m_low, m_high);
 }
 
 CDemoRunReport::CDemoRunReport(const CUnitLinkChoice& unit, int port, std::vector<SMeasuredPoint> points,
                                const CNumBETCalculation& bet, double low, double high)
     : m_unit(unit), m_port(port), m_points(std::move(points)), m_low(low), m_high(high), m_bet(bet)
 {
-    constexpr unsigned short kFitted = CNumBETCalculation::kFlagSelected | CNumBETCalculation::kFlagFit;
     for (std::uint32_t i = 0; i < m_bet.pointFlags.GetSize(); ++i)
         if ((m_bet.pointFlags[i] & kFitted) == kFitted)
             ++m_fitPoints;
+    FittedRange(m_bet, m_low, m_high);
 }
 
 CNumBETCalculation CDemoRunReport::ReduceBET(const std::vector<SMeasuredPoint>& points, double low, double high,

@@ -55,6 +55,9 @@ public:
     void OnLinkUp() override;
 
     bool IsLinkUp() const { return m_linkUp; }
+    // The analyzer was asked to restart (into its boot front end or its
+    // application) and the link waits for it.
+    bool IsRestartPending() const { return m_bootPending || m_appPending; }
     std::uint32_t GetSessionTime() const { return m_sessionTime; }
 
 protected:

@@ -38,6 +38,7 @@ enum : int {
     kTextSignInRefused = 3154,
     kTextBadAddress = 52781,
     kTextNoAnalyzerAtAddress = 52782,
+    kTextConnectedNoAnswer = 57000,
 };
 constexpr std::size_t kCalEntries = 15;
 constexpr std::size_t kCalEntryBase = 48;
@@ -343,7 +344,10 @@ void CInstInit5130::OnConnected(CCommPhysicalTCP* layer)
         layer->DetachNotify();
     SetStatusText(kConnectingText);
     CreateLinkAndExchange();
-    if (m_automatic && !m_finished && m_step == kNone) {
+    // Timed at every start, the first one too: an analyzer that takes the
+    // connection and never answers (hung, or busy with another host) would
+    // otherwise hold the start for good, and nobody would be told.
+    if (!m_finished && m_step == kNone) {
         m_step = kExchange;
         m_timer.Start(kExchangeMs);
     }
@@ -402,6 +406,22 @@ void CInstInit5130::NoticeNoAnalyzerAtAddress()
                                   tcp->GetPort() % (kConnectMs / 1000) % section % os::GetSettingsFile().Path())
                                      .Str(),
                                  1);
+}
+
+void CInstInit5130::NoticeNoAnswer()
+{
+    // A unit on the network took the connection: the analyzer is there but
+    // did not answer, which the user is to be told apart from an analyzer
+    // that is not reached at all.
+    const auto* tcp = dynamic_cast<const CCommPhysicalTCP*>(m_physical.get());
+    if (!tcp) {
+        ShowNotice(kTextNoAnswer);
+        return;
+    }
+    CUserMessage::PostNotice((FormatFromResource(kTextConnectedNoAnswer) % GetUnitName() % tcp->GetAddress() %
+                              tcp->GetPort() % (kExchangeMs / 1000))
+                                 .Str(),
+                             1);
 }
 
 void CInstInit5130::OnStartupDone(bool success)
@@ -464,9 +484,7 @@ void CInstInit5130::OnTimeOut()
         AbandonWithRetry();
         return;
     case kLinkGaveUp: AbandonWithRetry(); return;
-    case kExchange:
-        ShowNotice(kTextNoAnswer);
-        [[fallthrough]];
+    case kExchange: NoticeNoAnswer(); [[fallthrough]];
     case kFailing:
         if (m_automatic) {
             AbandonWithRetry();

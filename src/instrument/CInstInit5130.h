@@ -9,7 +9,7 @@
 //
 // Steps: 0 none, 1 waiting for the TCP connection (30 s), 2 failing (the
 // abandonment runs 10 ms later from the timer), 3 waiting for the start-up or
-// initialisation exchange (90 s), 4 the link gave up (handled 10 ms later
+// initialisation exchange (90 s, from the connection on at every start), 4 the link gave up (handled 10 ms later
 // from the timer, outside the data link's callback), 5 every channel
 // answered (the unit is built from the event loop once the channel's
 // callback has returned). A step that ends the unit waits while a modal box
@@ -194,6 +194,9 @@ public:
 private:
     void CreateLinkAndExchange();
     void NoticeNoAnalyzerAtAddress();
+    // The start-up exchange did not answer in time (a unit on the network
+    // names the analyzer that took the connection).
+    void NoticeNoAnswer();
     void AbandonWithRetry();
     void LinkGaveUp();
 

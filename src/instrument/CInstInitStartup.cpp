@@ -4,6 +4,7 @@
 #include "foundation/CUserMessage.h"
 #include "instrument/CCommInstInitBase.h"
 #include "instrument/CInstConfig5130.h"
+#include "instrument/InstrumentShell.h"
 #include "link/WireBytes.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
@@ -21,6 +22,7 @@ enum : int {
     kTextUpdating = 2372, kTextStarting = 2373, kTextDownloading = 2374, kTextAsking = 2375,
     kTextVersionOk = 2376, kTextAddressLater = 2346, kTextCounters1 = 2020, kTextCounters2 = 2021, kTextNotLocal = 3747,
 };
+constexpr int kTextQuietRestart = 57007;
 enum : std::uint8_t { kInitInfoRequest = 4, kContinue = 11, kCountersAck = 13 };
 
 constexpr std::uint32_t kQuestionDelayMs = 10;
@@ -47,12 +49,14 @@ CInstInitStartup::CInstInitStartup(CCommDataLink& link, CCommInstInitBase* init,
     : CCommStartupFE(link), CInstConfigData(config.get(), config), m_init(init), m_config(config), m_system(system)
 {
     m_questionTimer.SetHandler(this);
+    m_quiet.SetHandler(&m_quietWatch);
     CInstConfigData::Register();
 }
 
 CInstInitStartup::~CInstInitStartup()
 {
     m_questionTimer.Stop();
+    m_quiet.Stop();
 }
 
 void CInstInitStartup::SetControlIds(int addressText, int setAddressButton, int boardReportButton)
@@ -74,6 +78,7 @@ void CInstInitStartup::Finish(bool success)
         return;
     m_finished = true;
     m_questionTimer.Stop();
+    m_quiet.Stop();
     if (m_init)
         m_init->OnStartupDone(success);
 }
@@ -115,6 +120,8 @@ void CInstInitStartup::Start(bool sendAtOnce)
             return;
         }
     }
+    // The exchange is timed from here on (see OnQuiet).
+    m_quiet.Start(kQuietMs);
     if (sendAtOnce) {
         Status(kTextStarting);
         SendStartApplication();
@@ -126,7 +133,38 @@ void CInstInitStartup::Start(bool sendAtOnce)
 void CInstInitStartup::RequestInfo()
 {
     Status(kTextAsking);
+    if (!m_finished)
+        m_quiet.Start(kQuietMs);
     SendMessage4();
+}
+
+void CInstInitStartup::OnMessage(std::uint8_t id, void* buffer, std::uint32_t size)
+{
+    // The analyzer answered: the exchange goes on, and its next message is
+    // waited for afresh.
+    if (!m_finished && m_quiet.IsActive())
+        m_quiet.Start(kQuietMs);
+    CCommStartupFE::OnMessage(id, buffer, size);
+}
+
+void CInstInitStartup::OnQuiet()
+{
+    if (m_finished)
+        return;
+    CCommDataLink& link = CCommMonitor::GetLink();
+    // Not under a box (the update question: the exchange waits for its
+    // answer), not over the channels' own streams, whose connections are
+    // kept apart, and not while the reset handshake is under way (the link
+    // asks again by itself).
+    if (GetInstrumentShell().IsModalOpen() || link.IsStreamMode() || link.IsResetPending()) {
+        m_quiet.Start(kQuietMs);
+        return;
+    }
+
+    CUserMessage::LogText((FormatFromResource(kTextQuietRestart) % (kQuietMs / 1000)).Str());
+    // The link comes up again and the information is asked once more
+    // (OnLinkUp), which times the exchange again.
+    link.Restart();
 }
 
 void CInstInitStartup::NextStep(std::uint32_t wanted)

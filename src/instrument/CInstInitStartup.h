@@ -71,6 +71,10 @@ public:
     const std::array<char, kVersionSize>& GetExpectedVersion() const { return m_expected; }
 
     void OnTimeOut() override; // the update question
+    // How long the exchange waits for the analyzer's next message before
+    // it starts the link afresh and asks again.
+    static constexpr std::uint32_t kQuietMs = 15000;
+    bool IsQuietWatchActive() const { return m_quiet.IsActive(); }
 
 protected:
     void OnBootInfo(const std::uint8_t* info) override;
@@ -83,8 +87,22 @@ protected:
     void OnTimeRequest() override;
     void OnSessionId(std::uint32_t id) override;
     bool OnLinkTrouble(int count) override;
+    void OnMessage(std::uint8_t id, void* buffer, std::uint32_t size) override;
 
 private:
+    // Times the exchange while it runs: a message lost with a link reset
+    // (over TCP the link does not send a frame again) leaves both ends
+    // waiting for each other; after kQuietMs without a message the link is
+    // started afresh, and the analyzer is asked for its information again.
+    class CQuietWatch : public CTimeOneShotEvH {
+    public:
+        explicit CQuietWatch(CInstInitStartup& owner) : m_owner(owner) {}
+        void OnTimeOut() override { m_owner.OnQuiet(); }
+
+    private:
+        CInstInitStartup& m_owner;
+    };
+    void OnQuiet();
     void Fail(int textNumber);
     void Finish(bool success);
     void Status(int textNumber);
@@ -106,4 +124,6 @@ private:
     std::array<std::uint8_t, kRecordSize> m_backplane{};
     std::array<std::uint8_t, kRecordSize * kSlots> m_slots{};
     CTimeOneShot m_questionTimer;
+    CQuietWatch m_quietWatch{*this};
+    CTimeOneShot m_quiet;
 };

@@ -3,6 +3,7 @@
 #include "instrument/CDiagData5130.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrumentSystemBase.h"
+#include "instrument/InstrumentShell.h"
 #include "link/CCommManual.h"
 #include "link/CCommOperation.h"
 #include "link/CScrCommTransport.h"
@@ -53,12 +54,17 @@ void CInstrument::OnTimeOut()
         m_timer.Start(kHeartbeatMs);
         return;
     }
-    if (m_misses > kMaxMisses) {
+    if (m_misses > kMaxMisses && !GetInstrumentShell().IsModalOpen()) {
         // Lost: said once, and the heartbeat stops here.
         if (m_lost)
             m_lost(m_config ? m_config->GetUnitNumber() : 0, true);
         return;
     }
+    // While a box or dialog is open the unit cannot be stopped (whatever
+    // opened it goes on with the unit's objects): the heartbeat goes on
+    // asking instead of stopping. An analyzer that answers late is asked
+    // on and keeps its unit; one that is still silent once the box has
+    // closed is declared lost then.
     ++m_waitedBeats;
     if (m_manual && (m_link.GetResetCount() != m_probeResets || m_waitedBeats % kProbeAgainBeats == 0)) {
         // The link was reset since the probe went out: the probe, or a

@@ -10,7 +10,10 @@
 // its answer (handed back, or dropped while the numbering is agreed again):
 // the next beat asks again (and so does every fourth beat a probe waits),
 // so the status flows on after the reset; the misses go on counting, so an
-// analyzer that never answers is still lost.
+// analyzer that never answers is still lost. While a box or dialog is
+// open the unit is not declared lost (it could not be stopped under it):
+// the heartbeat asks on, and declares it at the first beat after the box
+// closed if the analyzer is still silent.
 
 #include "foundation/CAnalysisSamplesData.h"
 #include "link/CCommOperationNotify.h"

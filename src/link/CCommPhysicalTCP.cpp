@@ -272,7 +272,7 @@ void CCommPhysicalTCP::OnSocketConnected(int error)
         // A connect that failed is a failure, not a connection: drop the
         // socket, try again from the probe, and tell the watcher now (once:
         // the error word stays clear, so the next time-out probes again).
-        linklog::LogSocketError(error, linklog::kOpConnect);
+        m_connectFailures.OnFailed(m_address, m_port, error);
         NoteBreak(WithError(kTextRefused, error));
         m_socket.reset();
         m_state = kProbeFailed;
@@ -283,6 +283,7 @@ void CCommPhysicalTCP::OnSocketConnected(int error)
     }
     SetError(0);
     m_breakCause = CStr();
+    m_connectFailures.OnConnected(m_address, m_port);
     CloseProbeSocket(); // the next probe opens a new one
     m_state = kConnected;
     m_timer.Start(kPollMs);

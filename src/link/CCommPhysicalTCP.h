@@ -10,6 +10,7 @@
 
 #include "link/CCommPhysical.h"
 #include "link/CTimeOneShot.h"
+#include "link/LinkLog.h"
 
 #include <cstdint>
 #include <memory>
@@ -140,6 +141,7 @@ private:
     std::string m_address;
     bool m_addressTooLong = false;
     std::uint16_t m_port = kDefaultPort;
+    linklog::CConnectFailures m_connectFailures;
     std::string m_localAddress;
     int m_state = kClosed;
     int m_probeErrors = 0;

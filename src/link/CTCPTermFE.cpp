@@ -218,13 +218,14 @@ void CTCPTermFE::OnConnectResult(int error)
 {
     if (error != 0) {
         // A failed connect: reconnect after a pause that grows with each failure.
-        linklog::LogSocketError(error, linklog::kOpConnect);
+        m_connectFailures.OnFailed(m_address, m_port, error);
         CloseAndRetry();
         return;
     }
     if (m_socket && !m_socket->SetNoDelay(true))
         linklog::LogSocketError(os::kSockOther, linklog::kOpSetSockOpt);
     m_connected = true;
+    m_connectFailures.OnConnected(m_address, m_port);
     m_reconnectDelay = kReconnectMinMs;
     if (TellObservers([](CObserver* observer) { observer->OnStreamConnected(); }))
         PumpSend();

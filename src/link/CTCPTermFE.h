@@ -6,6 +6,7 @@
 
 #include "foundation/CStr.h"
 #include "link/CTimeOneShot.h"
+#include "link/LinkLog.h"
 
 #include <cstdint>
 #include <deque>
@@ -86,6 +87,7 @@ private:
     bool m_connected = false;
     bool m_reconnectPending = false;
     std::uint32_t m_reconnectDelay = kReconnectMinMs;
+    linklog::CConnectFailures m_connectFailures;
     std::unique_ptr<os::CTcpSocket> m_socket;
     std::vector<CObserver*> m_observers;
     std::deque<std::vector<std::uint8_t>> m_sendList;

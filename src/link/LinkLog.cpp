@@ -1,11 +1,15 @@
 #include "link/LinkLog.h"
 
+#include "foundation/CFormat.h"
 #include "foundation/CStr.h"
 #include "foundation/CUserMessage.h"
 #include "platform/os/Sockets.h"
 
 namespace linklog {
 namespace {
+
+constexpr int kTextConnectFailed = 57005;
+constexpr int kTextConnected = 57006;
 
 std::function<void(const std::string&)>& Sink()
 {
@@ -71,6 +75,25 @@ std::string SocketErrorDescription(int error)
         return std::string();
     const CStr text = GetSocketErrorText(SocketErrorCode(error));
     return text.IsEmpty() ? os::SocketErrorText(error) : text.ToUtf8();
+}
+
+void CConnectFailures::OnFailed(const std::string& address, unsigned port, int error)
+{
+    if (error == 0 || error == m_logged)
+        return;
+    m_logged = error;
+    std::string cause = os::SocketErrorText(error);
+    if (!cause.empty() && cause[0] >= 'A' && cause[0] <= 'Z')
+        cause[0] = static_cast<char>(cause[0] - 'A' + 'a');
+    Write((CFormat(CStr(kTextConnectFailed)) % CStr::FromUtf8(address) % port % cause).StrUtf8());
+}
+
+void CConnectFailures::OnConnected(const std::string& address, unsigned port)
+{
+    if (m_logged == 0)
+        return;
+    m_logged = 0;
+    Write((CFormat(CStr(kTextConnected)) % CStr::FromUtf8(address) % port).StrUtf8());
 }
 
 void LogText(const std::string& text)

@@ -43,6 +43,22 @@ std::string SocketErrorDescription(int error);
 // Writes the trimmed text; an empty text writes nothing.
 void LogText(const std::string& text);
 
+// The failed connects of one connection that tries again and again (the
+// analyzer's link, a channel's stream): a failure is logged in plain words
+// with the address, the TCP port and the socket layer's own text, once
+// until the connection is made or fails another way (the program tried
+// about twice a second while an analyzer was away, and the log named a
+// socket error number of another operating system each time); a
+// connection made after a logged failure is logged once.
+class CConnectFailures {
+public:
+    void OnFailed(const std::string& address, unsigned port, int error);
+    void OnConnected(const std::string& address, unsigned port);
+
+private:
+    int m_logged = 0; // the error last logged; 0: none since the last connection
+};
+
 // Replaces where log lines go (null restores the program log).
 void SetSink(std::function<void(const std::string&)> sink);
 

@@ -684,6 +684,49 @@ TEST_F(StateOverChannel, ARecordIsTakenOnlyWhileACurrentStatusCountsItAndAnIdleP
     EXPECT_EQ(points(), 2);
 }
 
+// A data table is taken by the rule of a single record: after a link reset
+// (an analyzer that restarted answers a table of zeros) nothing of it is
+// stored until a status counts its records, and of a table longer than the
+// status counts only the counted records are stored.
+TEST_F(StateOverChannel, ATableIsTakenOnlyAsFarAsACurrentStatusCountsItsRecords)
+{
+    const auto table = [this](int count, float pressure) {
+        std::vector<std::uint8_t> t(kReplyTableSize, 0);
+        wire::Put<std::uint16_t>(t.data(), 0, static_cast<std::uint16_t>(count));
+        wire::Put<std::uint16_t>(t.data(), 2, static_cast<std::uint16_t>(count));
+        t[kReplyTablePort] = 0;
+        for (int i = 0; i < count; ++i) {
+            const std::size_t at = kReplyBody + static_cast<std::size_t>(i) * 16;
+            wire::Put<float>(t.data(), at + kRecPressure, pressure * static_cast<float>(i + 1));
+            wire::Put<float>(t.data(), at + kRecQuantity, pressure * static_cast<float>(i + 1) / 10);
+        }
+        m_keep.push_back(std::move(t));
+        peer.Send(kMsgReplyTable, m_keep.back().data(), kReplyTableSize);
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+    };
+    const auto points = [this] {
+        auto sample = samples->GetGasSample(0);
+        auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
+        return data ? data->GetPressureTable().GetCount() : -1;
+    };
+    Resume("TABLE.SMP", 2, CAnalysisState::kStatusAnalysing);
+    Status(5, 1);
+    ASSERT_EQ(DataRequests(), std::vector<std::string>{"2:0"});
+    peer.received.clear();
+    link->Restart();
+    for (int i = 0; i < 10; ++i)
+        loop.Advance(20);
+    ASSERT_EQ(DataRequests(), std::vector<std::string>{"2:0"}) << "sent again at the reset";
+    table(5, 0.0f);
+    EXPECT_EQ(points(), 2) << "no status since the reset: the table's records are no points";
+    peer.received.clear();
+    Status(4, 1);
+    ASSERT_EQ(DataRequests(), std::vector<std::string>{"2:0"}) << "asked again after the status";
+    table(5, 100.0f);
+    EXPECT_EQ(points(), 4) << "the fifth record is not counted by the status yet";
+}
+
 // A sample file that cannot grow while points arrive (a full disk): the
 // user and the event log are told once, with the points the run holds; the
 // points stay with the run and the next save that succeeds writes them all.

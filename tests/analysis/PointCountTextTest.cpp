@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,6 +29,9 @@ std::string Singular(std::string text)
 
 TEST(PointCountText, OnePointIsSingularZeroAndTwoArePlural)
 {
+    // The notices of a run cut short or of a lost unit say that no point
+    // was measured instead of "0 points measured are kept".
+    const std::vector<int> sayNone{41950, 41993, 44404};
     // The port row (running, held, ended, finished, cut short, stopped,
     // cancelled), the last-point strip, the cut notices, the log entries
     // and the sample file written again.
@@ -38,12 +43,23 @@ TEST(PointCountText, OnePointIsSingularZeroAndTwoArePlural)
         for (int points : {0, 1, 2}) {
             SCOPED_TRACE(points);
             const std::string shown = CStr(PointCountText(text, points)).ToUtf8();
-            EXPECT_EQ(shown, points == 1 ? Singular(plural) : plural);
+            if (points == 0 && std::find(sayNone.begin(), sayNone.end(), text) != sayNone.end())
+                EXPECT_NE(shown.find("No point had been measured"), std::string::npos) << shown;
+            else
+                EXPECT_EQ(shown, points == 1 ? Singular(plural) : plural);
         }
     }
     EXPECT_EQ(PointCountText(39505, 1), 39505) << "a text without a count is kept";
     EXPECT_EQ((FormatFromResource(PointCountText(39509, 1)) % 1 % u"A.SMP"_s % 1).Str().ToUtf8(),
               "Port 1: A.SMP, finished, 1 point");
+    // The same arguments as the counted text, the count left out.
+    EXPECT_EQ((FormatFromResource(PointCountText(41993, 0)) % 2 % 0 % u"/d/A.SMP"_s).Str().ToUtf8(),
+              "The analysis on port 2 was cut short: the analyzer restarted while it ran, and it no longer holds the "
+              "run.\nNo point had been measured: /d/A.SMP is as it was before the start. Next in the analysis "
+              "window measures it again.");
+    EXPECT_EQ((FormatFromResource(PointCountText(44010, 0)) % u"Unit 1"_s % 3 % u"/d/B.SMP"_s % 0).Str().ToUtf8(),
+              "Unit 1 stopped answering during the analysis on port 3.\nNo point had been measured yet in /d/B.SMP. "
+              "When the unit runs again, the analysis goes on if the analyzer still holds the run.");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -394,6 +396,27 @@ TEST_F(AnalysisRun, InvalidRequestsAreRefusedBeforeAnythingIsSent)
         loop.RunPending();
         for (int p = 0; p < 6; ++p)
             EXPECT_FALSE(demo.Operation().IsRunning(p)) << "port " << p;
+    }
+}
+
+// A run cut short after two points: the fit line names the pressures of
+// the points fitted, not the range the fit was allowed (0.05 to 0.30), both
+// for the job's own fit and for the sample's BET report's result.
+TEST(DemoRunReport, TheFitLineNamesTheRangeOfThePointsFitted)
+{
+    CUnitLinkChoice unit;
+    std::vector<SMeasuredPoint> points(2);
+    points[0].relativePressure = 0.05;
+    points[0].quantity = 20.0;
+    points[1].relativePressure = 0.10;
+    points[1].quantity = 24.0;
+    const CDemoRunReport own(unit, 0, points);
+    const CDemoRunReport fromReport(unit, 0, points, own.GetBET(), 0.05, 0.30);
+    for (const CDemoRunReport* report : {&own, &fromReport}) {
+        const std::vector<std::string> lines = report->Lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "BET fit over 2 points with relative pressures 0.05 to 0.10"),
+                  lines.end())
+            << testing::PrintToString(lines);
     }
 }
 

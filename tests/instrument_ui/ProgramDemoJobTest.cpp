@@ -509,4 +509,62 @@ TEST(ProgramDemoJob, ARefusedFirstConnectionEndsTheJobWithTheFailedStart)
     os::SetDataRootOverride(previousRoot);
 }
 
+// A unit on the network whose analyzer takes the connection and never
+// answers (hung before the program connects): the first start is timed
+// like every later one. After the exchange's 90 s the log and the notice
+// say that the analyzer at the address took the connection but did not
+// answer, and the job ends with the failed start instead of its 150 s.
+TEST(ProgramDemoJob, AnAnalyzerThatTakesTheConnectionAndNeverAnswersEndsTheFirstStart)
+{
+    test::EnsureQtApp();
+    const std::string previousRoot = os::GetDataRoot();
+    test::TempDir fresh("porosa-demo-silent");
+    ASSERT_TRUE(UseShippedSettings(fresh));
+    os::GetSettingsFile().WriteString("Unit 1", "Serial", "A1234");
+    os::GetSettingsFile().WriteString("Unit 1", "TCPAddr", "127.0.0.1");
+    insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
+    ASSERT_TRUE(CUserMessage::OpenLog());
+    os::CUdpSocket probes;
+    ASSERT_EQ(probes.Bind("127.0.0.1", 0, false), 0);
+    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", probes.LocalPort(), 0);
+    // The analyzer's end: every connection taken and held, nothing read,
+    // nothing sent.
+    std::vector<std::unique_ptr<os::CTcpSocket>> taken;
+    os::CTcpServer silent;
+    silent.SetAcceptHandler([&](std::unique_ptr<os::CTcpSocket> socket) { taken.push_back(std::move(socket)); });
+    ASSERT_TRUE(silent.Listen("127.0.0.1", 0));
+    CInstrumentSystem5130::SetAnalyzerPort(silent.Port());
+
+    test::CProgramTestLoop loop;
+    const int sockets = loop.StartRepeating(50, [] { ui::ProcessEvents(); });
+    std::ostringstream out, err;
+    std::streambuf* keptOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* keptErr = std::cerr.rdbuf(err.rdbuf());
+    const std::int64_t from = loop.Clock().NowMs();
+    const int code = RunPorosaApplicationOn(ERunMode::Demo, loop, SPorosaRunOptions());
+    const std::int64_t tookMs = loop.Clock().NowMs() - from;
+    std::cout.rdbuf(keptOut);
+    std::cerr.rdbuf(keptErr);
+    loop.StopRepeating(sockets);
+    CCommPhysicalTCP::SetProbeEndpoints("", CCommPhysicalTCP::kProbeTargetPort, CCommPhysicalTCP::kProbeLocalPort);
+    CInstrumentSystem5130::SetAnalyzerPort(CCommPhysicalTCP::kDefaultPort);
+
+    EXPECT_FALSE(taken.empty()) << "the analyzer took the connection";
+    EXPECT_EQ(code, CMainJob::kFailed) << out.str() << err.str();
+    EXPECT_NE(err.str().find("Unit 1 could not be started; the program log tells why."), std::string::npos)
+        << err.str();
+    const std::string said = "took the connection but did not answer the start-up within 90 seconds";
+    EXPECT_NE(LogText().find(said), std::string::npos) << LogText();
+    EXPECT_GE(tookMs, 90000) << "the start-up exchange has its 90 s";
+    EXPECT_LT(tookMs, 120000) << "the job ends with the start, not after 150 s";
+
+    CInstrumentSimpleController::SetFrameFactory({});
+    CCommInstInitBase::SetViewFactory({});
+    CMainFrameBase::ResetClosingFlag();
+    CCommDataLink::SetRetransmitTimeout(2000);
+    insttest::ResetUnits();
+    ui::ProcessEvents();
+    os::SetDataRootOverride(previousRoot);
+}
+
 } // namespace

@@ -487,16 +487,21 @@ TEST_F(TcpLinkTest, ChannelStreamCarriesWholeMessagesAndReconnectsWithBackOff)
     ASSERT_TRUE(WaitFor([&] { return !stream.IsConnected(); }));
     const int accepted = peer.accepted;
     std::vector<std::uint32_t> delays;
+    const std::size_t logged = logLines.size();
     for (int attempt = 0; attempt < 4; ++attempt) {
         const std::uint32_t delay = stream.GetReconnectDelay();
         delays.push_back(delay);
-        const std::size_t logged = logLines.size();
         Step(delay);
-        // Each refused attempt is logged.
-        ASSERT_TRUE(WaitFor([&] { return logLines.size() > logged; }));
+        // The attempt failed: the next one waits longer.
+        ASSERT_TRUE(
+            WaitFor([&] { return stream.GetReconnectDelay() != delay || delay == CTCPTermFE::kReconnectMaxMs; }));
     }
-    // By the error's number and text, as the program log names socket errors.
-    EXPECT_EQ(logLines.back(), "Connect - " + GetSocketErrorText(10061).ToUtf8());
+    // The refusal is logged once, in plain words, not at every attempt.
+    ASSERT_EQ(logLines.size(), logged + 1) << testing::PrintToString(logLines);
+    EXPECT_EQ(logLines.back(), "127.0.0.1, TCP port " + std::to_string(stream.GetPort()) +
+                                   ": the connection could not be made (the connection was refused by the peer). The "
+                                   "program goes on trying, and logs this again only once it has connected or fails "
+                                   "in another way.");
     EXPECT_LT(delays[0], delays[1]);
     EXPECT_LT(delays[1], delays[2]);
     EXPECT_LE(delays[3], CTCPTermFE::kReconnectMaxMs);

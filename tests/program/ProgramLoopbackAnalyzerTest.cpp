@@ -20,6 +20,9 @@
 #include "analysis/CAnalysisWizard.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "app/CErrorLogFrame.h"
+#include "app/CMainJob.h"
+#include "app/model/CDemoAnalysisPath.h"
+#include "app/model/ModelStartSteps.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSubsystem.h"
@@ -42,10 +45,14 @@
 #include "sample/CSampleInformation.h"
 #include "sample/CSampleLog.h"
 
+#include <QApplication>
+#include <QDialog>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -450,6 +457,248 @@ TEST(ProgramLoopbackAnalyzer, ALinkResetMidRunLeavesTheRunToComplete)
             for (double p : after.pressures)
                 EXPECT_GT(p, 0.0);
         });
+}
+
+// The sockets served while the program's own loop runs a job that waits
+// (the demonstration job, the scripted analyse step): every 20 ms of the
+// program's clock the window events, with a moment of real time for the
+// loopback network, and then the test's fault driver.
+class CServedWhileWaiting {
+public:
+    CServedWhileWaiting(os::CTestEventLoop& loop, std::function<void()> each) : m_loop(loop)
+    {
+        m_timer = loop.StartRepeating(20, [each = std::move(each)] {
+            ui::ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            ui::ProcessEvents();
+            each();
+        });
+    }
+    ~CServedWhileWaiting() { m_loop.StopRepeating(m_timer); }
+
+private:
+    os::CTestEventLoop& m_loop;
+    int m_timer;
+};
+
+// The faults a run meets on a real analyzer's bad day, as the job and the
+// scripted step meet them: the analyzer killed when the host asks for the
+// third point (two fetched) and a fresh one back 2 s later, or the start
+// lost with a dropped connection. Arm() sets the fault up before the run;
+// Drive() moves it on while the run waits.
+struct SFault {
+    const char* name;
+    bool cut; // the run is cut short (else its start is lost)
+};
+
+class CFaultDriver {
+public:
+    CFaultDriver(CLoopbackAnalyzer& analyzer, os::CTestEventLoop& loop, bool cut)
+        : m_analyzer(analyzer), m_loop(loop), m_cut(cut)
+    {
+    }
+    void Arm()
+    {
+        m_requests = 0;
+        m_stage = 0;
+        if (m_cut)
+            m_analyzer.HangAtMessage([this](int channel, int id) {
+                return channel == 3 && (id == oprec::kMsgDataRecord || id == oprec::kMsgDataTable) && ++m_requests == 3;
+            });
+        else
+            m_analyzer.HangAtMessage([](int channel, int id) {
+                return channel == 3 &&
+                       (id == oprec::kMsgStartPort || id == oprec::kMsgStartPortsA || id == oprec::kMsgStartPortsB);
+            });
+    }
+    void Drive()
+    {
+        if (m_stage == 0 && m_analyzer.IsHung()) {
+            m_stage = 1;
+            if (m_cut) {
+                m_analyzer.Kill();
+                m_killedAt = m_loop.Clock().NowMs();
+            } else {
+                m_analyzer.DropConnection();
+                m_analyzer.Hang(false);
+                m_stage = 2;
+            }
+        } else if (m_stage == 1 && m_loop.Clock().NowMs() - m_killedAt >= 2000) {
+            m_stage = 2;
+            EXPECT_TRUE(m_analyzer.Restart());
+        }
+    }
+    bool Happened() const { return m_stage == 2; }
+
+private:
+    CLoopbackAnalyzer& m_analyzer;
+    os::CTestEventLoop& m_loop;
+    bool m_cut;
+    int m_requests = 0;
+    int m_stage = 0;
+    std::int64_t m_killedAt = 0;
+};
+
+// What the user was told of a run that did not complete: the cut text with
+// the points the file keeps, or the lost start.
+std::string EndedShortText(bool cut, const std::string& samplePath)
+{
+    if (!cut)
+        return (FormatFromResource(CAnalysisState::kTextStartLostNotice) % 1 % CStr::FromUtf8(samplePath)).StrUtf8();
+    const int kept = ReadSample(samplePath).points;
+    return (FormatFromResource(PointCountText(41993, kept)) % 1 % kept % CStr::FromUtf8(samplePath)).StrUtf8();
+}
+
+// The job's own sample: the one file of the samples folder the test did not
+// make.
+std::string JobSample(const std::vector<std::string>& made)
+{
+    CFileSubsystem* subsystem = GetFileSubsystem();
+    const std::string folder = subsystem ? subsystem->GetSelectorInfo(1).GetFolder().ToUtf8() : std::string();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".SMP" &&
+            std::find(made.begin(), made.end(), entry.path().string()) == made.end())
+            return entry.path().string();
+    return {};
+}
+
+// A run cut short by a restarted analyzer (two points fetched) and a start
+// lost with a link reset reach the review as a finished run does, but they
+// are no result: `porosa --demo` ends with code 1 and the text the user
+// was told (the points kept and the file; the lost start), prints neither
+// "Analysis complete" nor a BET line, and says "Analysis started" only
+// when the analyzer took the start; the scripted analyse step fails with
+// the same text. The unit runs on.
+TEST(ProgramLoopbackAnalyzer, ACutRunOrALostStartFailsTheJobAndTheStepWithWhatTheUserWasTold)
+{
+    for (const SFault fault : {SFault{"cut by a restart", true}, SFault{"start lost", false}}) {
+        SCOPED_TRACE(fault.name);
+        CLoopbackAnalyzer analyzer(1, "5135");
+        RunWithLoopbackUnit(
+            analyzer,
+            [&](os::CTestEventLoop& loop, CInstrumentSystem5130&, progtest::CDialogAnswers&) {
+                CFaultDriver driver(analyzer, loop, fault.cut);
+                std::ostringstream out, err;
+                int code = -1;
+                {
+                    CServedWhileWaiting served(loop, [&] { driver.Drive(); });
+                    driver.Arm();
+                    CMainJob job(loop, os::GetSettingsFile(), out, err);
+                    CDemoAnalysisPath path;
+                    job.SetAnalysisPath(&path);
+                    job.RunSettings().timeoutMs = 120000;
+                    code = job.Run();
+                }
+                EXPECT_TRUE(driver.Happened()) << out.str();
+                EXPECT_EQ(code, CMainJob::kFailed) << out.str() << err.str();
+                const std::string jobSample = JobSample({});
+                ASSERT_FALSE(jobSample.empty());
+                const std::string told = EndedShortText(fault.cut, jobSample);
+                EXPECT_NE(err.str().find(told), std::string::npos) << told << "\n" << err.str();
+                EXPECT_EQ(out.str().find("Analysis complete"), std::string::npos) << out.str();
+                EXPECT_EQ(out.str().find("BET fit over"), std::string::npos) << out.str();
+                EXPECT_EQ(out.str().find("Analysis started on port 1.") != std::string::npos, fault.cut) << out.str();
+                if (fault.cut)
+                    EXPECT_EQ(ReadSample(jobSample).points, 2) << "the two points fetched are kept";
+                Pump(loop, 3000);
+                ASSERT_TRUE(UnitRuns()) << "the unit is not lost";
+
+                const std::string stepSample = MakeNitrogenSample("STEP.SMP");
+                std::string why;
+                bool done = true;
+                {
+                    CServedWhileWaiting served(loop, [&] { driver.Drive(); });
+                    driver.Arm();
+                    done = RunStandardAnalysisStep(stepSample, true, loop, why);
+                }
+                EXPECT_TRUE(driver.Happened());
+                EXPECT_FALSE(done);
+                EXPECT_EQ(why, EndedShortText(fault.cut, stepSample));
+                Pump(loop, 3000);
+                EXPECT_TRUE(UnitRuns()) << "the unit is not lost";
+            },
+            [] {});
+    }
+}
+
+// Every answer of the analyzer 10 s late (a slow network, a busy analyzer)
+// from the moment the port runs. The heartbeat's request and its chain
+// take two answers, 20 s, more than the 15 s of 30 beats: the unit is to be
+// declared lost. While a box stands open (the fresh unit's calibration
+// notice, unanswered) it cannot be stopped; the heartbeat used to stop
+// there, the late answers ended the misses, and the run stalled for good
+// without a word. Now the host asks on while the box is open, and the run
+// completes; with the box closed the unit is declared lost and the user
+// told what the sample keeps.
+TEST(ProgramLoopbackAnalyzer, AnAnalyzerAnsweringTenSecondsLateIsAskedOnOrDeclaredLost)
+{
+    for (const bool boxOpen : {true, false}) {
+        SCOPED_TRACE(boxOpen ? "a box stays open" : "no box open");
+        CLoopbackAnalyzer analyzer(1, "5135");
+        std::string samplePath;
+        bool lost = false;
+        std::vector<std::string> notices;
+        RunWithLoopbackUnit(
+            analyzer,
+            [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system, progtest::CDialogAnswers& answers) {
+                samplePath = MakeNitrogenSample("LATE.SMP");
+                CAnalysisWizard* wizard = StartStandardAnalysis(system, answers, loop, samplePath);
+                ASSERT_NE(wizard, nullptr) << answers.ShownBoxes();
+                ASSERT_TRUE(Pump(loop, 20000, [&] { return analyzer.Analyzer()->Operation().IsRunning(0); }));
+                auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr) << "the unit's calibration notice is open";
+                if (!boxOpen)
+                    box->done(0);
+                analyzer.SetAnswerDelay(10000);
+                const std::weak_ptr<CInstrumentSystemBase*> alive = system.GetAliveToken();
+                Pump(loop, 300000, [&] {
+                    GatherNotices(notices);
+                    return alive.expired() || wizard->GetStateId() == CAnalysisWizard::kStateReview;
+                });
+                GatherNotices(notices);
+                lost = alive.expired();
+                if (!lost)
+                    EXPECT_EQ(wizard->GetStateId(), CAnalysisWizard::kStateReview)
+                        << "the run stalled; frames to the analyzer " << analyzer.Counts().framesToAnalyzer << "\n"
+                        << progtest::ProgramLogText();
+            },
+            [&] {
+                if (!lost)
+                    EXPECT_EQ(ReadSample(samplePath).points, 6);
+            });
+        EXPECT_EQ(lost, !boxOpen) << testing::PrintToString(notices);
+        if (lost) {
+            const std::string told = "stopped answering during the analysis on port 1.";
+            EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [&](const std::string& n) {
+                return n.find(told) != std::string::npos;
+            })) << testing::PrintToString(notices);
+        }
+    }
+}
+
+// Data-link mode with a lossy network during the unit's start: every
+// seventh frame to the analyzer lost, three in all, from the connection on.
+// Over TCP the host does not send a frame again: a request lost as the
+// last frame of its turn leaves both ends waiting (the analyzer sees no gap
+// without a successor), and the start used to stall until its time-out. The
+// start-up exchange now starts the link afresh after 15 s without a word
+// from the analyzer and asks again, and the unit runs.
+TEST(ProgramLoopbackAnalyzer, ResetsWithFramesLostDuringTheStartLeaveTheUnitToStart)
+{
+    CLoopbackAnalyzer analyzer(1, "5135");
+    analyzer.DropEvery(CLoopbackAnalyzer::EWay::kToAnalyzer, 7, 3);
+    bool started = false;
+    RunWithLoopbackUnit(
+        analyzer,
+        [&](os::CTestEventLoop&, CInstrumentSystem5130&, progtest::CDialogAnswers&) {
+            analyzer.DropEvery(CLoopbackAnalyzer::EWay::kToHost, 0);
+            analyzer.DropEvery(CLoopbackAnalyzer::EWay::kToAnalyzer, 0);
+            started = true;
+            EXPECT_GT(analyzer.Counts().dropped, 0);
+        },
+        [] {});
+    EXPECT_TRUE(started);
 }
 
 } // namespace loopbackprogram

@@ -4,6 +4,7 @@
 #include "link/CCommPhysical.h"
 #include "link/CDemoPhysical5130.h"
 #include "link/CSimulateStartupArm.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Sockets.h"
 
 #include <arpa/inet.h>
@@ -11,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -92,6 +94,7 @@ CLoopbackAnalyzer::~CLoopbackAnalyzer()
 {
     *m_alive = false;
     m_resendTimer.Stop();
+    m_delayTimer.Stop();
     CloseConnection();
     m_server.reset();
     m_probe.reset();
@@ -190,6 +193,8 @@ void CLoopbackAnalyzer::CloseConnection()
 {
     m_socket.reset();
     m_in.clear();
+    m_held.clear();
+    m_delayTimer.Stop();
     // The next connection begins with the reset handshake: nothing is owed.
     ForgetUnacknowledged();
 }
@@ -286,6 +291,12 @@ bool CLoopbackAnalyzer::ApplyFaults(SFaults& faults, std::vector<std::uint8_t>& 
     if (faults.drop > 0) {
         --faults.drop;
         ++m_counts.dropped;
+        return false;
+    }
+    if (faults.every > 0 && ++faults.seen % faults.every == 0) {
+        ++m_counts.dropped;
+        if (faults.everyLimit > 0 && --faults.everyLimit == 0)
+            faults.every = 0;
         return false;
     }
     if (faults.corrupt > 0) {
@@ -393,8 +404,34 @@ void CLoopbackAnalyzer::WriteFrame(const std::vector<std::uint8_t>& frame)
     const std::size_t word = frame.size() + 2;
     std::vector<std::uint8_t> wire{static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
     wire.insert(wire.end(), frame.begin(), frame.end());
+    if (m_answerDelayMs > 0 || !m_held.empty()) {
+        // In order behind the frames held already.
+        m_held.push_back(SHeld{os::GetClock().NowMs() + m_answerDelayMs, std::move(wire)});
+        WriteDue();
+        return;
+    }
     if (m_socket->Write(wire.data(), static_cast<std::int64_t>(wire.size())) > 0)
         ++m_counts.framesToHost;
+}
+
+void CLoopbackAnalyzer::WriteDue()
+{
+    const std::int64_t now = os::GetClock().NowMs();
+    while (m_socket && !m_held.empty() && m_held.front().due <= now) {
+        const std::vector<std::uint8_t> wire = std::move(m_held.front().wire);
+        m_held.pop_front();
+        if (m_socket->Write(wire.data(), static_cast<std::int64_t>(wire.size())) > 0)
+            ++m_counts.framesToHost;
+    }
+    if (!m_socket)
+        m_held.clear();
+    if (!m_held.empty())
+        m_delayTimer.Start(static_cast<std::uint32_t>(std::max<std::int64_t>(1, m_held.front().due - now)));
+}
+
+void CLoopbackAnalyzer::OnTimer(int)
+{
+    WriteDue();
 }
 
 void CLoopbackAnalyzer::Hang(bool on)

@@ -21,6 +21,13 @@
 //   restarted (a fresh analyzer, no run on any port, listening on the same
 //   port again).
 //
+// - answers late: every frame to the host (data, acknowledgements, link
+//   control) held for a set time before it goes, in order, as through a
+//   slow network or an analyzer that answers late; frames held when the
+//   connection drops are lost with it.
+// A connection taken and never answered is Hang(true) before the host
+// connects: the listener takes it, and the analyzer reads nothing.
+//
 // It also takes the host's wake-up probes (a UDP socket on 127.0.0.1) and
 // keeps six consecutive loopback ports bound but not listening, so that the
 // host's per-channel streams are refused at once and the link stays in
@@ -93,9 +100,22 @@ public:
     const SCounts& Counts() const { return m_counts; }
 
     void DropFrames(EWay way, int count) { Fault(way).drop += count; }
+    // Every nth data frame of one direction dropped from now on (0: none),
+    // as a lossy network drops them (n 7: about 15 %), at most `limit`
+    // frames (0: no limit).
+    void DropEvery(EWay way, int n, int limit = 0)
+    {
+        Fault(way).every = n;
+        Fault(way).everyLimit = limit;
+        Fault(way).seen = 0;
+    }
     void DuplicateFrames(EWay way, int count) { Fault(way).duplicate += count; }
     void CorruptFrames(EWay way, int count) { Fault(way).corrupt += count; }
     void SetResendAfter(int ms) { m_resendAfterMs = ms; }
+    // Every frame to the host goes ms after the analyzer sent it (0: at once).
+    void SetAnswerDelay(int ms) { m_answerDelayMs = ms; }
+    // The delay's timer (by id).
+    void OnTimer(int id);
     void Hang(bool on);
     // Hangs the analyzer at the first data frame from the host that the
     // predicate picks by its channel and first payload byte (the message
@@ -113,10 +133,17 @@ private:
         int drop = 0;
         int duplicate = 0;
         int corrupt = 0;
+        int every = 0;
+        int everyLimit = 0;
+        int seen = 0;
     };
     struct SSent {
         int number;
         std::vector<std::uint8_t> frame;
+    };
+    struct SHeld {
+        std::int64_t due;
+        std::vector<std::uint8_t> wire;
     };
     class CBridge;
     friend class CBridge;
@@ -133,6 +160,8 @@ private:
     // One frame of the analyzer: faults applied, written to the host.
     void ToHost(std::vector<std::uint8_t> frame);
     void WriteFrame(const std::vector<std::uint8_t>& frame);
+    // Writes the held frames that are due, and arms the timer for the next.
+    void WriteDue();
     void PumpToAnalyzer();
     void OnAnalyzerFrameSent();
     // The host's acknowledgement in a frame of its own.
@@ -164,6 +193,9 @@ private:
     std::deque<SSent> m_windowFull; // waiting for room in the window
     int m_resendAfterMs = 2000;
     CTimeOneShot m_resendTimer;
+    int m_answerDelayMs = 0;
+    std::deque<SHeld> m_held;
+    CTimeIDOneShot<CLoopbackAnalyzer, int> m_delayTimer{this, 1};
     SFaults m_toHostFaults;
     SFaults m_toAnalyzerFaults;
     SCounts m_counts;

@@ -4,6 +4,7 @@
 #include "analysis/CAnalysisState.h"
 #include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis/PointCountText.h"
 #include "app/DemoJobTexts.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "foundation/CFormat.h"
@@ -29,6 +30,8 @@ constexpr int kTextUnitLostNone = 44002; // ... no point
 constexpr int kTextCutRunClosed = 44406;
 constexpr int kTextPortStillMeasuring = 44407;
 constexpr int kTextLostBeforeStart = 44408;
+constexpr int kTextCutRestart = 41993; // 41996 for one point
+constexpr int kTextStartLost = 41977;
 // How long the job waits for a run of an earlier program run to settle
 // once the unit runs: the analyzer's first status tells whether it still
 // holds the run.
@@ -111,6 +114,28 @@ bool IsSettling(const CAnalysisWizard& wizard)
 }
 
 } // namespace
+
+std::string CDemoAnalysisPath::RunEndedShort(const CAnalysisWizard& wizard, int port, const CFileSpec& sample)
+{
+    // The review follows a run cut short and a start that never reached
+    // the analyzer as it follows a finished run: neither is a result.
+    if (wizard.IsPortStartLost(port))
+        return Text(FormatFromResource(kTextStartLost) % (port + 1) % sample.GetFullPath());
+    if (wizard.IsPortCut(port)) {
+        const int kept = PointsInFile(sample);
+        return Text(FormatFromResource(PointCountText(kTextCutRestart, kept)) % (port + 1) % kept %
+                    sample.GetFullPath());
+    }
+    return std::string();
+}
+
+bool CDemoAnalysisPath::HasAnalyzerTakenStart(const CAnalysisWizard& wizard, int port)
+{
+    // The port leaves "started" with the first status that shows its run
+    // (or its end); until then the start may still be lost with a reset.
+    const CAnalysisState* state = wizard.GetAnalysisState();
+    return state && !state->IsResuming() && state->GetPortValue(port) != CAnalysisState::kStarted;
+}
 
 bool CDemoAnalysisPath::TakeUpEarlierRuns(os::IEventLoop& loop, CStandardAnalysisController& standard,
                                           const std::weak_ptr<CInstrumentSystemBase*>& alive,
@@ -247,10 +272,16 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
         wizard.Close();
         return false;
     }
-    progress(Text(FormatFromResource(demotext::kStarted) % (port + 1)));
-
+    // "Started" once the analyzer took the start (its status shows the
+    // port's run): a start lost with a link reset was never started.
     // Every point reaches the file as it is fetched; the port is finished
     // and the wizard moves to the review.
+    bool started = false;
+    const auto tellStarted = [&] {
+        if (!started)
+            progress(Text(FormatFromResource(demotext::kStarted) % (port + 1)));
+        started = true;
+    };
     std::uint16_t told = 0;
     const int targets = static_cast<int>(settings.targets.size());
     const bool ended = loop.RunUntil(
@@ -261,6 +292,8 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
             if (state != CAnalysisWizard::kStateRunning)
                 return true;
             const std::uint16_t held = PointsHeld(wizard, port);
+            if (held > 0 || HasAnalyzerTakenStart(wizard, port))
+                tellStarted();
             if (held > told) {
                 told = held;
                 progress(Text(FormatFromResource(demotext::ProgressText(targets)) % (port + 1) %
@@ -286,8 +319,16 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
         wizard.Close();
         return false;
     }
+    // A run cut short, or a start the analyzer never received, reaches
+    // the review too: the job fails with what the user was told.
+    why = RunEndedShort(wizard, port, m_sample);
     // The review's Close: the wizard goes idle and frees the unit.
     wizard.OnButton3();
+    if (!why.empty())
+        return false;
+    // A run that ended between two looks of the loop was taken all the
+    // same.
+    tellStarted();
 
     // The points as the saved file holds them, reduced by its collected data.
     std::unique_ptr<CCoordSubset> document =

@@ -16,18 +16,21 @@
 // analysis window's Close does. The job's sample is made only once the
 // port is the job's, so a refused start leaves no new file.
 //
-// Progress lines: the analysis started, every point count that reached the
-// file, the analysis complete. Failures: the unit not running in time, no
-// free port, a selection the check refuses, an analysis that does not
-// finish within the run's time-out, a unit lost under the run (its analyzer
-// stopped answering: the message names the unit and the points the sample
-// file keeps).
+// Progress lines: the analysis started (once the analyzer's status shows
+// the port's run), every point count that reached the file, the analysis
+// complete. Failures: the unit not running in time, no free port, a
+// selection the check refuses, an analysis that does not finish within the
+// run's time-out, a unit lost under the run (its analyzer stopped
+// answering: the message names the unit and the points the sample file
+// keeps), a run the analyzer cut short by a restart (the points kept and
+// the file) and a start lost with a link reset.
 
 #include "app/IDemoAnalysisPath.h"
 #include "app/model/CDemoSampleRecorder.h"
 
 #include <memory>
 
+class CAnalysisWizard;
 class CInstrumentSystemBase;
 class CStandardAnalysisController;
 
@@ -42,6 +45,16 @@ public:
              const Reporter& progress, std::vector<SMeasuredPoint>& points, SDemoRunFiles& files,
              std::string& why) override;
     bool WriteReports(SDemoRunFiles& files, std::string& why) override;
+
+    // Why a run whose wizard reached the review did not complete (the
+    // text the user was told): its start never reached the analyzer
+    // (41977), or the analyzer restarted under it and no longer holds it
+    // (41993, naming the points the sample file keeps and the file).
+    // Empty for a run that completed.
+    static std::string RunEndedShort(const CAnalysisWizard& wizard, int port, const CFileSpec& sample);
+    // Whether the analyzer took the port's start: a status since showed
+    // the port's run.
+    static bool HasAnalyzerTakenStart(const CAnalysisWizard& wizard, int port);
 
 private:
     // Settles the runs an earlier program run left on the unit: a review of

@@ -1,11 +1,13 @@
 #include "app/model/CMainFrameInstrumentShell.h"
 
 #include "app/CBaseApp.h"
+#include "app/CErrorLogFrame.h"
 #include "app/CMainFrameBase.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisWizard.h"
 #include "forms/CWizzardState.h"
 #include "foundation/CEventServer.h"
+#include "foundation/CLogUI.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/zMenu.h"
 #include "instrument/CInitStartupType.h"
@@ -239,10 +241,38 @@ void CMainFrameInstrumentShell::PostCommand(unsigned commandId)
     });
 }
 
+namespace {
+
+// How often a close waiting for the notices to be read looks again.
+constexpr int kNoticeWaitMs = 200;
+
+bool AnyNoticeOpen()
+{
+    auto* presenter = dynamic_cast<CMainFrameLogPresenter*>(GetLogUIPresenter());
+    return presenter && !presenter->GetNotices().empty();
+}
+
+} // namespace
+
 void CMainFrameInstrumentShell::CloseWithMessage(int textNumber)
 {
     if (!HasMainWindow())
         return;
+    // The notices that say why the last unit went (it could not be reached,
+    // could not be started) are read first: the closing box used to open
+    // over them at once, and its OK ended the program with them unread. It
+    // comes once they are closed, unless a unit runs again by then.
+    if (os::IEventLoop* loop = os::GetEventLoop(); loop && AnyNoticeOpen()) {
+        auto timer = std::make_shared<int>(0);
+        *timer = loop->StartRepeating(kNoticeWaitMs, [loop, timer, textNumber] {
+            if (AnyNoticeOpen())
+                return;
+            loop->StopRepeating(*timer);
+            if (!CInitStartupType::Get(0).HasAnySystem())
+                CMainFrameInstrumentShell().CloseWithMessage(textNumber);
+        });
+        return;
+    }
     CUserMessage::ShowErrorId(textNumber);
     // The ordinary close from the event loop: the documents are asked.
     os::PostNumberedMessage(kMsgClose);

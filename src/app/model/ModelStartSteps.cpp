@@ -8,6 +8,7 @@
 #include "app/CMainFrameBase.h"
 #include "app/CStartSteps.h"
 #include "app/DemoJobTexts.h"
+#include "app/model/CDemoAnalysisPath.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CInitStartupType.h"
@@ -101,6 +102,23 @@ bool RunStandardAnalysisStep(const std::string& samplePath, bool wait, os::IEven
         why = "the analysis did not start: " + page->GetMessageText().ToUtf8();
         return false;
     }
+    // Started once the analyzer took the start (its status shows the run):
+    // a start lost with a link reset never started.
+    const CFileSpec sample = wizard.GetSamplesData()->GetPortFile(0);
+    loop.RunUntil(
+        [&] {
+            return !os::IsAlive(alive) || wizard.GetStateId() != CAnalysisWizard::kStateRunning ||
+                   CDemoAnalysisPath::HasAnalyzerTakenStart(wizard, 0);
+        },
+        kAnalysisWaitMs);
+    if (!os::IsAlive(alive)) {
+        why = "unit 1 stopped answering during the analysis";
+        return false;
+    }
+    if (wizard.GetStateId() == CAnalysisWizard::kStateReview && wizard.IsPortStartLost(0)) {
+        why = CDemoAnalysisPath::RunEndedShort(wizard, 0, sample);
+        return false;
+    }
     CUserMessage::LogText((FormatFromResource(demotext::kStarted) % 1).Str());
     if (!wait)
         return true;
@@ -116,7 +134,10 @@ bool RunStandardAnalysisStep(const std::string& samplePath, bool wait, os::IEven
         why = "the analysis did not finish";
         return false;
     }
-    return true;
+    // A run the analyzer cut short reaches the review as well: not a
+    // finished analysis.
+    why = CDemoAnalysisPath::RunEndedShort(wizard, 0, sample);
+    return why.empty();
 }
 
 namespace {

@@ -135,22 +135,35 @@ ui::SMenuNode CMainFrame::BuildProgramMenu()
                           Item(kCmdHeatOfAdsorption, kTextHeatOfAdsorption), Item(kCmdSpcReports, kTextSpcReports),
                           Item(M::kCmdListFiles, kTextListFiles), Item(M::kCmdOpenReport, kTextOpenReport),
                           Item(M::kCmdCloseReports, kTextCloseReports), Separator(), Item(M::kCmdExit, kTextExit)}));
-    bar.children.push_back(Popup(
-        kTextOptions,
-        {Item(M::kCmdUnits, kTextUnits), Item(M::kCmdGraphSettings, kTextGraphSettings),
-         Item(CDefaults::kCmdFillHistogram, kTextFillHistograms), Item(M::kCmdDefaultDocument, kTextDefaultDocument),
-         Separator(),
-         // One of the three is checked; Advanced User
-         // is a switch of its own (kept while
-         // restricted), apart from them.
-         Item(1094, kTextStandardUser), Item(1095, kTextAdvancedUnrestricted), Item(1093, kTextRestrictUser),
-         Separator(), Item(1092, kTextUserType), Item(M::kCmdServiceMode, kTextServiceMode),
-         Item(1096, kTextShowSplash), Item(CDefaults::kCmdResumeAtLogon, kTextResumeAtLogon),
-         Item(1102, kTextAlwaysOpenEditView), Item(1183, kTextShowDegasConditions), Item(1184, kTextWarnIfNoShield),
-         Item(1103, kTextShowCupProperties), Item(1104, kTextShowAsphaltOption), Item(1105, kTextBalance),
-         Item(1106, kTextSignals), Item(CDefaults::kCmdChangeServiceCode, kTextChangeServiceCode), Separator(),
-         Item(M::kCmdShowLog, kTextShowLog), Item(M::kCmdAuditTrail, kTextAuditTrail),
-         Item(M::kCmdCreateFolder, kTextCreateFolder), Item(M::kCmdLibraryManager, kTextLibraryManager)}));
+    // Of Standard User, Advanced User without Restriction and Restrict User
+    // one is checked; Advanced User is a switch of its own (it holds while
+    // restricted too), so it stands apart from them.
+    bar.children.push_back(Popup(kTextOptions, {Item(M::kCmdUnits, kTextUnits),
+                                                Item(M::kCmdGraphSettings, kTextGraphSettings),
+                                                Item(CDefaults::kCmdFillHistogram, kTextFillHistograms),
+                                                Item(M::kCmdDefaultDocument, kTextDefaultDocument),
+                                                Separator(),
+                                                Item(1094, kTextStandardUser),
+                                                Item(1095, kTextAdvancedUnrestricted),
+                                                Item(1093, kTextRestrictUser),
+                                                Separator(),
+                                                Item(1092, kTextUserType),
+                                                Item(M::kCmdServiceMode, kTextServiceMode),
+                                                Item(1096, kTextShowSplash),
+                                                Item(CDefaults::kCmdResumeAtLogon, kTextResumeAtLogon),
+                                                Item(1102, kTextAlwaysOpenEditView),
+                                                Item(1183, kTextShowDegasConditions),
+                                                Item(1184, kTextWarnIfNoShield),
+                                                Item(1103, kTextShowCupProperties),
+                                                Item(1104, kTextShowAsphaltOption),
+                                                Item(1105, kTextBalance),
+                                                Item(1106, kTextSignals),
+                                                Item(CDefaults::kCmdChangeServiceCode, kTextChangeServiceCode),
+                                                Separator(),
+                                                Item(M::kCmdShowLog, kTextShowLog),
+                                                Item(M::kCmdAuditTrail, kTextAuditTrail),
+                                                Item(M::kCmdCreateFolder, kTextCreateFolder),
+                                                Item(M::kCmdLibraryManager, kTextLibraryManager)}));
     bar.children.push_back(Popup(kTextWindow, {Item(M::kCmdCascade, kTextCascade), Item(M::kCmdTile, kTextTile),
                                                Item(M::kCmdArrange, kTextArrange)}));
     bar.children.push_back(Popup(kTextHelp, {Item(M::kCmdManual, kTextManual), Item(M::kCmdVideos, kTextVideos),

@@ -13,6 +13,7 @@
 #include "platform/os/EventLoop.h"
 #include "platform/ui/DialogTemplate.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -148,21 +149,31 @@ CEvacPageView::~CEvacPageView()
 bool CEvacPageView::FillGasList()
 {
     const auto config = m_wizard.GetConfig();
-    m_gas->ResetContent();
+    std::vector<CStr> names;
     bool listed = false;
     for (int inlet = 0; config && inlet < CInstConfig5130::kGasInlets; ++inlet) {
         const CStr& name = config->GetGasPortName(inlet);
-        if (name.IsEmpty() || m_gas->FindString(name) >= 0)
+        const auto same = [&name](const CStr& n) { return n.CompareNoCase(name) == 0; };
+        if (name.IsEmpty() || std::any_of(names.begin(), names.end(), same))
             continue;
-        m_gas->AddString(name);
+        names.push_back(name);
         listed = listed || name.CompareNoCase(m_wizard.backfillGas) == 0;
     }
-    if (m_gas->GetItemCount() == 0)
+    m_gas->ResetContent();
+    if (names.empty())
         return false;
     // A running evacuation keeps the gas it was sent with.
     if (!listed && m_wizard.GetState() == CAnalysisEvacWizard::kSetUp)
-        m_wizard.backfillGas = m_gas->GetItemText(0);
-    m_gas->SetSelection(m_gas->FindString(m_wizard.backfillGas), false);
+        m_wizard.backfillGas = names.front();
+    // The box shows the gas Start sends. The item is marked as it is added:
+    // the page's controls may not exist yet, and a list that is not yet
+    // shown keeps only the marks of its items.
+    bool marked = false;
+    for (const CStr& name : names) {
+        const bool chosen = !marked && name.CompareNoCase(m_wizard.backfillGas) == 0;
+        m_gas->AddItem(name, CKVListBoxBase::kNoData, chosen);
+        marked = marked || chosen;
+    }
     return true;
 }
 

@@ -135,15 +135,19 @@ ui::SMenuNode CMainFrame::BuildProgramMenu()
                           Item(kCmdHeatOfAdsorption, kTextHeatOfAdsorption), Item(kCmdSpcReports, kTextSpcReports),
                           Item(M::kCmdListFiles, kTextListFiles), Item(M::kCmdOpenReport, kTextOpenReport),
                           Item(M::kCmdCloseReports, kTextCloseReports), Separator(), Item(M::kCmdExit, kTextExit)}));
+    // Of Standard User, Advanced User without Restriction and Restrict User
+    // one is checked; Advanced User is a switch of its own (it holds while
+    // restricted too), so it stands apart from them.
     bar.children.push_back(Popup(kTextOptions, {Item(M::kCmdUnits, kTextUnits),
                                                 Item(M::kCmdGraphSettings, kTextGraphSettings),
                                                 Item(CDefaults::kCmdFillHistogram, kTextFillHistograms),
                                                 Item(M::kCmdDefaultDocument, kTextDefaultDocument),
                                                 Separator(),
                                                 Item(1094, kTextStandardUser),
-                                                Item(1092, kTextUserType),
                                                 Item(1095, kTextAdvancedUnrestricted),
                                                 Item(1093, kTextRestrictUser),
+                                                Separator(),
+                                                Item(1092, kTextUserType),
                                                 Item(M::kCmdServiceMode, kTextServiceMode),
                                                 Item(1096, kTextShowSplash),
                                                 Item(CDefaults::kCmdResumeAtLogon, kTextResumeAtLogon),

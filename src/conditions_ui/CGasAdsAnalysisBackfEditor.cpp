@@ -15,14 +15,17 @@
 namespace {
 
 constexpr int kTextClearBackfill = 6792;
+constexpr int kTextBackfillAtStart = 6712, kTextBackfillAtEnd = 6713;
 constexpr unsigned kTerminationGasCaption = 11707;
 constexpr std::uint16_t kBackfillSelectorMask = 7;
 
 void BackfillPage(int id, bool selector)
 {
     ui::CTemplateBuilder b(id, 0, u"Backfill"_s);
-    b.Check(CGasAdsAnalysisBackfEditor::kBackfillCheck, 0, u"Backfill the sample tube"_s);
-    b.Check(CGasAdsAnalysisBackfEditor::kTerminationCheck, 0, u"Backfill at the end of the analysis"_s);
+    // The switches carry the names the listing and the analysis's warning
+    // give them: one name for each, whoever reads it.
+    b.Check(CGasAdsAnalysisBackfEditor::kBackfillCheck, kTextBackfillAtStart);
+    b.Check(CGasAdsAnalysisBackfEditor::kTerminationCheck, kTextBackfillAtEnd);
     b.Static(kTerminationGasCaption, 3469);
     if (selector) {
         // The selector takes a typed name too: it renames the backfill gas.

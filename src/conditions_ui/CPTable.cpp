@@ -1,5 +1,7 @@
 #include "conditions_ui/CPTable.h"
 
+#include "foundation/CFormat.h"
+
 #include "conditions/CPressureTable.h"
 #include "conditions_ui/CPTableColumnEditor.h"
 #include "conditions/PressureOrder.h"
@@ -34,6 +36,8 @@ constexpr int kTextRelativeUnitHigh = 6314;
 constexpr int kTextAbsoluteUnitHigh = 6315;
 constexpr int kTextQuantityAdsorbed = 6353;
 constexpr int kTextReportCheckUnit = 5068;
+// A measured point's sub-heading: the unit the column is shown in.
+constexpr int kTextUnitSubHeading = 57602;
 // The fill menu of a target-pressure column.
 constexpr int kTextMenuFillSelected = 54600, kTextMenuFillAll = 54601, kTextMenuCopySelected = 54602,
               kTextMenuCopyAll = 54603;
@@ -87,13 +91,22 @@ void CPTable::BuildColumns()
     const TFormatter<double>& pressure = PressureFormatter();
     m_relativeColumn = m_quantityColumn = m_firstReportColumn = -1;
     if (m_kind == kReportPoints) {
-        const int absSub = m_highAbsolute ? kTextAbsoluteUnitHigh : kTextAbsoluteUnit;
         const int relSub = m_highAbsolute ? kTextRelativeUnitHigh : kTextRelativeUnit;
-        m_endColumn = AddNumericColumn(TwoLineHeading(kTextAbsolutePressure, absSub), 14,
-                                       ShownPressureFormatter(true, m_highAbsolute), CStr());
+        // The measured pressure and quantity are shown in the user's units,
+        // which their sub-headings name.
+        const auto inUnit = [](int heading, const TFormatter<double>& format) {
+            CStr unit = format.GetUnitsText();
+            unit.Trim();
+            CStr caption(heading);
+            caption.Append(u"\n"_s);
+            caption.Append((FormatFromResource(kTextUnitSubHeading) % unit).Str());
+            return caption;
+        };
+        const TFormatter<double>& measured = ShownPressureFormatter(true, m_highAbsolute);
+        m_endColumn = AddNumericColumn(inUnit(kTextAbsolutePressure, measured), 14, measured, CStr());
         m_relativeColumn = AddNumericColumn(TwoLineHeading(kTextRelativePressure, relSub), 14,
                                             ShownPressureFormatter(false, m_highAbsolute), CStr());
-        m_quantityColumn = AddNumericColumn(TwoLineHeading(kTextQuantityAdsorbed, kTextReportCheckUnit), 12,
+        m_quantityColumn = AddNumericColumn(inUnit(kTextQuantityAdsorbed, DVolumeAds::GetStaticFormatter()), 12,
                                             DVolumeAds::GetStaticFormatter(), CStr());
         const std::vector<std::uint16_t>& reports = m_table->GetReportList();
         m_reportWidths.resize(reports.size(), 0);

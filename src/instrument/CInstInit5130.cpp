@@ -23,6 +23,7 @@
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
+#include "platform/os/SettingsSaveBatch.h"
 
 #include <cstring>
 #include <set>
@@ -528,6 +529,9 @@ void CInstInit5130::AbandonWithRetry()
 
 void CInstInit5130::OnInitComplete()
 {
+    // The instrument's parts and the log's first entry write the unit's
+    // settings key by key: the settings file is replaced once for them.
+    os::CSettingsSaveBatch settings;
     m_instrument = std::make_unique<CInstrument>(*m_link, m_config);
     m_statusWatcher = std::make_unique<CInstInitStatus>(*m_instrument, this);
     if (m_system) {
@@ -561,6 +565,10 @@ void CInstInit5130::BuildUnit()
     // and may go with it during the build).
     m_statusWatcher.reset();
     const std::weak_ptr<CCommInstInitBase*> alive = GetAliveToken();
+    // Each window of the unit saves its placement as it is made: the
+    // settings file is replaced once for all of them (the batch is the
+    // file's, so it may end after this object went with the unit).
+    os::CSettingsSaveBatch settings;
     if (m_system)
         m_system->BuildComponents(std::move(m_instrument));
     // The unit may have gone during the build (with this object): nothing

@@ -296,8 +296,9 @@ void CInstrumentSystemBase::AddMenu(int unitNumber, int position, int menuResour
         m_openScriptBound = true;
     }
     // The schedule and the problem report are in the menu once the program
-    // installed their dialogs; the problem report is greyed outside service
-    // mode, the schedule by the unit's scheduled diagnostics.
+    // installed their dialogs; the schedule is greyed by the unit's scheduled
+    // diagnostics, the problem report is for every user (it is what a user
+    // sends the service with a fault).
     if (ScheduleEditorSlot())
         menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnScheduleCommand, b + kCmdSchedule);
     if (ProblemReporterSlot())
@@ -378,7 +379,7 @@ void CInstrumentSystemBase::UpdateMenu()
     const bool service = IsServiceMode();
     menu.EnableItem(b + kCmdOpenScriptSample, service && files);
     menu.EnableItem(b + kCmdSchedule, IsScheduleCommandEnabled());
-    menu.EnableItem(b + kCmdProblemReport, service);
+    menu.EnableItem(b + kCmdProblemReport, true);
     if (m_serviceBound)
         for (std::int32_t offset : {kCmdSpreadsheet0, kCmdExport, kCmdList})
             menu.EnableItem(b + static_cast<unsigned>(offset), service && files);
@@ -566,8 +567,6 @@ int CInstrumentSystemBase::OnScheduleCommand(zEvent*)
 
 int CInstrumentSystemBase::OnProblemReportCommand(zEvent* event)
 {
-    if (!IsServiceMode())
-        return 1;
     if (!ProblemReporterSlot())
         return OnServiceCommand(event);
     ProblemReporterSlot()(*this);

@@ -4,6 +4,7 @@
 
 #include "foundation/QuantityTypes.h"
 #include "link/CCommManual.h"
+#include "manualcontrol/CManualControlGraph.h"
 #include "manualcontrol/MCSettingsDialogs.h"
 
 namespace {
@@ -78,18 +79,35 @@ void CMCCtrlStdServoValve::OpenSettings()
 
 CStr CMCCtrlStdServoValve::GetLabelText() const
 {
-    return m_state != 0 ? DDispServoTarget(m_target).GetDisplayText() : CStr();
+    // The target with the pressure unit it is shown in: a bare number beside
+    // the valve does not say what it is.
+    if (m_state == 0)
+        return CStr();
+    const DDispServoTarget target(m_target);
+    CStr text = target.GetDisplayText();
+    text.Trim();
+    return CManualControlGraph::WithUnit(text, target.GetUnitsText());
 }
 
 SMCRect CMCCtrlStdServoValve::GetPaintRect() const
 {
     SMCRect r = GetRect();
-    // Room for a label of up to 12 characters on its side.
+    // Room for a label of up to 14 characters (the target and its unit,
+    // "1000.000 mmHg") on its side; above or below it stands centred.
+    constexpr int kLabelRoom = 105;
     switch (m_labelSide) {
-    case 0: r.top -= 18; break;
-    case 1: r.bottom += 18; break;
-    case 2: r.left -= 90; break;
-    default: r.right += 90; break;
+    case 0:
+        r.top -= 18;
+        r.left -= kLabelRoom / 2;
+        r.right += kLabelRoom / 2;
+        break;
+    case 1:
+        r.bottom += 18;
+        r.left -= kLabelRoom / 2;
+        r.right += kLabelRoom / 2;
+        break;
+    case 2: r.left -= kLabelRoom; break;
+    default: r.right += kLabelRoom; break;
     }
     return r;
 }

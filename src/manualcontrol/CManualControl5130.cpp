@@ -152,7 +152,7 @@ void CManualControl5130::OnPortReadingA(int port, float value, float)
 void CManualControl5130::ShowVacuumLevel()
 {
     const bool shown = m_serviceMode || (m_vacuumLevel < kVacuumShownBelow && m_manifold < kManifoldQuietBelow);
-    SetBoxText('X', 1, shown ? Reading<DMCVacLevel>(m_vacuumLevel) : CStr());
+    SetBoxText('X', 1, shown ? ReadingWithUnit<DMCVacLevel>(m_vacuumLevel) : CStr());
 }
 
 void CManualControl5130::OnReading2(float level, float, float manifold)

@@ -138,7 +138,7 @@ void CManualControlDegas::OnServoB(const std::uint8_t* servo)
 void CManualControlDegas::ShowVacuumLevel()
 {
     const bool shown = m_serviceMode || (m_vacuumLevel < kVacuumShownBelow && m_manifold < kManifoldQuietBelow);
-    SetBoxText('B', 1, shown ? DegasReading<DMCVacLevel>(m_vacuumLevel) : CStr());
+    SetBoxText('B', 1, shown ? DegasReadingWithUnit<DMCVacLevel>(m_vacuumLevel) : CStr());
 }
 
 void CManualControlDegas::OnReadingPair(float level, float manifold)

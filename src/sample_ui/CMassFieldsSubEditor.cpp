@@ -99,9 +99,8 @@ CMassFieldsSubEditor::CMassFieldsSubEditor(CKVBaseView* view, CSampleMass* mass,
         m_display->Disable();
     }
     if (Has(ids.density)) {
-        m_density = new CKVNumericEditField<double>(ids.density, &m_mass->Density, 9, 4,
-                                                    ids.labels ? ids.density - 1 : 0,
-                                                    ids.labels ? ids.density + 1 : 0);
+        m_density = new CKVNumericEditField<double>(ids.density, &m_mass->Density, 9, 3,
+                                                    ids.labels ? ids.density - 1 : 0, ids.labels ? ids.density + 1 : 0);
         m_density->SetLimits(CSampleMass::kMinDensity, CSampleMass::kMaxDensity);
         AddField(m_density);
         m_density->AddHandler(evValueCommitted, this, &CMassFieldsSubEditor::OnDensityChanged);
@@ -143,17 +142,29 @@ int CMassFieldsSubEditor::OnDensityChanged(zEvent*)
     return 0;
 }
 
-void CMassFieldsSubEditor::ShowRefused(double difference)
+void CMassFieldsSubEditor::ShowRefused(double)
 {
-    // The stored mass is kept; the display shows what the typed pair makes
-    // (0 for equal masses) beside the field error that says why it is refused.
-    m_shownMass = difference;
+    // The stored mass is kept, but the typed pair does not make it: the
+    // display ("Sample mass used") stays empty beside the field error that
+    // says why the pair is refused, rather than show a mass no run uses.
+    m_refusedShown = true;
     if (m_display)
-        m_display->UpdateControl();
+        m_display->SetText(CStr());
 }
 
 void CMassFieldsSubEditor::RefreshDisplay()
 {
+    // While a refused tare or gross mass stands in its field, the display
+    // stays empty.
+    const bool refused = (m_tare && m_tare->HasError()) || (m_gross && m_gross->HasError());
+    if (m_refusedShown && refused)
+        return;
+    if (m_refusedShown) {
+        m_refusedShown = false;
+        m_shownMass = m_mass->SampleMass;
+        if (m_display)
+            m_display->UpdateControl();
+    }
     auto same = [](const CKVNumericEditField<double>* field, double a, double b) {
         if (!field)
             return a == b;

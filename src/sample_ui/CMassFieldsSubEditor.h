@@ -5,9 +5,9 @@
 // or gross mass makes sample = gross - tare, and a read-only display shows
 // the mass in use. A tare or gross mass that would leave less than the
 // smallest sample mass is a field error and nothing is stored, so every
-// quantity per gram keeps a valid divisor; meanwhile the display shows the
-// difference the two typed masses make, not the stored mass. Each field exists only when its
-// control is in the form.
+// quantity per gram keeps a valid divisor; meanwhile the display is empty
+// (it shows neither a mass the two typed masses do not make nor one no run
+// would use). Each field exists only when its control is in the form.
 
 #include "forms/CKVBaseView.h"
 #include "forms/CKVNumericEditField.h"
@@ -60,13 +60,14 @@ private:
     int OnDensityChanged(zEvent*);
     // Shows the mass in use again when its text or the density's changed.
     void RefreshDisplay();
-    // A tare or gross mass was refused: the display shows their difference.
+    // A tare or gross mass was refused: the display is emptied.
     void ShowRefused(double difference);
     bool Has(unsigned id) const;
 
     CSampleMass* m_mass;
     double m_shownMass = 0;
     double m_shownDensity = 0;
+    bool m_refusedShown = false;
     CKVRadioField* m_type = nullptr;
     CKVNumericEditField<double>* m_sample = nullptr;
     CKVNumericEditField<double>* m_tare = nullptr;

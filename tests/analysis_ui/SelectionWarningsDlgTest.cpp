@@ -25,6 +25,7 @@
 namespace {
 
 struct SShown {
+    std::string title;
     std::vector<std::string> buttons;
     std::string text;
 };
@@ -37,6 +38,7 @@ void PressWhenShown(const QString& press, SShown& shown)
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr) << "no dialog asked"; // (nothing waits then)
         dialog->grab().save(QString::fromUtf8(POROSA_BUILD_DIR) + "/selection-warnings.png");
+        shown.title = dialog->windowTitle().toStdString();
         for (const QPlainTextEdit* e : dialog->findChildren<QPlainTextEdit*>())
             shown.text += e->toPlainText().toStdString();
         for (const QTextEdit* e : dialog->findChildren<QTextEdit*>())
@@ -63,7 +65,7 @@ TEST(SelectionWarningsDlg, ShowsTheWarningsAndStartsOnlyWhenTheUserStartsAnyway)
 {
     test::EnsureQtApp();
     const CStr warnings =
-        u"Port 1:\r\nSample file /data/A.SMP:\r\nNo backfill after the analysis.\r\nPort 2:\r\nSample file "
+        u"Port 1:\r\nSample file /data/A.SMP:\r\nNo backfill at the start of the analysis.\r\nPort 2:\r\nSample file "
         u"/data/B.SMP:\r\nDose 1 of 0.1 cm\u00b3 STP is below 0.2 cm\u00b3 STP.\r\n"_s;
     const struct {
         const char* press;
@@ -75,7 +77,8 @@ TEST(SelectionWarningsDlg, ShowsTheWarningsAndStartsOnlyWhenTheUserStartsAnyway)
         PressWhenShown(QString::fromUtf8(c.press), shown);
         EXPECT_EQ(ConfirmSelectionWarningsDlg(nullptr, warnings), c.starts);
         EXPECT_EQ(shown.buttons, (std::vector<std::string>{"&Go ahead", "&Back"}));
-        EXPECT_NE(shown.text.find("No backfill after the analysis."), std::string::npos) << shown.text;
+        EXPECT_EQ(shown.title, CStr(57600).ToUtf8()) << "the title says what the box lists";
+        EXPECT_NE(shown.text.find("No backfill at the start of the analysis."), std::string::npos) << shown.text;
         EXPECT_NE(shown.text.find("Port 1:"), std::string::npos) << shown.text;
     }
 }

@@ -67,6 +67,10 @@ TEST_F(BackfillEditorTest, GasListAndTheBackfillQuestion)
     EXPECT_EQ(editor.GetGasList()->GetSelection(), 1);
     EXPECT_FALSE(editor.IsModified()) << "opening writes nothing";
     ui::IWindow* w = editor.GetWnd();
+    // Each switch has the name the sample's listing gives it.
+    EXPECT_EQ(w->FindControl(CGasAdsAnalysisBackfEditor::kBackfillCheck)->GetText(), CStr(6712));
+    EXPECT_EQ(w->FindControl(CGasAdsAnalysisBackfEditor::kTerminationCheck)->GetText(), CStr(6713));
+    EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/backfill_page.png"));
     w->FindControl(CGasAdsAnalysisBackfEditor::kGasList)->ChooseItem(2);
     EXPECT_EQ(backfill.gasName, u"Ar"_s);
     EXPECT_TRUE(editor.IsModified());

@@ -1,7 +1,7 @@
 // The diagnostic schedule and the problem report in the running program:
 // the program started the way main starts it on a fresh data root; the
 // schedule is greyed until a template exists and then offered in user mode
-// too; Options > Service mode with the access code; the demonstration
+// too, as the problem report is; Options > Service mode with the access code; the demonstration
 // unit's menu then offers the schedule (a daily test is added
 // and kept in the unit's schedule file) and the problem report (the typed
 // name is kept and the archive holds the information, the settings and the
@@ -110,7 +110,7 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
         const std::string archive = os::GetDataRoot() + "/report.zip";
         std::string schedulePath, reportPath, script;
-        bool greyedWithoutTemplate = false, reportGreyedScheduleOffered = false, scheduleEdited = false,
+        bool greyedWithoutTemplate = false, reportAndScheduleOffered = false, scheduleEdited = false,
              reportWritten = false;
         std::vector<std::string> boxes;
 
@@ -218,7 +218,7 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
             EXPECT_NE(report, nullptr) << "the problem report is in the unit's menu";
             if (!schedule || !report)
                 return 1;
-            reportGreyedScheduleOffered = scheduleOffered && !report->isEnabled();
+            reportAndScheduleOffered = scheduleOffered && report->isEnabled();
 
             GetMainFrameBase()->OnCommand(CDefaults::kCmdServiceMode, 0);
             step(5);
@@ -242,8 +242,7 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
         watch.stop();
         CFileSelector::SetDialogRunner({});
         EXPECT_TRUE(greyedWithoutTemplate) << "no template, nothing to schedule";
-        EXPECT_TRUE(reportGreyedScheduleOffered)
-            << "outside service mode the report is greyed, the schedule of user diagnostics is not";
+        EXPECT_TRUE(reportAndScheduleOffered) << "outside service mode the report and the schedule are offered";
         EXPECT_TRUE(scheduleEdited);
         EXPECT_TRUE(reportWritten);
         EXPECT_TRUE(boxes.empty()) << boxes.front();

@@ -148,6 +148,29 @@ TEST_F(FormFields, AFieldWithoutItsControlStaysUnattachedAndTheOthersFill)
     dlg->DestroyWindow();
 }
 
+// A field's hint in the status strip under the buttons comes and goes as
+// the focus moves: the strip keeps its room meanwhile, so neither OK nor
+// the fields move when it empties.
+TEST_F(FormFields, TheStatusStripComingAndGoingMovesNoButton)
+{
+    auto* dlg = new CMessageFormDlg(nullptr, kFieldsTemplate, false, CStr());
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    auto* top = static_cast<QWidget*>(dlg->GetWnd()->GetNativeHandle());
+    auto* ok = static_cast<QWidget*>(dlg->GetWnd()->FindControl(ui::kIdOk)->GetNativeHandle());
+    ASSERT_TRUE(top && ok);
+    top->show();
+    std::vector<QPoint> places;
+    for (const CStr& text : {u"Range: 0.05 to 0.70"_s, CStr(), u"Range: 0.05 to 0.70"_s, CStr()}) {
+        dlg->SetStatusText(text);
+        dlg->GetWnd()->Relayout();
+        ui::ProcessEvents();
+        places.push_back(ok->mapTo(top, QPoint(0, 0)));
+    }
+    for (std::size_t i = 1; i < places.size(); ++i)
+        EXPECT_EQ(places[i], places[0]) << "OK moved after status text " << i;
+    dlg->DestroyWindow();
+}
+
 // A field that cannot attach to its control stops the fields after it.
 class CRefusingField : public CKVTextEditField {
 public:

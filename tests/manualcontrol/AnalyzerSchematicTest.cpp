@@ -80,7 +80,9 @@ TEST(AnalyzerSchematic, VacuumLevelShownOnlyWhenQuietOrInServiceMode)
     CMCCtrlBorderText* x1 = s.FindText('X', 1);
     ASSERT_NE(x1, nullptr);
     s.OnReading2(12.0f, 0.0f, 1.0f);
-    EXPECT_EQ(x1->GetText(), CStr(u"12"));
+    const CStr vacuumUnit = DMCVacLevel().GetUnitsText();
+    ASSERT_FALSE(vacuumUnit.IsEmpty());
+    EXPECT_EQ(x1->GetText(), CStr(u"12 ") + vacuumUnit) << "the reading with its unit";
     s.OnReading2(960.0f, 0.0f, 1.0f);
     EXPECT_TRUE(x1->GetText().IsEmpty()) << "960 is not shown outside service mode";
     s.OnReading2(0.5f, 0.0f, 3.0f);
@@ -88,7 +90,7 @@ TEST(AnalyzerSchematic, VacuumLevelShownOnlyWhenQuietOrInServiceMode)
     SetOptionKey(kServiceModeOptionKey);
     EXPECT_FALSE(x1->GetText().IsEmpty()) << "service mode shows any reading";
     s.OnReading2(960.0f, 0.0f, 1.0f);
-    EXPECT_EQ(x1->GetText(), CStr(u"960"));
+    EXPECT_EQ(x1->GetText(), CStr(u"960 ") + vacuumUnit);
 }
 
 TEST(AnalyzerSchematic, PressuresAndTemperaturesShowTheirUnits)
@@ -324,6 +326,8 @@ TEST(AnalyzerSchematic, AServoLabelIsDrawnAgainInANewPressureUnitOnBothSchematic
         auto* servo = dynamic_cast<CMCCtrlStdServoValve*>(c.servo);
         ASSERT_NE(servo, nullptr) << c.schematic;
         before.push_back(servo->GetLabelText());
+        EXPECT_TRUE(before.back().ToUtf8().ends_with(" " + DDispServoTarget().GetUnitsText().ToUtf8()))
+            << c.schematic << ": " << before.back().ToUtf8() << " names no unit";
         c.host.invalidated.clear();
     }
     units::GasPressure.SetActiveUnit(other);

@@ -277,7 +277,9 @@ TEST(SchematicElements, AServoLabelStandsOnItsSideAndIsWipedWhenDrawnAgain)
         servo->SetState(1);
         mctest::CRecordingCanvas canvas;
         servo->Draw(canvas);
-        const CStr label = DDispServoTarget(500.0).GetDisplayText();
+        // The target with its unit.
+        const CStr label = CStr(DDispServoTarget(500.0).GetDisplayText().Trim().Str() + u" " +
+                                DDispServoTarget().GetUnitsText().Str());
         ASSERT_EQ(canvas.texts.size(), 1u) << "side " << c.side;
         EXPECT_EQ(canvas.texts[0], label);
         const int w = kCharWidth * static_cast<int>(label.ToUtf8().size());

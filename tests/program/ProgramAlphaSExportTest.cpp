@@ -9,11 +9,17 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CDocFrame.h"
+#include "calc/Equation.h"
+#include "datafiles/CFileSubsystem.h"
+#include "reports/editors_ui/CTCurveFileEditor.h"
+#include "reports/isotherm/CAlphaSReportType.h"
+#include "reports/isotherm_ui/CAlphaSEditor.h"
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework/GAD.h"
 #include "sample/CGasAdsSample.h"
@@ -81,4 +87,46 @@ TEST(ProgramAlphaSExport, SaveAsAlsWritesEachAdsorptionPointOverTheQuantityAtPoi
     });
     EXPECT_EQ(code, 0) << answers.ShownBoxes();
     EXPECT_TRUE(ran);
+}
+
+// Open reference... and Save reference... of the alpha-s options, and the
+// thickness curve's Import and Export, start in the data root's reference
+// folder (the alpha-s and thickness kinds have no folder of their own: the
+// dialog opened wherever the toolkit chose, and a folder-less name was
+// refused as "The folder  does not exist").
+TEST(ProgramAlphaSExport, TheReferenceFileDialogsStartInTheReferenceFolder)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+        CFileSubsystem* fs = GetFileSubsystem();
+        ASSERT_NE(fs, nullptr);
+        const std::string reference = fs->GetSelectorInfo(11).GetFolder().ToUtf8();
+        ASSERT_FALSE(reference.empty());
+        EXPECT_NE(reference.find("referenc"), std::string::npos) << reference;
+        CAlphaSReportType alphaS;
+        alphaS.SetDefaults();
+        CAlphaSEditor alphaSEditor(CAlphaSEditor::kTemplate, &alphaS, nullptr, CFileSpec());
+        UserDefinedEquation curve;
+        CTCurveFileEditor curveEditor(&curve, nullptr, CStr(u"t"), CFileSpec());
+        const std::pair<const char*, std::function<CStr()>> choices[] = {
+            {"alpha-s open", alphaSEditor.chooseOpenFile},
+            {"alpha-s save", alphaSEditor.chooseSaveFile},
+            {"thickness import", curveEditor.chooseImportFile},
+            {"thickness export", curveEditor.chooseExportFile},
+        };
+        for (const auto& [what, choose] : choices) {
+            SCOPED_TRACE(what);
+            answers.folders.clear();
+            ASSERT_TRUE(choose);
+            EXPECT_TRUE(choose().IsEmpty()) << "cancelled";
+            ASSERT_EQ(answers.folders.size(), 1u);
+            EXPECT_EQ(answers.folders[0], reference);
+        }
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
 }

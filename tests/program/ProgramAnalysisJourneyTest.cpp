@@ -1816,6 +1816,15 @@ TEST(ProgramAnalysisJourney, TheEvacuationSendsWhatItsSetUpPageShowsInTheUsersUn
             return PROGTEST_STOP("no evacuation page");
         CAnalysisEvacWizard& wizard = slot->GetWizard();
         EXPECT_TRUE(IsPressable(*page, CEvacPageView::kStart));
+        // The backfill box opens on the gas Start would send.
+        if (ui::IControl* combo = page->GetWnd()->FindControl(CEvacPageView::kGas)) {
+            EXPECT_FALSE(wizard.backfillGas.IsEmpty());
+            EXPECT_GE(combo->GetCurSel(), 0) << "a gas is shown";
+            EXPECT_EQ(combo->GetCurSel() >= 0 ? combo->GetItemText(combo->GetCurSel()).ToUtf8() : std::string(),
+                      wizard.backfillGas.ToUtf8());
+        } else {
+            ADD_FAILURE() << "no backfill gas box";
+        }
         // The title names the port, and follows another choice.
         auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot->GetFrame());
         const auto title = [&] { return window ? window->GetWindow()->GetTitle().ToUtf8() : std::string(); };

@@ -1317,7 +1317,7 @@ TEST(ProgramAnalysis, TheAnalysisWindowsLastPointStripShowsTheUnitsStatusColours
 
 // Unit 1 > Standard Analysis and High Analysis, before Start: the strip over
 // the tabs is not a blank band: it shows its caption row (port, sample and
-// the idle caption, since no port has started) and a line per port of the
+// the idle caption, since no port is running) and a line per port of the
 // analysis with the port's number, its sample (none yet) and its message.
 struct SIdleStripCase {
     const char* name;

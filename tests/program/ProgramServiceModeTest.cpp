@@ -8,6 +8,10 @@
 #include "app/CDefaults.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/zMenu.h"
+#include "datafiles/CFileSubsystem.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrumentSystemBase.h"
+#include "platform/os/Files.h"
 #include "support/TempDir.h"
 
 #include <QLineEdit>
@@ -224,6 +228,81 @@ TEST(ProgramServiceMode, AServiceUserChangesTheAccessCode)
     EXPECT_TRUE(ran);
     EXPECT_NE(credentials.find("ServiceAccessCode="), std::string::npos) << credentials;
     EXPECT_EQ(credentials.find("n3w-code"), std::string::npos) << credentials;
+}
+
+// Unit 1 > Problem report and Unit 1 > Diagnostic schedule are for every
+// user, in service mode and outside it: the problem report whenever the
+// unit runs, the schedule by the scheduled diagnostics' own rule (the unit
+// free of reservations and a template to schedule). Each item is enabled
+// exactly when its command opens its dialog.
+TEST(ProgramServiceMode, TheUnitsProblemReportAndScheduleAreOfferedInAndOutsideServiceMode)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        struct SServiceModeOff {
+            ~SServiceModeOff() { ClearOptionKey(kServiceModeOptionKey); }
+        } serviceModeOff;
+        CInstrumentSystemBase* system = progtest::StartDemoUnit(loop);
+        ASSERT_NE(system, nullptr) << "the demonstration unit does not run";
+        progtest::Settle(loop, 10);
+        CMainFrameBase* frame = GetMainFrameBase();
+        auto* config = dynamic_cast<CInstConfig5130*>(system->GetConfig().get());
+        ASSERT_TRUE(frame && config);
+        const unsigned b = static_cast<unsigned>(config->GetCommandBase());
+        // A template the schedule can offer; without it there is nothing to
+        // schedule.
+        CFileSubsystem* fs = GetFileSubsystem();
+        ASSERT_TRUE(fs && fs->HasDirectoryKind(5));
+        const std::string templateFolder = fs->GetSelectorInfo(5).GetFolder().ToUtf8();
+        const std::string script = templateFolder + "leak.SVT";
+        const struct SCase {
+            bool service, busy, template_;
+            unsigned offset;
+            int title;
+            bool offered;
+        } cases[] = {
+            {false, false, false, CInstrumentSystemBase::kCmdProblemReport, 39766, true},
+            {true, false, false, CInstrumentSystemBase::kCmdProblemReport, 39766, true},
+            {false, true, false, CInstrumentSystemBase::kCmdProblemReport, 39766, true},
+            {false, false, false, CInstrumentSystemBase::kCmdSchedule, 39750, false},
+            {true, false, false, CInstrumentSystemBase::kCmdSchedule, 39750, false},
+            {false, false, true, CInstrumentSystemBase::kCmdSchedule, 39750, true},
+            {true, false, true, CInstrumentSystemBase::kCmdSchedule, 39750, true},
+            {false, true, true, CInstrumentSystemBase::kCmdSchedule, 39750, false},
+            {true, true, true, CInstrumentSystemBase::kCmdSchedule, 39750, false},
+        };
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "offset " << c.offset << (c.service ? ", service mode" : "")
+                                            << (c.busy ? ", unit busy" : "") << (c.template_ ? ", a template" : ""));
+            if (c.service)
+                SetOptionKey(kServiceModeOptionKey);
+            else
+                ClearOptionKey(kServiceModeOptionKey);
+            if (c.template_) {
+                os::CreateDirectories(templateFolder);
+                ASSERT_TRUE(os::WriteFileAtomic(script, "script"));
+            } else {
+                std::filesystem::remove(script);
+            }
+            if (c.busy)
+                config->AddAnalysis();
+            frame->OnMenuOpening(0);
+            EXPECT_EQ(GetProgramMenu().IsItemEnabled(b + c.offset), c.offered);
+            answers.boxes.clear();
+            frame->OnCommand(b + c.offset, 0);
+            progtest::Settle(loop, 10);
+            const std::string title = CStr(c.title).ToUtf8();
+            const bool opened = std::any_of(answers.boxes.begin(), answers.boxes.end(),
+                                            [&](const std::string& box) { return box.rfind(title, 0) == 0; });
+            EXPECT_EQ(opened, c.offered) << answers.ShownBoxes();
+            if (c.busy)
+                config->RemoveAnalysis();
+        }
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
 }
 
 } // namespace

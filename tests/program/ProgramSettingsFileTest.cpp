@@ -181,4 +181,35 @@ TEST(ProgramSettingsFile, FileExitReplacesTheSettingsFileOnce)
     EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
 }
 
+// The demonstration unit's start-up writes its session, its instrument's
+// first values and log entry, and the placement of each of its windows key
+// by key: the settings file was replaced 7 times for them on a first start.
+// Its instrument and its windows are each saved in one replacement.
+TEST(ProgramSettingsFile, AUnitsStartUpReplacesTheSettingsFileOnceForEachOfItsSteps)
+{
+    progtest::CDialogAnswers answers;
+    std::string settings;
+    std::map<std::string, int> replaced;
+    bool started = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+        progtest::Settle(loop, 20);
+        settings = std::filesystem::path(os::GetSettingsFile().Path()).lexically_normal().string();
+        os::RecordFileOps(true);
+        (void)os::TakeRecordedFileOps();
+        started = progtest::StartDemoUnit(loop) != nullptr;
+        progtest::Settle(loop, 10);
+        for (const os::SRecordedFileOp& op : os::TakeRecordedFileOps())
+            if (op.op == os::EFileOp::kRename)
+                ++replaced[std::filesystem::path(op.to).lexically_normal().string()];
+        os::RecordFileOps(false);
+    });
+    os::RecordFileOps(false);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(started) << "the demonstration unit did not start";
+    // Its session, its instrument, its windows.
+    EXPECT_LE(replaced[settings], 3) << "the settings file during the unit's start-up";
+    EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "datafiles/CodeRequest.h"
 #include "forms/CKVRadioField.h"
+#include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "sample_ui/CGasAdsDefSmpInfoEditor.h"
 #include "sample_ui/CGasAdsSmpInfoEditor.h"
@@ -158,6 +159,13 @@ TEST_F(SmpInfoEditorTest, MassByDifferenceAndItsFieldError)
     EXPECT_TRUE(Enabled(w, 244));
     EXPECT_TRUE(Enabled(w, 247));
     EXPECT_FALSE(Enabled(w, 250)) << "the display is never edited";
+    // The density is written with the decimals it is stored with: its range
+    // hint reads as its limits are, not "99.9990".
+    EXPECT_EQ(Control(w, 1126)->GetText(), u"1.000"_s);
+    CKVField* density = editor->FindField(1126);
+    ASSERT_NE(density, nullptr);
+    density->SetErrorText(0);
+    EXPECT_EQ(density->GetErrorText(), CStr(FormatFromResource(1707) % CStr(u"0.000") % CStr(u"99.999")));
 
     TypeInto(w, 244, u"1.5");
     TypeInto(w, 247, u"5.0");
@@ -174,14 +182,18 @@ TEST_F(SmpInfoEditorTest, MassByDifferenceAndItsFieldError)
     EXPECT_FALSE(host.AreSaveButtonsEnabled());
     EXPECT_DOUBLE_EQ(mass.GrossMass, 5.0);
     EXPECT_DOUBLE_EQ(mass.SampleMass, 3.5);
-    EXPECT_EQ(Control(w, 250)->GetText(), u"-0.5000"_s) << "the display shows what the fields make";
+    EXPECT_EQ(Control(w, 250)->GetText(), CStr())
+        << "the display shows neither the mass the fields do not make nor a mass no run uses";
+    TypeInto(w, 1126, u"2.5");
+    EXPECT_EQ(Control(w, 250)->GetText(), CStr()) << "another field edited: still no mass while the pair is refused";
     TypeInto(w, 247, u"4.0");
     EXPECT_FALSE(editor->HasErrors());
     EXPECT_DOUBLE_EQ(mass.SampleMass, 2.5);
     EXPECT_EQ(Control(w, 250)->GetText(), u"2.5000"_s);
 
     // The smallest mass by difference is taken although 1.0001 - 1.0000 is
-    // a hair below 0.0001 in binary; equal masses show 0 in the display.
+    // a hair below 0.0001 in binary; equal masses are refused and leave the
+    // display empty.
     TypeInto(w, 244, u"1.0000");
     TypeInto(w, 247, u"1.0001");
     EXPECT_FALSE(editor->HasErrors()) << gross->GetErrorText().ToUtf8();
@@ -189,7 +201,7 @@ TEST_F(SmpInfoEditorTest, MassByDifferenceAndItsFieldError)
     EXPECT_EQ(Control(w, 250)->GetText(), u"0.0001"_s);
     TypeInto(w, 247, u"1.0000");
     EXPECT_TRUE(editor->HasErrors());
-    EXPECT_EQ(Control(w, 250)->GetText(), u"0.0000"_s);
+    EXPECT_EQ(Control(w, 250)->GetText(), CStr());
     EXPECT_NEAR(mass.SampleMass, 0.0001, 1e-12) << "a refused mass is not stored";
     TypeInto(w, 247, u"1.2500");
     EXPECT_FALSE(editor->HasErrors());

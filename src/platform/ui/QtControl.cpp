@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -133,7 +134,10 @@ bool CQtControl::eventFilter(QObject* watched, QEvent* event)
                 m_listener->OnControlPaste(FromQ(QApplication::clipboard()->text()));
             break;
         }
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QAbstractButton*>(m_widget)) {
+        // Enter on a push button presses it; on a check box or a radio
+        // button it goes on to the dialog, which presses its default button
+        // (OK), as a user expects from the choices of a dialog.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QPushButton*>(m_widget)) {
             Click();
             return true;
         }

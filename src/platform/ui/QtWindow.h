@@ -266,6 +266,11 @@ public:
         if (!m_status) {
             m_status = NewPlainLabel(QString(), m_top);
             m_status->setFrameShape(QFrame::StyledPanel);
+            // Hidden, the strip keeps its room: a hint that comes and goes
+            // moves neither the fields nor the buttons.
+            QSizePolicy policy = m_status->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            m_status->setSizePolicy(policy);
             if (m_mainLayout)
                 m_mainLayout->addWidget(m_status);
         }

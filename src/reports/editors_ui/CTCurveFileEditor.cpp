@@ -19,7 +19,10 @@ namespace {
 constexpr int kTextLowerBoundRow = 5053, kTextCannotOpen = 5593, kTextImportTitle = 5596, kTextExportTitle = 5597;
 // Column headings: relative pressure (with its sub-heading), thickness.
 constexpr int kTextPressure = 6351, kTextPressureUnit = 7312, kTextThickness = 5592;
-constexpr std::int32_t kThicknessFileKind = 11;
+// Thickness curves live with the other reference files, in the data root's
+// "referenc" folder: the dialog starts in the folder of the reference-file
+// kind (the thickness kind has no folder of its own).
+constexpr std::int32_t kReferenceFileKind = 52;
 
 const TFormatter<double>& PressureFormat()
 {
@@ -34,7 +37,7 @@ CStr ChooseThicknessFile(int title, std::int32_t type)
 {
     SFileSelectParams params(type);
     params.LoadTitle(title);
-    return ChooseFileInKindFolder(kThicknessFileKind, u"*.THK"_s, params);
+    return ChooseFileInKindFolder(kReferenceFileKind, u"*.THK"_s, params);
 }
 
 } // namespace

@@ -26,8 +26,10 @@ namespace {
 constexpr int kTextAlphaSLowestRow = 5053, kTextAlphaSCannotOpen = 5593, kTextAlphaSNoPoints = 5595,
               kTextAlphaSOpenTitle = 7295, kTextAlphaSSaveTitle = 7300;
 constexpr int kTextAlphaSXHead = 6351, kTextAlphaSXSub = 7312, kTextAlphaSYHead = 7294, kTextAlphaSYSub = 7313;
-// The folder of reference files (the thickness-curve kind's).
-constexpr std::int32_t kAlphaSFileKind = 11;
+// Alpha-s tables live with the other reference files, in the data root's
+// "referenc" folder: the dialog starts in the folder of the reference-file
+// kind (the alpha-s kind has no folder of its own).
+constexpr std::int32_t kReferenceFileKind = 52;
 // Shown file names are shortened to this many characters.
 constexpr int kAlphaSPathChars = 54;
 constexpr double kAlphaSQuantityLimit = 10000.0;
@@ -43,7 +45,7 @@ const TFormatter<double>& AlphaSYFormat()
 
 CStr ChooseReferenceFile(bool save)
 {
-    return ChooseFileInKindFolder(kAlphaSFileKind, u"*.ALS"_s, AlphaSReferenceFileParams(save));
+    return ChooseFileInKindFolder(kReferenceFileKind, u"*.ALS"_s, AlphaSReferenceFileParams(save));
 }
 
 void BuildAlphaSTemplate(int id, bool outputs)

@@ -187,6 +187,13 @@ namespace {
 // The fields before the item list, and the list's own.
 constexpr std::size_t kItemListField = 3;
 
+// A bath temperature (kelvin) in the user's temperature unit, with the unit.
+CStr BathTemperatureText(double kelvin)
+{
+    const TFormatter<double>& format = DBathTemp::GetStaticFormatter();
+    return CStr((CFormat(u"%.2f") % format.ToDisplay(kelvin)).Str() + u" " + format.GetUnitsText().Str());
+}
+
 } // namespace
 
 bool CDFTReportType::ReadBody(std::istream& is)
@@ -508,7 +515,7 @@ bool CDFTReportType::DoInitReport(GADList& list, unsigned n)
                 // No model named and none of the report's category for the
                 // sample's gas and temperature installed.
                 AddError(CStr(FormatFromResource(7391) % modelSpec.GetCategoryText() % input.gas %
-                              CStr(CFormat(u"%.2f") % input.bathTemperature)));
+                              BathTemperatureText(input.bathTemperature)));
             else
                 AddError(StatusText(calc->status, modelSpec.identifier));
             if (e == 0) {

@@ -3,6 +3,8 @@
 // name, Cancel, the settings written on OK, and the sub-editor inside the
 // file dialog's own file-list form.
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -537,3 +539,39 @@ TEST_F(DestinationDialogTest, FileListFormCarriesTheDestinationSubEditor)
 }
 
 } // namespace
+
+// Enter presses OK whichever choice has the focus: the one the dialog
+// opens with, a destination button or the report check box.
+TEST_F(DestinationDialogTest, EnterPressesOk)
+{
+    const SDestControlIds& ids = GetReportDestIds();
+    for (const bool withCheck : {true, false}) {
+        for (unsigned id : {0u, ids.screen, ids.file, withCheck ? ids.check : 0u}) {
+            SCOPED_TRACE(testing::Message()
+                         << (withCheck ? "with the check box" : "with the file name") << ", focus on " << id);
+            CReportDest dest;
+            dest.SetPath(folder + u"*.PDF"_s);
+            CReportDestDlg dlg(nullptr, &dest, withCheck, false);
+            bool pressed = false;
+            QTimer::singleShot(0, [&]() {
+                ui::ProcessEvents();
+                auto* top = static_cast<QWidget*>(dlg.GetWnd()->GetNativeHandle());
+                if (id != 0)
+                    static_cast<QWidget*>(Control(dlg, id)->GetNativeHandle())->setFocus();
+                ui::ProcessEvents();
+                QWidget* focus = QApplication::focusWidget();
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(focus ? focus : top, &press);
+                pressed = true;
+                ui::ProcessEvents();
+                if (top->isVisible()) {
+                    ADD_FAILURE() << "Enter on " << (focus ? focus->metaObject()->className() : "nothing")
+                                  << " left the dialog open";
+                    dlg.OnCancel();
+                }
+            });
+            EXPECT_TRUE(dlg.Run());
+            EXPECT_TRUE(pressed);
+        }
+    }
+}

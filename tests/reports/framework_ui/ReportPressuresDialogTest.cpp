@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTableWidget>
+
+#include "foundation/QuantityTypes.h"
 #include <QTimer>
 
 #include "collected/CGasAdsCollectedData.h"
@@ -113,6 +115,17 @@ TEST_F(ReportPressuresDialog, OkWritesOnlyTheReportsMarksBackAndCancelChangesNot
             EXPECT_EQ(table->rowCount(), 5);
             EXPECT_TRUE(table->isColumnHidden(3)) << "the isotherm's column shows";
             EXPECT_FALSE(table->isColumnHidden(4)) << "BET's column is hidden";
+            // The measured pressure and the quantity name the units they
+            // are shown in.
+            const auto heading = [&](int column) {
+                QTableWidgetItem* item = table->horizontalHeaderItem(column);
+                return item ? item->text().toStdString() : std::string();
+            };
+            const std::string pressureUnit = CStr(DPressureAbs().GetUnitsText()).Trim().ToUtf8();
+            const std::string quantityUnit = CStr(DVolumeAds().GetUnitsText()).Trim().ToUtf8();
+            EXPECT_NE(heading(0).find("(" + pressureUnit + ")"), std::string::npos) << heading(0);
+            EXPECT_NE(heading(2).find("(" + quantityUnit + ")"), std::string::npos) << heading(2);
+            EXPECT_EQ(heading(2).find(CStr(5068).ToUtf8()), std::string::npos) << heading(2);
             // "Leave out all", then point 0 used again by its check box.
             Click(CReportPressuresSubEdit::kLeaveOutAll);
             table->item(0, 4)->setCheckState(Qt::Unchecked);

@@ -1134,6 +1134,18 @@ TEST_F(DFTReportTest, AReportNamingNoModelTakesOnlyAModelOfItsOwnCategoryAndName
         type->SetParameter(0);
     }
 
+    // The message gives the temperature in the user's unit, once.
+    const std::int16_t unitBefore = units::AbsAnlTemp.GetActiveUnit();
+    units::AbsAnlTemp.SetActiveUnit(56);
+    {
+        NoOverlays opener;
+        CReportModel model;
+        CGasAdsReportGen run(sample, &model, opener);
+        const CStr inCelsius(FormatFromResource(7391) % CStr(3341) % CStr(u"N2") % CStr(u"-195.80 °C"));
+        EXPECT_TRUE(HasError(*energy, inCelsius)) << inCelsius.ToUtf8();
+    }
+    units::AbsAnlTemp.SetActiveUnit(57);
+
     NoOverlays opener;
     CReportModel model;
     CGasAdsReportGen run(sample, &model, opener);
@@ -1149,8 +1161,9 @@ TEST_F(DFTReportTest, AReportNamingNoModelTakesOnlyAModelOfItsOwnCategoryAndName
 
     EXPECT_EQ(energy->GetCalc(0)->status, CDFTCalc::kModelNotLoaded);
     EXPECT_EQ(energy->GetCalc(0)->poreWidths.GetSize(), 0u);
-    const CStr none(FormatFromResource(7391) % CStr(3341) % CStr(u"N2") % CStr(u"77.35"));
+    const CStr none(FormatFromResource(7391) % CStr(3341) % CStr(u"N2") % CStr(u"77.35 K"));
     EXPECT_TRUE(HasError(*energy, none)) << none.ToUtf8();
+    units::AbsAnlTemp.SetActiveUnit(unitBefore);
     ClearOptionKey(0);
 }
 

@@ -393,8 +393,8 @@ TEST(ProgramExport, FileReportToAFileAsksBeforeItReplacesAnEarlierReport)
             answers.handler = {};
             // The first time only FIRST's report was there; the second
             // time SECOND's written then is asked about too.
-            const std::vector<std::string> expected =
-                yes ? std::vector<std::string>{"FIRST", "SECOND"} : std::vector<std::string>{"FIRST"};
+            const std::vector<std::string> expected = yes ? std::vector<std::string>{"FIRST", "SECOND"}
+                                                          : std::vector<std::string>{"FIRST"};
             EXPECT_EQ(asked, expected) << answers.ShownBoxes();
             EXPECT_EQ(test::ReadFileBytes(earlier) == "kept", !yes);
             EXPECT_TRUE(std::filesystem::exists(other)) << "No skips only the file asked about";

@@ -26,6 +26,7 @@
 #include "sample/CGasAdsSample.h"
 #include "sample/CGasAdsSmpInfo.h"
 #include "sample/CSampleInformation.h"
+#include "sample/CSampleLog.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -1334,6 +1335,51 @@ int CAnalysisState::EndRunNoneHolds(const CFileSpec& path)
     if (!sample->SaveAs(CFileSpec()) || !sample->FlushFile())
         return -1;
     return points;
+}
+
+namespace {
+// The longest fixed run of a text with %s/%d fields: what every entry
+// written from the text holds, whatever was filled in.
+CStr FixedPartOf(int textNumber)
+{
+    const std::string text = CStr(textNumber).ToUtf8();
+    std::string best;
+    std::string run;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || (text[i] == '%' && i + 1 < text.size())) {
+            if (run.size() > best.size())
+                best = run;
+            run.clear();
+            ++i;
+            continue;
+        }
+        run += text[i];
+    }
+    return CStr::FromUtf8(best);
+}
+} // namespace
+
+bool CAnalysisState::WasRunCutShort(const CFileSpec& path)
+{
+    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
+                                                                   accessvalue::kRead, 1);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    if (!sample || sample->GetStatus() != kStatusCollected)
+        return false;
+    auto log = std::dynamic_pointer_cast<CSampleLog>(sample->GetSampleLog());
+    if (!log)
+        return false;
+    const CStr cut[] = {FixedPartOf(kTextCut), FixedPartOf(PointCountText(kTextCut, 1))};
+    const CStr started[] = {FixedPartOf(kTextStart), FixedPartOf(kTextStartUser)};
+    const auto holds = [](const CStr& text, const CStr& part) { return !part.IsEmpty() && text.Find(part) >= 0; };
+    const std::vector<SSampleLogEntry>& entries = log->GetEntries();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (holds(it->text, cut[0]) || holds(it->text, cut[1]))
+            return true;
+        if (holds(it->text, started[0]) || holds(it->text, started[1]))
+            return false;
+    }
+    return false;
 }
 
 void CAnalysisState::OnEvent(const CFileSpec&, const CFileSpec& filePath)

@@ -208,6 +208,12 @@ public:
     // The points it holds (0 or more), or -1 when the file could not be
     // changed (its status is left as it was).
     static int EndRunNoneHolds(const CFileSpec& path);
+    // Whether the sample file's last run was cut short and it has not been
+    // measured since: its status is "analysed" (the points of the cut run)
+    // and its log's last run entry is the cut, not a later start. Such a
+    // sample stays offered for a new run across restarts, whatever the
+    // analysis window did with it.
+    static bool WasRunCutShort(const CFileSpec& path);
     // The analyzer's seal prompt for ports (mask bit p), accepted: message
     // 10 for every port of the mask that has a sample and runs (start mode
     // 2: for all ports at once). An empty mask (every port left the prompt

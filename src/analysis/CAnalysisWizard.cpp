@@ -540,18 +540,25 @@ void CAnalysisWizard::OfferAgain(int port, const CFileSpec& file)
             return;
         m_chosenPort = port;
     }
-    {
-        std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, file,
-                                                                       accessvalue::kEdit, 1);
-        auto* sample = dynamic_cast<CSampleBase*>(document.get());
-        if (sample && sample->GetStatus() == CAnalysisState::kStatusCollected) {
-            sample->SetStatus(CAnalysisState::kNoStatus);
-            if (!sample->SaveAs(CFileSpec()) || !sample->FlushFile())
-                return;
-            m_offeredAgain.push_back(file);
-        }
-    }
+    if (!ReopenCutSample(file))
+        return;
     AssignFile(port, file.GetFullPath());
+}
+
+bool CAnalysisWizard::ReopenCutSample(const CFileSpec& file)
+{
+    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, file,
+                                                                   accessvalue::kEdit, 1);
+    auto* sample = dynamic_cast<CSampleBase*>(document.get());
+    if (!sample || sample->GetStatus() != CAnalysisState::kStatusCollected)
+        return true;
+    sample->SetStatus(CAnalysisState::kNoStatus);
+    if (!sample->SaveAs(CFileSpec()) || !sample->FlushFile())
+        return false;
+    if (std::none_of(m_offeredAgain.begin(), m_offeredAgain.end(),
+                     [&](const CFileSpec& f) { return f.IsSamePathAs(file); }))
+        m_offeredAgain.push_back(file);
+    return true;
 }
 
 void CAnalysisWizard::RestoreOfferedAgain(bool all)
@@ -842,6 +849,11 @@ bool CAnalysisWizard::TakeFile(int port, const CStr& path)
     if (m_kind == 0)
         port = m_chosenPort;
     if (RefuseHeldPort(port))
+        return false;
+    // A sample whose run was cut short is measured again whenever the
+    // user picks it (Next after the cut, Browse or its name typed, also
+    // after a restart): it goes back to "no analysis data" as Next does.
+    if (CAnalysisState::WasRunCutShort(CFileSpec(path)) && !ReopenCutSample(CFileSpec(path)))
         return false;
     if (!m_samples->AssignFile(static_cast<std::uint32_t>(port), CFileSpec(path)))
         return false;

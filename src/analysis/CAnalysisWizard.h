@@ -317,6 +317,11 @@ private:
     // started: it keeps the points of its cut run, so it is complete again,
     // reportable as before Next. With all, every one of them.
     void RestoreOfferedAgain(bool all);
+    // The cut sample's status goes back to "no analysis data" (its kept
+    // points stay until Start replaces them), remembered so that a sample
+    // not started is complete again; false when the file could not be
+    // written. A file of another status is left as it is.
+    bool ReopenCutSample(const CFileSpec& file);
     // A file newly on a port: the port is in use (one-port analysis), the
     // analyzer's status names its sample, the state is saved and shown.
     void AnnouncePortSample(int port, CGasAdsSample* sample);

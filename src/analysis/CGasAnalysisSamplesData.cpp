@@ -62,6 +62,10 @@ bool CGasAnalysisSamplesData::ChooseSampleFile(CFileSpec& path)
     choice.statusRefusal = [this](const CFileSpec& file, std::uint16_t status) {
         return StatusRefusalText(file, status);
     };
+    // A sample whose run was cut short stays offered until it is measured
+    // again, also after the program's restart.
+    choice.alsoTakenMask = CAnalysisState::kStatusCollected;
+    choice.alsoTakes = [](const CFileSpec& file) { return CAnalysisState::WasRunCutShort(file); };
     std::vector<CFileSpec> files;
     if (!ChooseFiles(choice, files) || files.empty())
         return false;

@@ -165,7 +165,7 @@ CFileListForm::CFileListForm(CFileSelector& selector, ui::IWindow* parent)
                     status->AddItem(r.text, 0, true);
             } else if (r.value != -1 && allowed(r.value)) {
                 status->AddItem(r.text, r.value, false);
-            } else if (r.value != -1) {
+            } else if (r.value != -1 && !selector.m_rules.IsExceptionStatus(static_cast<std::uint32_t>(r.value))) {
                 // Files of a status that may not be chosen are not listed at all.
                 const SFileGroupEntry e{kAttrStatus, CStr::FromUtf8(std::to_string(r.value)), 0};
                 auto& excl = selector.m_rules.GetExclusion();
@@ -345,6 +345,11 @@ void CFileListForm::FillFileList()
                 return ParseStatusText(m_sel.m_rules.GetSource().GetCachedAttribute(path, kAttrStatus)).value_or(0);
             };
             if (!RowPassesStatusChoice(row.status, m_statusChoice, mask, statusOfFile))
+                continue;
+            // A status listed for the files the check takes: only those.
+            if (const auto s = static_cast<std::uint32_t>(statusOfFile()); mask != 0 && (s & mask) == 0 &&
+                                                                           m_sel.m_rules.IsExceptionStatus(s) &&
+                                                                           !m_sel.m_rules.TakesByException(path, s))
                 continue;
         }
         if (CFileSpec(row.fileName).MatchesPattern(pattern))
@@ -578,7 +583,7 @@ bool CFileListForm::CheckStatusOfFile(const CFileSpec& path)
     const std::uint16_t status = static_cast<std::uint16_t>(
         ParseStatusText(m_sel.m_rules.GetSource().GetCachedAttribute(path, kAttrStatus)).value_or(0));
     const std::uint32_t mask = m_sel.m_rules.GetStatusMask();
-    if (mask != 0 && (mask & status) == 0) {
+    if (mask != 0 && (mask & status) == 0 && !m_sel.m_rules.TakesByException(path, status)) {
         const CStr why = m_sel.m_statusRefusal ? m_sel.m_statusRefusal(path, status) : CStr();
         CUserMessage::ShowError(
             !why.IsEmpty() ? why : Formatted(status == 8 ? kTextStillEntered : kTextStatusRefused, path.GetFileName()));

@@ -112,9 +112,9 @@ bool CFileSelectRules::IncludeItem(const SListedItem& item) const
         if (t & 0x80u)
             return false;
     } else if (m_statusMask < 256) {
-        if ((t & m_statusMask) == 0)
+        if ((t & m_statusMask) == 0 && !TakesByException(item.path, t))
             return false;
-    } else if ((s & m_statusMask) == 0) {
+    } else if ((s & m_statusMask) == 0 && !TakesByException(item.path, s)) {
         return false;
     }
 
@@ -156,7 +156,10 @@ bool CFileSelectRules::AcceptsStatus(const CFileSpec& path) const
 {
     if (m_acceptAnyStatus)
         return true;
-    return AcceptsStatusText(GetSource().GetCachedAttribute(path, kAttrStatus));
+    const CStr text = GetSource().GetCachedAttribute(path, kAttrStatus);
+    if (AcceptsStatusText(text))
+        return true;
+    return TakesByException(path, static_cast<std::uint16_t>(ParseStatusText(text).value_or(0)));
 }
 
 bool CFileSelectRules::CheckAllowedPaths(const std::vector<CStr>& paths)

@@ -14,6 +14,7 @@
 #include "forms/CFileFilterList.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -57,6 +58,20 @@ public:
 
     void SetStatusMask(std::uint32_t mask) { m_statusMask = mask; }
     std::uint32_t GetStatusMask() const { return m_statusMask; }
+    // A file of a status outside the mask but among statuses is listed and
+    // taken all the same when the check says so of it (a sample measured
+    // already whose run was cut short may be measured again).
+    using FStatusException = std::function<bool(const CFileSpec& path)>;
+    void SetStatusException(std::uint32_t statuses, FStatusException check)
+    {
+        m_exceptionStatuses = check ? statuses : 0;
+        m_statusException = std::move(check);
+    }
+    bool IsExceptionStatus(std::uint32_t status) const { return (status & m_exceptionStatuses) != 0; }
+    bool TakesByException(const CFileSpec& path, std::uint32_t status) const
+    {
+        return IsExceptionStatus(status) && m_statusException && m_statusException(path);
+    }
     void SetAcceptAnyStatus(bool on) { m_acceptAnyStatus = on; }
     bool GetAcceptAnyStatus() const { return m_acceptAnyStatus; }
     void SetAcceptAnyGroup(std::int32_t value) { m_acceptAnyGroup = value; }
@@ -98,6 +113,8 @@ private:
     std::vector<SFileGroupEntry> m_inclusion;
     std::vector<SFileGroupEntry> m_exclusion;
     std::uint32_t m_statusMask = 0;
+    std::uint32_t m_exceptionStatuses = 0;
+    FStatusException m_statusException;
     bool m_acceptAnyStatus = false;
     std::int32_t m_acceptAnyGroup = 0;
     IFileAttributeSource* m_source = nullptr;

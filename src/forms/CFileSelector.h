@@ -78,6 +78,10 @@ public:
     // empty text, the general message 1523.
     using FStatusRefusal = std::function<CStr(const CFileSpec& path, std::uint16_t status)>;
     void SetStatusRefusal(FStatusRefusal refusal) { m_statusRefusal = std::move(refusal); }
+    void SetStatusException(std::uint32_t statuses, CFileSelectRules::FStatusException check)
+    {
+        m_rules.SetStatusException(statuses, std::move(check));
+    }
 
     // Extra columns of the detail view, by their numbers in the dialog's
     // column table (FileDialogColumns.h), each headed with its text filled

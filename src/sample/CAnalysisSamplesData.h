@@ -74,6 +74,10 @@ struct SSampleFileChoice {
     // Why a file of a status outside acceptedMask cannot be chosen (the
     // file and its status); none or an empty text: the dialog's own.
     std::function<CStr(const CFileSpec& path, std::uint16_t status)> statusRefusal;
+    // Files of the statuses in alsoTakenMask (outside acceptedMask) that
+    // alsoTakes accepts are listed and taken all the same.
+    std::uint32_t alsoTakenMask = 0;
+    std::function<bool(const CFileSpec& path)> alsoTakes;
     // The dialog's title text (0: the sample files' own), its file pattern
     // (empty: "*.SMP") and the folder kind whose selection settings it
     // keeps (-1: the sample folder's): script-test samples choose their own.

@@ -27,6 +27,8 @@ bool RunSampleFileDialog(const SSampleFileChoice& choice, std::vector<CFileSpec>
         selector.IncludeGroupName(group);
     if (choice.statusRefusal)
         selector.SetStatusRefusal(choice.statusRefusal);
+    if (choice.alsoTakes)
+        selector.SetStatusException(choice.alsoTakenMask, choice.alsoTakes);
     if (!selector.Run() || selector.IsCancelled())
         return false;
     for (const CStr& path : selector.GetResults())

@@ -497,6 +497,110 @@ TEST(ProgramAnalysisJourney, ACutRunOfferedAgainButClosedKeepsItsPointsComplete)
     EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
+// A run cut short, its review closed (OK to the notice, the window
+// closed) and the program started again: the sample stays offered for a
+// new run, Browse lists it and its name is taken, whichever way the user
+// went after the cut, until it is measured again. It used to be offered
+// only by Next while the window remembered the cut; after a restart it was
+// refused as analysed already.
+TEST(ProgramAnalysisJourney, ACutRunStaysOfferedAcrossRestartsUntilMeasuredAgain)
+{
+    test::TempDir fresh("porosa-cut-restart");
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+    std::string samplePath;
+    int kept = 0;
+    {
+        progtest::CDialogAnswers answers;
+        const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+            samplePath = MakeNitrogenSample("RESTART.SMP");
+            CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+            if (!port)
+                return PROGTEST_STOP("where !port");
+            kept = RunUntilPoints(*port, loop, 2);
+            return ExitAnsweringYes(answers);
+        });
+        EXPECT_EQ(code, 0);
+    }
+    EXPECT_GE(kept, 2);
+    {
+        // The restart tells of the cut; the user closes the review.
+        progtest::CDialogAnswers answers;
+        const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+            progtest::Settle(loop, 20);
+            CStandardAnalysisController* standard = StandardAnalysis(system);
+            if (!standard || standard->GetPortControllers().empty())
+                return PROGTEST_STOP("where !standard || standard->GetPortControllers().empty()");
+            CAnalysisController& port = *standard->GetPortControllers().front();
+            EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
+            CAnalysisPageView* page = PageOf(port);
+            if (!page)
+                return PROGTEST_STOP("where !page");
+            page->OnClose();
+            progtest::Settle(loop);
+            EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{CAnalysisState::kStatusCollected, kept}))
+                << "reportable with the points of its cut run";
+            return ExitAnsweringYes(answers);
+        });
+        EXPECT_EQ(code, 0);
+    }
+
+    // A second start: a new analysis, the cut sample browsed for. The
+    // dialog lists and checks files as the real one does.
+    progtest::CDialogAnswers answers;
+    std::vector<bool> listed;
+    CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>& chosen) {
+        if (answers.paths.empty())
+            return CFileSelector::kCancelled;
+        const CFileSpec path(CStr::FromUtf8(answers.paths.front()));
+        answers.paths.pop_front();
+        SListedItem item;
+        item.path = path;
+        item.group = selector.GetRules().GetSource().GetCachedAttribute(path, kAttrGroupName);
+        item.status = ParseStatusText(selector.GetRules().GetSource().GetCachedAttribute(path, kAttrStatus))
+                          .value_or(0);
+        listed.push_back(selector.GetRules().IncludeItem(item));
+        if (!selector.CheckChoice(path))
+            return CFileSelector::kCancelled;
+        chosen.push_back(path.GetFullPath());
+        return CFileSelector::kChosen;
+    });
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        progtest::Settle(loop, 20);
+        CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+        if (!port)
+            return PROGTEST_STOP("where !port");
+        EXPECT_EQ(listed, std::vector<bool>{true}) << "Browse lists the cut sample";
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning);
+        RunUntilReview(port->GetWizard(), loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{CAnalysisState::kStatusCollected, 6}))
+            << "measured again to its last target";
+
+        // Measured again: analysed, refused for a new analysis.
+        CAnalysisPageView* page = PageOf(*port);
+        if (!page)
+            return PROGTEST_STOP("where !page");
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+        answers.boxes.clear();
+        listed.clear();
+        answers.paths.push_back(samplePath);
+        zEvent browse;
+        browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(port->GetWizard().GetChosenPort());
+        page->GetWnd()->FindControl(browse.id)->Click();
+        progtest::Settle(loop);
+        EXPECT_EQ(listed, std::vector<bool>{false}) << "no longer listed";
+        const std::string told =
+            (FormatFromResource(CGasAnalysisSamplesData::kTextAnalysedAlready) % u"RESTART.SMP"_s).Str().ToUtf8();
+        EXPECT_NE(answers.ShownBoxes().find(told), std::string::npos) << answers.ShownBoxes();
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
 // A button of a view as the user sees it: shown and enabled.
 QAbstractButton* PressableButton(CKVFrameInterface& view, unsigned id)
 {

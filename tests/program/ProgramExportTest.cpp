@@ -341,6 +341,72 @@ TEST(ProgramExport, FileReportAndListFilesSendToTheDestinationChosenInTheDialog)
     EXPECT_TRUE(ran);
 }
 
+// File > Report to a file replaces a report file written before only after
+// the user's Yes; No leaves that file and the other samples' reports are
+// written all the same. It used to replace it without a word.
+TEST(ProgramExport, FileReportToAFileAsksBeforeItReplacesAnEarlierReport)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        const std::string samples = SampleFolder();
+        ASSERT_FALSE(samples.empty()) << "no file subsystem";
+        const std::string first = samples + "/FIRST.SMP";
+        const std::string second = samples + "/SECOND.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(first));
+        ASSERT_TRUE(synth::SaveFixtureAs(second));
+        const std::string earlier = samples + "/FIRST" + CStr(3745).ToUtf8() + ".REP";
+        const std::string other = samples + "/SECOND" + CStr(3745).ToUtf8() + ".REP";
+        ASSERT_TRUE(test::WriteFileBytes(earlier, "kept"));
+        answers.reportDestination = ChooseReportFile;
+        const auto question = [](const std::string& file) {
+            return CStr(FormatFromResource(1502) % CStr::FromUtf8(file)).ToUtf8();
+        };
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(yes ? "Yes" : "No");
+            std::vector<std::string> asked;
+            answers.handler = [&](QDialog& dialog) {
+                for (const QLabel* label : dialog.findChildren<QLabel*>())
+                    for (const std::string& file : {"FIRST", "SECOND"})
+                        if (label->text().toStdString().find(question(file + CStr(3745).ToUtf8() + ".REP")) !=
+                            std::string::npos) {
+                            asked.push_back(file);
+                            for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                                if (b->text().remove('&') == (yes ? "Yes" : "No")) {
+                                    b->click();
+                                    return true;
+                                }
+                        }
+                return false;
+            };
+            answers.paths = {first, second};
+            CFileSelector::SetDialogRunner([&answers](CFileSelector&, std::vector<CStr>& chosen) {
+                for (const std::string& path : answers.paths)
+                    chosen.push_back(CStr::FromUtf8(path));
+                answers.paths.clear();
+                return CFileSelector::kChosen;
+            });
+            frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+            progtest::Settle(loop, 10);
+            answers.handler = {};
+            // The first time only FIRST's report was there; the second
+            // time SECOND's written then is asked about too.
+            const std::vector<std::string> expected = yes ? std::vector<std::string>{"FIRST", "SECOND"}
+                                                          : std::vector<std::string>{"FIRST"};
+            EXPECT_EQ(asked, expected) << answers.ShownBoxes();
+            EXPECT_EQ(test::ReadFileBytes(earlier) == "kept", !yes);
+            EXPECT_TRUE(std::filesystem::exists(other)) << "No skips only the file asked about";
+        }
+        CFileSelector::SetDialogRunner({});
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 // The first File > Export of a sample on a fresh data root offers the
 // sample's parameters under their part headings (and the parts' own
 // choice), the log and the collected data off: an export that listed only

@@ -24,6 +24,7 @@ constexpr int kTextReportTitle = 2656;
 constexpr int kTextMarkedReportTitle = 2657;
 constexpr int kTextReportSuffix = 3745;
 constexpr int kTextSampleReportSuffix = 3746;
+constexpr int kTextReplaceFile = 1502;
 
 CStr Formatted(int textNumber, const CStr& argument)
 {
@@ -168,6 +169,23 @@ void ReportSample(std::unique_ptr<CReportingSample> sample, const CReportDest* d
         CUserMessage::PostNotice(Formatted(kTextNoReportSelected, path.GetFileName()), 2);
         return;
     }
+    // A file destination completes a "*" in its target name from the
+    // sample's own file; screen and printer keep no export path.
+    CFileSpec exportPath;
+    if (IsFileDestination(destination)) {
+        exportPath = path;
+        exportPath.SetBaseName(exportPath.GetBaseName() + CStr(kTextReportSuffix));
+        // A report file written before is replaced only when the user says
+        // so (No leaves it and makes nothing); a run nobody asked for
+        // writes as it always did: no one may be there to answer.
+        if (requester == EReportRunPurpose::kScreen)
+            if (const CFileSpec target = ReportOutputFile(*destination, &exportPath); target.FileExists()) {
+                CUserMessage question;
+                question.AskYesNo(Formatted(kTextReplaceFile, target.GetFileName()));
+                if (!question.IsYes())
+                    return;
+            }
+    }
     // Only a report the user asked for, to the screen, may ask the user
     // anything while it is made: nobody may be there to answer a report the
     // program makes at the end of an analysis.
@@ -178,13 +196,6 @@ void ReportSample(std::unique_ptr<CReportingSample> sample, const CReportDest* d
     if (report->GetReportCount() == 0) {
         sample->ReportNoReportMade();
         return;
-    }
-    // A file destination completes a "*" in its target name from the
-    // sample's own file; screen and printer keep no export path.
-    CFileSpec exportPath;
-    if (IsFileDestination(destination)) {
-        exportPath = path;
-        exportPath.SetBaseName(exportPath.GetBaseName() + CStr(kTextReportSuffix));
     }
     const std::int32_t group = FileGroupOf(*sample);
     Dispatch(report, destination, exportPath, group);

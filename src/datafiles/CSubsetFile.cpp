@@ -451,6 +451,11 @@ bool CSubsetFile::CreateFile()
         // there since is not ours to empty.
         stream = std::make_unique<os::CDiskFile>();
         if (!stream->CreateNew(m_path.NativePath(), 0666)) {
+            // Another process made it meanwhile (two writers of one new
+            // file at once): its file is opened as an existing one, and
+            // what it wrote is kept.
+            if (stream->LastError() == EEXIST && !m_temporary)
+                return OpenMadeMeanwhile();
             WriteFailed(stream->LastError() != 0 ? stream->LastError() : EIO);
             return false;
         }
@@ -462,8 +467,14 @@ bool CSubsetFile::CreateFile()
     m_header.directoryLength = 0;
     if (!m_directory)
         m_directory = std::make_unique<CDirectory>(nullptr, false);
-    // The empty directory and then the header that points at it.
-    if (SaveDirectory())
+    // The empty directory and then the header that points at it, under the
+    // write lock: another process that finds the file made meanwhile reads
+    // it only once its header is there.
+    const bool locked = TakeWriteLock();
+    const bool saved = SaveDirectory();
+    if (locked)
+        UnlockForWrite();
+    if (saved)
         return true;
     // Not created after all: the file goes, the object stays prepared.
     CloseStream();
@@ -472,6 +483,50 @@ bool CSubsetFile::CreateFile()
     m_header.directoryLength = 0;
     m_writesStopped = false;
     return false;
+}
+
+bool CSubsetFile::OpenMadeMeanwhile()
+{
+    errno = 0;
+    if (!OpenStream(false)) {
+        WriteFailed(ErrnoOr(EIO));
+        return false;
+    }
+    // Read under the write lock, as any opening: the maker holds it from its
+    // file's creation to its first header. Taken before the maker, it finds
+    // the file still empty (or, from a maker that does not lock its
+    // creation, without its header yet) and waits for the header.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
+    bool read = false;
+    for (;;) {
+        if (!TakeWriteLock(true)) {
+            m_lastError = m_lockFailure != 0 ? m_lockFailure : EWOULDBLOCK;
+            break;
+        }
+        m_quietErrors = true;
+        read = ReadOpeningState();
+        m_quietErrors = false;
+        UnlockForWrite();
+        if (read || std::chrono::steady_clock::now() >= deadline)
+            break;
+        ::usleep(kLockPollMs * 1000);
+    }
+    if (!read) {
+        // Still no data file's header: not a file of this program's making
+        // (or a maker that stopped before its header), which stays as it is.
+        const int code = m_lastError == kErrBadHeader ? EEXIST : (m_lastError != 0 ? m_lastError : EIO);
+        CloseStream();
+        m_diskHeader.clear();
+        m_diskDirectory.clear();
+        m_header.directoryOffset = 0xFFFFFFFFu;
+        m_header.directoryLength = 0;
+        m_directory = std::make_unique<CDirectory>(nullptr, false);
+        m_loaded = true;
+        WriteFailed(code);
+        return false;
+    }
+    SanitizeFreeList();
+    return true;
 }
 
 bool CSubsetFile::ReadSubsetDirect(CFileKVI& part)

@@ -261,6 +261,9 @@ private:
     // the error reported as an opening reports it, when the file is no data
     // file or its directory cannot be used.
     bool ReadOpeningState();
+    // Opens as an existing file the one another process made under this
+    // handle's name after it was prepared.
+    bool OpenMadeMeanwhile();
     // A segment's bytes as written: its 18-byte header, then the body.
     static std::string SegmentBytes(std::uint16_t id, const std::string& body);
     // Reports a failed write with the error number and remembers it for Commit.

@@ -987,6 +987,80 @@ TEST_F(CSubsetFileTest, WritersBesideAnUnusableLockNameStillKeepOutOfEachOther)
     test::TakeMessages();
 }
 
+// Processes that each prepared the same file before any of them made it,
+// then write at once: one makes the file, the others find it made
+// meanwhile and open it as an existing file under the write lock, keeping
+// what the maker wrote (every write of the late ones failed with error 17).
+// Each writes a section and then reads the others' back through its handle.
+TEST_F(CSubsetFileTest, ProcessesMakingOneNewFileAtOnceAllWriteIntoIt)
+{
+    constexpr int kProcesses = 3;
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const std::string name = "together" + std::to_string(round) + ".SMP";
+        std::vector<pid_t> children;
+        int ready[2];
+        int start[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(start), 0);
+        for (int p = 0; p < kProcesses; ++p) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(ready[0]);
+                ::close(start[1]);
+                ::alarm(60);
+                CTestManager manager;
+                CSubsetFile file(&manager, Path(name.c_str()), SHubKey(), 2);
+                (void)!::write(ready[1], "r", 1);
+                char byte = 0;
+                (void)!::read(start[0], &byte, 1);
+                int failures = file.IsLoaded() ? 0 : 10;
+                const auto id = static_cast<std::uint16_t>(1100 + p);
+                CBytesPart part(nullptr, id, "from " + std::to_string(p));
+                failures += file.WriteSubset(part) && file.Commit() ? 0 : 1;
+                // Once all have written, each sees every other's section.
+                (void)!::write(ready[1], "w", 1);
+                (void)!::read(start[0], &byte, 1);
+                for (int q = 0; q < kProcesses; ++q) {
+                    CBytesPart back(nullptr, static_cast<std::uint16_t>(1100 + q));
+                    failures += file.ReadSubsetDirect(back) && back.m_payload == "from " + std::to_string(q) ? 0 : 1;
+                }
+                ::_exit(failures);
+            }
+            children.push_back(pid);
+        }
+        ::close(ready[1]);
+        const auto waitAll = [&] {
+            for (int p = 0; p < kProcesses; ++p) {
+                char byte = 0;
+                ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+            }
+        };
+        waitAll(); // every handle prepared, none made the file
+        ASSERT_FALSE(std::filesystem::exists(m_dir.File(name)));
+        ::close(start[0]);
+        ASSERT_EQ(::write(start[1], "sss", kProcesses), kProcesses);
+        waitAll(); // every one wrote
+        ::close(start[1]);
+        ::close(ready[0]);
+        for (const pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "writes or reads that failed";
+        }
+        CSubsetFile fresh(&m_manager, Path(name.c_str()), SHubKey(), 1);
+        ASSERT_TRUE(fresh.IsLoaded()) << fresh.GetLastError();
+        for (int q = 0; q < kProcesses; ++q) {
+            CBytesPart back(nullptr, static_cast<std::uint16_t>(1100 + q));
+            ASSERT_TRUE(fresh.ReadSubsetDirect(back)) << q;
+            EXPECT_EQ(back.m_payload, "from " + std::to_string(q));
+        }
+    }
+    test::TakeMessages();
+}
+
 // A write that can have no lock at all (the name beside the file is a
 // folder, and the account's own lock folder is not to be had: another
 // account made it first) is refused with ENOLCK and said in the program

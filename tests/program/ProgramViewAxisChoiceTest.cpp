@@ -12,6 +12,7 @@
 #include "SyntheticIsotherm.h"
 
 #include "app/CDocFrame.h"
+#include "app/CMainFrameBase.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "reports/binding/CSampleReportOptions.h"
@@ -19,6 +20,7 @@
 #include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm_ui/CBETInteractiveEditor.h"
 #include "reports/viewer/GraphAxisView.h"
 #include "reports/viewer_ui/CRSGraphAxisDlg.h"
@@ -31,6 +33,7 @@
 #include <QMouseEvent>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -44,6 +47,66 @@ const CRSGraphAxisData* BottomAxis(const CReportGraphRangeWin& window)
         if (const CRSGraphAxisData* axis = graph->GetAxisAt(i); axis && axis->position == CRSGraphAxisData::kBottom)
             return axis;
     return nullptr;
+}
+
+// A report's view picked in the frame's presentation list; its widget, or
+// null.
+QWidget* PickView(CDocFrame& docFrame, CGasAdsReportOpt& options, os::CTestEventLoop& loop, std::uint16_t id)
+{
+    const auto* type = dynamic_cast<const CReportType*>(options.GetReportList().FindReport(id));
+    const auto entries = docFrame.GetPresentationEntries();
+    int entry = -1;
+    for (std::size_t i = 0; type != nullptr && i < entries.size(); ++i)
+        if (entries[i].second >= 2 && entries[i].first == type->GetDisplayText(0))
+            entry = static_cast<int>(i);
+    ui::IControl* list = docFrame.GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
+    if (entry < 0 || list == nullptr)
+        return nullptr;
+    list->ChooseItem(entry);
+    progtest::Settle(loop, 10);
+    auto* view = docFrame.GetViewList().size() == 1u ? dynamic_cast<CWidgetEditorView*>(docFrame.GetViewList().front())
+                                                     : nullptr;
+    return view != nullptr ? view->GetWidget() : nullptr;
+}
+
+// Axis properties > the bottom axis, through the window's menu; the dialog
+// answered by the handler.
+void OpenAxisDialog(progtest::CDialogAnswers& answers, os::CTestEventLoop& loop, CReportGraphRangeWin& window,
+                    const std::function<void(QDialog&)>& answer)
+{
+    const CRSGraphAxisData* axis = BottomAxis(window);
+    ASSERT_NE(axis, nullptr);
+    const QString title = QString::fromStdU16String(axis->title.Str());
+    window.runMenu = [&](QMenu& menu) -> unsigned {
+        for (QAction* a : menu.actions())
+            if (QMenu* sub = a->menu())
+                for (QAction* entry : sub->actions())
+                    if (entry->text() == title)
+                        return entry->data().toUInt();
+        return 0u;
+    };
+    bool shown = false;
+    answers.handler = [&](QDialog& dialog) {
+        shown = true;
+        answer(dialog);
+        return true;
+    };
+    const QPointF at(window.width() / 2, window.height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, window.mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+    QApplication::sendEvent(&window, &release);
+    progtest::Settle(loop);
+    answers.handler = {};
+    window.runMenu = nullptr;
+    EXPECT_TRUE(shown) << "Axis properties opened no dialog";
+}
+
+QCheckBox* ReversedBox(QDialog& dialog)
+{
+    return dialog.findChild<QCheckBox*>(QString::number(CRSGraphAxisDlg::kReversed));
 }
 
 } // namespace
@@ -67,64 +130,16 @@ TEST(ProgramViewAxisChoice, AReversedAxisOfTheBETViewOutlivesTheViewMadeAgain)
             if (!options.IsReportSelected(id))
                 options.AddSelectedReport(id);
         ASSERT_TRUE(docFrame->HasPresentationList());
-        // A report's view picked in the presentation list.
-        auto pick = [&](std::uint16_t id) -> QWidget* {
-            const auto* type = dynamic_cast<const CReportType*>(options.GetReportList().FindReport(id));
-            const auto entries = docFrame->GetPresentationEntries();
-            int entry = -1;
-            for (std::size_t i = 0; type != nullptr && i < entries.size(); ++i)
-                if (entries[i].second >= 2 && entries[i].first == type->GetDisplayText(0))
-                    entry = static_cast<int>(i);
-            ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
-            if (entry < 0 || list == nullptr)
-                return nullptr;
-            list->ChooseItem(entry);
-            progtest::Settle(loop, 10);
-            auto* view = docFrame->GetViewList().size() == 1u
-                             ? dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front())
-                             : nullptr;
-            return view != nullptr ? view->GetWidget() : nullptr;
-        };
+        auto pick = [&](std::uint16_t id) { return PickView(*docFrame, options, loop, id); };
         // The two windows whose relative-pressure axis the user reverses.
         auto windows = [](CBETInteractiveEditor& editor) {
             return std::array<CReportGraphRangeWin*, 2>{
                 editor.GetPaneRangeWindow(CBETInteractiveEditor::kTransformPane), editor.GetRangeWindow()};
         };
-        // Axis properties > the bottom axis, through the window's menu; the
-        // dialog answered by the handler.
         auto openAxisDialog = [&](CReportGraphRangeWin& window, const std::function<void(QDialog&)>& answer) {
-            const CRSGraphAxisData* axis = BottomAxis(window);
-            ASSERT_NE(axis, nullptr);
-            const QString title = QString::fromStdU16String(axis->title.Str());
-            window.runMenu = [&](QMenu& menu) -> unsigned {
-                for (QAction* a : menu.actions())
-                    if (QMenu* sub = a->menu())
-                        for (QAction* entry : sub->actions())
-                            if (entry->text() == title)
-                                return entry->data().toUInt();
-                return 0u;
-            };
-            bool shown = false;
-            answers.handler = [&](QDialog& dialog) {
-                shown = true;
-                answer(dialog);
-                return true;
-            };
-            const QPointF at(window.width() / 2, window.height() / 2);
-            QMouseEvent press(QEvent::MouseButtonPress, at, window.mapToGlobal(at), Qt::RightButton, Qt::RightButton,
-                              Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::RightButton, Qt::NoButton,
-                                Qt::NoModifier);
-            QApplication::sendEvent(&window, &press);
-            QApplication::sendEvent(&window, &release);
-            progtest::Settle(loop);
-            answers.handler = {};
-            window.runMenu = nullptr;
-            EXPECT_TRUE(shown) << "Axis properties opened no dialog";
+            OpenAxisDialog(answers, loop, window, answer);
         };
-        auto reversedBox = [](QDialog& dialog) {
-            return dialog.findChild<QCheckBox*>(QString::number(CRSGraphAxisDlg::kReversed));
-        };
+        auto reversedBox = [](QDialog& dialog) { return ReversedBox(dialog); };
 
         auto* bet = dynamic_cast<CBETInteractiveEditor*>(pick(ReportID::kBET));
         ASSERT_NE(bet, nullptr) << "the BET view is not in the presentation list";
@@ -160,6 +175,97 @@ TEST(ProgramViewAxisChoice, AReversedAxisOfTheBETViewOutlivesTheViewMadeAgain)
             EXPECT_TRUE(ticked) << "the dialog shows Reversed unticked";
         }
         docFrame->GetWindow()->SaveImage(progtest::OutputFile("program_view_axis_reversed.png"));
+        // The reversed transform axis is kept in the sample's options, which
+        // makes the sample changed: saved, so closing asks nothing.
+        ASSERT_NE(docFrame->Save(false), 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A reversed axis is saved with the sample. The synthetic sample's BET
+// view: Axis properties > Relative Pressure on the transform plot (its x
+// axis automatic, as the defaults have it), Reversed ticked, OK; File >
+// Save, the sample closed and opened again: the BET view draws the
+// transform plot reversed over the same range, the dialog shows Reversed
+// ticked (before, the reopened view drew it unreversed), and the printed
+// plot's corners hold the range with the minimum above the maximum.
+TEST(ProgramViewAxisChoice, AReversedTransformAxisOfTheBETViewIsSavedWithTheSample)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        auto optionsOf = [](CDocFrame& doc) -> CGasAdsReportOpt* {
+            auto* sample = dynamic_cast<CGasAdsSample*>(doc.GetSubset());
+            auto* sampleOptions = sample != nullptr ? dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions())
+                                                    : nullptr;
+            return sampleOptions != nullptr ? &sampleOptions->GetOptions() : nullptr;
+        };
+        CGasAdsReportOpt* options = optionsOf(*docFrame);
+        ASSERT_NE(options, nullptr);
+        if (!options->IsReportSelected(ReportID::kBET))
+            options->AddSelectedReport(ReportID::kBET);
+        auto* stored = dynamic_cast<CBETReportType*>(options->GetReportList().FindReport(ReportID::kBET));
+        ASSERT_NE(stored, nullptr);
+        ASSERT_NE(stored->PlotSwitches()[CBETReportType::eTransformXAuto], 0) << "the x axis is not automatic";
+
+        auto* bet = dynamic_cast<CBETInteractiveEditor*>(PickView(*docFrame, *options, loop, ReportID::kBET));
+        ASSERT_NE(bet, nullptr) << "the BET view is not in the presentation list";
+        CReportGraphRangeWin* window = bet->GetPaneRangeWindow(CBETInteractiveEditor::kTransformPane);
+        ASSERT_NE(window, nullptr);
+        double shownMinimum = 0.0, shownMaximum = 0.0;
+        OpenAxisDialog(answers, loop, *window, [&](QDialog& dialog) {
+            QCheckBox* box = ReversedBox(dialog);
+            ASSERT_NE(box, nullptr);
+            if (!box->isChecked())
+                box->click();
+            progtest::ClickOk(dialog);
+        });
+        ASSERT_NE(BottomAxis(*window), nullptr);
+        ASSERT_TRUE(IsAxisReversed(*BottomAxis(*window))) << "OK did not reverse the axis";
+        shownMinimum = BottomAxis(*window)->minimum;
+        shownMaximum = BottomAxis(*window)->maximum;
+        ASSERT_LT(shownMinimum, shownMaximum);
+
+        ASSERT_NE(docFrame->Save(false), 0);
+        progtest::Settle(loop);
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        docFrame = progtest::OpenByFileOpen(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the saved sample";
+        options = optionsOf(*docFrame);
+        ASSERT_NE(options, nullptr);
+        stored = dynamic_cast<CBETReportType*>(options->GetReportList().FindReport(ReportID::kBET));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->PlotSwitches()[CBETReportType::eTransformXAuto], 0);
+        EXPECT_NEAR(stored->AxisRanges()[CBETReportType::eTransformMin].x, shownMaximum, 1e-12);
+        EXPECT_NEAR(stored->AxisRanges()[CBETReportType::eTransformMax].x, shownMinimum, 1e-12);
+
+        bet = dynamic_cast<CBETInteractiveEditor*>(PickView(*docFrame, *options, loop, ReportID::kBET));
+        ASSERT_NE(bet, nullptr) << "the reopened sample has no BET view";
+        window = bet->GetPaneRangeWindow(CBETInteractiveEditor::kTransformPane);
+        ASSERT_NE(window, nullptr);
+        const CRSGraphAxisData* axis = BottomAxis(*window);
+        ASSERT_NE(axis, nullptr);
+        EXPECT_TRUE(IsAxisReversed(*axis)) << "the reopened view lost the reversed axis";
+        EXPECT_NEAR(axis->minimum, shownMinimum, 1e-12);
+        EXPECT_NEAR(axis->maximum, shownMaximum, 1e-12);
+        bool ticked = false;
+        OpenAxisDialog(answers, loop, *window, [&](QDialog& dialog) {
+            QCheckBox* box = ReversedBox(dialog);
+            ticked = box != nullptr && box->isChecked();
+            dialog.reject();
+        });
+        EXPECT_TRUE(ticked) << "the reopened view's dialog shows Reversed unticked";
+        docFrame->GetWindow()->SaveImage(progtest::OutputFile("program_view_axis_reversed_reopened.png"));
         ran = true;
     });
     EXPECT_EQ(code, 0);

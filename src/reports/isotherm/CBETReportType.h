@@ -148,6 +148,14 @@ public:
     unsigned RefreshConsistencyGraph(CReportGraphData& graph, const GADList& list) const;
     void FillTransformCurve(CRSGraphCurveData& curve, unsigned n) const;
     void FillConsistencyCurve(CRSGraphCurveData& curve, unsigned n) const;
+    // The direction the user chose for the transform plot's x axis, kept in
+    // the options: the only stored form of a reversed axis is a pair of
+    // fixed corners with the minimum above the maximum, so a reversed axis
+    // (automatic ends included) is stored as its shown ends [low, high]
+    // exchanged; an axis no longer reversed puts reversed corners back in
+    // order. A non-reversed axis with ordered or automatic corners changes
+    // nothing. True when the options changed.
+    bool KeepTransformXDirection(bool reversed, double low, double high);
 
     // ---- option access
     std::array<std::uint16_t, 6>& PlotSwitches() { return m_plot; }

@@ -4,6 +4,7 @@
 
 #include "foundation/QuantityTypes.h"
 #include "reports/framework/CPressureRange.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportTableBuilders.h"
@@ -142,6 +143,17 @@ void CBETInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
         m_type->RefreshTransformGraph(graph, GetDataSets());
     else if (pane == kSecondPane)
         m_type->RefreshConsistencyGraph(graph, GetDataSets());
+}
+
+void CBETInteractiveEditor::KeepAxisChoice(int graph, const CRSGraphAxisData& axis)
+{
+    CInteractiveReport::KeepAxisChoice(graph, axis);
+    if (m_type == nullptr || graph != kTransformPane || axis.position != CRSGraphAxisData::kBottom)
+        return;
+    // Bit 0 of the scale option is the axis record's reversed mark.
+    const bool reversed = (axis.scaleOption & 1u) != 0;
+    if (m_type->KeepTransformXDirection(reversed, axis.minimum, axis.maximum))
+        SetModified();
 }
 
 void CBETInteractiveEditor::FillTable(CReportOptionsTable& table)

@@ -56,6 +56,9 @@ public:
     void InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph) override;
     void FillPaneGraph(int pane, CReportGraphData& graph) override;
     void FillTable(CReportOptionsTable& table) override;
+    // After the base: Reversed chosen on the transform plot's x axis is
+    // kept in the options' corners, so Save keeps it.
+    void KeepAxisChoice(int graph, const CRSGraphAxisData& axis) override;
 
     CBETReportType* GetBETReportType() const { return m_type; }
     // The range window of a pane (0 or 2).

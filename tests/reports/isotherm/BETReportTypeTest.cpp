@@ -591,6 +591,61 @@ TEST_F(BETReport, FixedXCornersStoredHighToLowDrawAReversedAxis)
     }
 }
 
+// The direction chosen in the view for the transform plot's x axis is kept
+// in the stored corners: a reversed axis as its shown ends exchanged (an
+// automatic axis becoming fixed), an axis no longer reversed with its
+// corners put in order; anything else leaves the options as they were.
+// The record read back prints the axis the view showed.
+TEST_F(BETReport, AViewsReversedTransformAxisIsKeptInTheStoredCorners)
+{
+    SetGeneratedIsotherm();
+    const struct {
+        const char* name;
+        bool automatic;
+        double first, second; // stored x corners (minimum, maximum)
+        bool reversed;
+        double low, high; // the ends shown
+        bool changed;
+        double storedFirst, storedSecond;
+        int printedReversed;
+    } cases[] = {
+        {"automatic, reversed", true, 0.0, 0.0, true, 0.0, 0.35, true, 0.35, 0.0, 1},
+        {"automatic, not reversed", true, 0.0, 0.0, false, 0.0, 0.35, false, 0.0, 0.0, 0},
+        {"fixed, not reversed", false, 0.1, 0.3, false, 0.1, 0.3, false, 0.1, 0.3, 0},
+        {"fixed, reversed", false, 0.1, 0.3, true, 0.1, 0.3, true, 0.3, 0.1, 1},
+        {"stored reversed, kept", false, 0.3, 0.1, true, 0.1, 0.3, false, 0.3, 0.1, 1},
+        {"stored reversed, unticked", false, 0.3, 0.1, false, 0.1, 0.3, true, 0.1, 0.3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBETReportType type;
+        type.ReportSwitches() = {0, 1, 0, 0};
+        type.PlotSwitches()[CBETReportType::eTransformXAuto] = c.automatic ? 1 : 0;
+        type.AxisRanges()[CBETReportType::eTransformMin].x = c.first;
+        type.AxisRanges()[CBETReportType::eTransformMax].x = c.second;
+        EXPECT_EQ(type.KeepTransformXDirection(c.reversed, c.low, c.high), c.changed);
+        std::ostringstream os;
+        ASSERT_TRUE(type.Write(os));
+        CBETReportType back;
+        std::istringstream is(os.str());
+        ASSERT_TRUE(back.Read(is));
+        EXPECT_EQ(back.PlotSwitches()[CBETReportType::eTransformXAuto], c.automatic && !c.changed ? 1 : 0);
+        EXPECT_DOUBLE_EQ(back.AxisRanges()[CBETReportType::eTransformMin].x, c.storedFirst);
+        EXPECT_DOUBLE_EQ(back.AxisRanges()[CBETReportType::eTransformMax].x, c.storedSecond);
+        auto reports = Run(back);
+        ASSERT_EQ(reports.size(), 1u);
+        auto* graph = dynamic_cast<CReportGraphData*>(reports[0]->GetItemList().GetAt(0));
+        ASSERT_NE(graph, nullptr);
+        const CRSGraphAxisData* x = graph->FindAxis(1);
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->scaleOption & 1, c.printedReversed);
+        if (!c.automatic || c.changed) {
+            EXPECT_DOUBLE_EQ(x->minimum, c.low);
+            EXPECT_DOUBLE_EQ(x->maximum, c.high);
+        }
+    }
+}
+
 TEST_F(BETReport, WarningChecks)
 {
     SetGeneratedIsotherm();

@@ -166,6 +166,23 @@ void CQtWindow::WrapFieldsInScrollArea()
     m_mainLayout->activate();
 }
 
+void CQtWindow::MeasureFieldsBeforeShowing()
+{
+    // A dialog is sized from its template before its fields are filled. A
+    // field that grew since (a folder field widened to its path) tells the
+    // box around it, but the box's own size is still the one measured for
+    // the empty template until the box is laid out, after the dialog
+    // shows: the dialog showed too narrow for the field, and grew and moved
+    // OK the first time a click laid it out again (picking File). Every
+    // widget measured afresh before the dialog shows, it takes that width
+    // from the start.
+    if (m_type != EType::Dialog || !m_top || m_top->isVisible() || !m_top->layout())
+        return;
+    const QList<QWidget*> widgets = m_top->findChildren<QWidget*>();
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        (*it)->updateGeometry();
+}
+
 void CQtWindow::WidenToScrolledFields()
 {
     // The dialog was sized from its empty template; fields filled since (a

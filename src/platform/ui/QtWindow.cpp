@@ -145,6 +145,7 @@ int CQtWindow::RunModal()
     if (!d)
         return -1;
     m_modal = true;
+    MeasureFieldsBeforeShowing();
     WidenToScrolledFields();
     const CAskingPointer pointer;
     const int r = d->exec();

@@ -179,8 +179,10 @@ public:
     bool IsEnabled() const override { return m_top && m_top->isEnabled(); }
     void Show(bool show) override
     {
-        if (show)
+        if (show) {
+            MeasureFieldsBeforeShowing();
             WidenToScrolledFields();
+        }
         if (m_top)
             m_top->setVisible(show);
         if (m_top && m_outer)
@@ -334,6 +336,7 @@ private:
     void WrapFieldsInScrollArea();
     // Widens a dialog whose fields scroll to the width its fields now need.
     void WidenToScrolledFields();
+    void MeasureFieldsBeforeShowing();
 
 public:
     void ReleaseFromLayout(QWidget* widget)

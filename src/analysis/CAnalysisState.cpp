@@ -1306,7 +1306,7 @@ bool CAnalysisState::IsFileInRunElsewhere(const CFileSpec& path)
 
 CStr CAnalysisState::BeingAnalysedElsewhereText(const CFileSpec& path)
 {
-    const CStr refusal(FormatFromResource(CGasAnalysisSamplesData::kTextBeingAnalysedElsewhere) % path.GetFileName());
+    CStr refusal(FormatFromResource(CGasAnalysisSamplesData::kTextBeingAnalysedElsewhere) % path.GetFileName());
     const std::string file = path.GetFullPath().ToUtf8();
     const std::string holder = CSampleRunLock::HolderOf(file);
     if (holder.empty())

@@ -155,8 +155,8 @@ std::string CCredentialStore::StorePathIn(const std::string& dataRoot)
     if (dataRoot.empty())
         return std::string();
     const std::string folder = dataRoot + "/" + kFolderName;
-    const std::string path = folder + "/" + kFileName;
-    const std::string older = dataRoot + "/" + kFileName;
+    std::string path = folder + "/" + kFileName;
+    std::string older = dataRoot + "/" + kFileName;
     ::mkdir(folder.c_str(), 0700);
     struct stat info {};
     // Only a real folder of this account: a link would choose where the

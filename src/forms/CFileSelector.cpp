@@ -153,7 +153,7 @@ public:
         // as completed (CheckChoice); the toolkit's own question would ask
         // about the name as typed, which is not always the file written.
         if (saving) {
-            QDialog::accept();
+            QDialog::accept(); // NOLINT(bugprone-parent-virtual-call): past the toolkit's question, on purpose
             return;
         }
         // A name that is not there yet, which the user agreed to create

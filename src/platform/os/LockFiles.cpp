@@ -282,7 +282,7 @@ std::string DescribeLockHolder(const std::string& path)
 
 std::string PrivateLockFolder()
 {
-    const std::string folder = "/tmp/porosa-locks-" + std::to_string(::geteuid());
+    std::string folder = "/tmp/porosa-locks-" + std::to_string(::geteuid());
     ::mkdir(folder.c_str(), 0700);
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())

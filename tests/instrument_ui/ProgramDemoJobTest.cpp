@@ -511,8 +511,7 @@ TEST(ProgramDemoJob, ARefusedFirstConnectionEndsTheJobWithTheFailedStart)
     const SDemoJobRun run = RunDemoJobOnLoopback(loop);
 
     EXPECT_EQ(run.code, CMainJob::kFailed) << run.out << run.err;
-    EXPECT_NE(run.err.find("Unit 1 could not be started; the program log tells why."), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("Unit 1 could not be started; the program log tells why."), std::string::npos) << run.err;
     EXPECT_LT(run.tookMs, 20000) << "the job ends with the start, not after 150 s";
 
     ResetAfterDemoRun();
@@ -545,8 +544,7 @@ TEST(ProgramDemoJob, AnAnalyzerThatTakesTheConnectionAndNeverAnswersEndsTheFirst
 
     EXPECT_FALSE(taken.empty()) << "the analyzer took the connection";
     EXPECT_EQ(run.code, CMainJob::kFailed) << run.out << run.err;
-    EXPECT_NE(run.err.find("Unit 1 could not be started; the program log tells why."), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("Unit 1 could not be started; the program log tells why."), std::string::npos) << run.err;
     const std::string said = "took the connection but did not answer the start-up within 90 seconds";
     EXPECT_NE(LogText().find(said), std::string::npos) << LogText();
     EXPECT_GE(run.tookMs, 90000) << "the start-up exchange has its 90 s";

@@ -109,6 +109,64 @@ int PdfPageCount(const std::string& bytes)
     return pages;
 }
 
+// Clears what a run of the program leaves set for the next (the unit
+// frames' and views' factories, the closing flag, the link's time-out and
+// the units).
+void ResetAfterDemoRun()
+{
+    CInstrumentSimpleController::SetFrameFactory({});
+    CCommInstInitBase::SetViewFactory({});
+    CMainFrameBase::ResetClosingFlag();
+    CCommDataLink::SetRetransmitTimeout(2000);
+    insttest::ResetUnits();
+    ui::ProcessEvents();
+}
+
+// A fresh data root with the shipped settings and one unit on the network
+// at 127.0.0.1, its firmware in place; the unit's probe goes to probes, a
+// socket of the test's, so that nothing leaves loopback.
+void UseNetworkUnitOnLoopback(const test::TempDir& fresh, os::CUdpSocket& probes)
+{
+    ASSERT_TRUE(UseShippedSettings(fresh));
+    os::GetSettingsFile().WriteString("Unit 1", "Serial", "A1234");
+    os::GetSettingsFile().WriteString("Unit 1", "TCPAddr", "127.0.0.1");
+    insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
+    ASSERT_EQ(probes.Bind("127.0.0.1", 0, false), 0);
+    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", probes.LocalPort(), 0);
+}
+
+// What `porosa --demo` answered: its exit code, how long it ran on the
+// loop's clock, and its output and error texts.
+struct SDemoJobRun {
+    int code = -1;
+    std::int64_t tookMs = 0;
+    std::string out;
+    std::string err;
+};
+
+// Runs the demonstration job on loop with the sockets served by the window
+// system's events, then puts the probe's endpoints and the analyzer's port
+// back to their defaults.
+SDemoJobRun RunDemoJobOnLoopback(test::CProgramTestLoop& loop)
+{
+    const int sockets = loop.StartRepeating(50, [] { ui::ProcessEvents(); });
+    std::ostringstream out, err;
+    std::streambuf* keptOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* keptErr = std::cerr.rdbuf(err.rdbuf());
+    SDemoJobRun run;
+    const std::int64_t from = loop.Clock().NowMs();
+    run.code = RunPorosaApplicationOn(ERunMode::Demo, loop, SPorosaRunOptions());
+    run.tookMs = loop.Clock().NowMs() - from;
+    std::cout.rdbuf(keptOut);
+    std::cerr.rdbuf(keptErr);
+    loop.StopRepeating(sockets);
+    CCommPhysicalTCP::SetProbeEndpoints("", CCommPhysicalTCP::kProbeTargetPort, CCommPhysicalTCP::kProbeLocalPort);
+    CInstrumentSystem5130::SetAnalyzerPort(CCommPhysicalTCP::kDefaultPort);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
 TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
 {
     test::EnsureQtApp();
@@ -251,12 +309,7 @@ TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
         EXPECT_TRUE(opened) << "the named sample opens with its points";
     }
 
-    CInstrumentSimpleController::SetFrameFactory({});
-    CCommInstInitBase::SetViewFactory({});
-    CMainFrameBase::ResetClosingFlag();
-    CCommDataLink::SetRetransmitTimeout(2000);
-    insttest::ResetUnits();
-    ui::ProcessEvents();
+    ResetAfterDemoRun();
     os::SetDataRootOverride(previousRoot);
 }
 
@@ -324,12 +377,7 @@ TEST(ProgramDemoJob, TheSampleStatusAfterEachPathOfTheJob)
         ClearSubsetOptionsRegistry();
     }
 
-    CInstrumentSimpleController::SetFrameFactory({});
-    CCommInstInitBase::SetViewFactory({});
-    CMainFrameBase::ResetClosingFlag();
-    CCommDataLink::SetRetransmitTimeout(2000);
-    insttest::ResetUnits();
-    ui::ProcessEvents();
+    ResetAfterDemoRun();
     os::SetDataRootOverride(previousRoot);
 }
 
@@ -407,12 +455,7 @@ TEST(ProgramDemoJob, AUnitLostDuringTheAnalysisEndsTheJobNamingItWithThePointsKe
             // sample is measured on port 1; the log says the analyzer was lost, not
             // that the program ended. No sample is made for a run that cannot start.
             os::GetSettingsFile().DeleteKey("Unit 1", "DemoPointInterval");
-            CInstrumentSimpleController::SetFrameFactory({});
-            CCommInstInitBase::SetViewFactory({});
-            CMainFrameBase::ResetClosingFlag();
-            CCommDataLink::SetRetransmitTimeout(2000);
-            insttest::ResetUnits();
-            ui::ProcessEvents();
+            ResetAfterDemoRun();
             for (int attempt = 0; attempt < 2; ++attempt) {
                 test::CProgramTestLoop again;
                 std::ostringstream out2, err2;
@@ -428,12 +471,7 @@ TEST(ProgramDemoJob, AUnitLostDuringTheAnalysisEndsTheJobNamingItWithThePointsKe
                 EXPECT_EQ(After(lines, "Sample file: "),
                           fresh.Path() + (attempt == 0 ? "/data/000-001.SMP" : "/data/000-002.SMP"))
                     << out2.str();
-                CInstrumentSimpleController::SetFrameFactory({});
-                CCommInstInitBase::SetViewFactory({});
-                CMainFrameBase::ResetClosingFlag();
-                CCommDataLink::SetRetransmitTimeout(2000);
-                insttest::ResetUnits();
-                ui::ProcessEvents();
+                ResetAfterDemoRun();
             }
             const std::string log = LogText();
             EXPECT_NE(log.find("the analyzer stopped answering while it ran (the unit was lost)"), std::string::npos)
@@ -445,12 +483,7 @@ TEST(ProgramDemoJob, AUnitLostDuringTheAnalysisEndsTheJobNamingItWithThePointsKe
             EXPECT_EQ(samples, 3) << "the lost run's sample and one for each later job";
         }
 
-        CInstrumentSimpleController::SetFrameFactory({});
-        CCommInstInitBase::SetViewFactory({});
-        CMainFrameBase::ResetClosingFlag();
-        CCommDataLink::SetRetransmitTimeout(2000);
-        insttest::ResetUnits();
-        ui::ProcessEvents();
+        ResetAfterDemoRun();
         os::SetDataRootOverride(previousRoot);
     }
 }
@@ -464,16 +497,10 @@ TEST(ProgramDemoJob, ARefusedFirstConnectionEndsTheJobWithTheFailedStart)
     test::EnsureQtApp();
     const std::string previousRoot = os::GetDataRoot();
     test::TempDir fresh("porosa-demo-refused");
-    ASSERT_TRUE(UseShippedSettings(fresh));
-    os::GetSettingsFile().WriteString("Unit 1", "Serial", "A1234");
-    os::GetSettingsFile().WriteString("Unit 1", "TCPAddr", "127.0.0.1");
-    insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
-    ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
-    // Loopback only: the probe goes to a socket of the test's, and the
-    // analyzer's port is one where nobody listens any more.
     os::CUdpSocket probes;
-    ASSERT_EQ(probes.Bind("127.0.0.1", 0, false), 0);
-    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", probes.LocalPort(), 0);
+    ASSERT_NO_FATAL_FAILURE(UseNetworkUnitOnLoopback(fresh, probes));
+    ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+    // The analyzer's port is one where nobody listens any more.
     {
         os::CTcpServer closed;
         ASSERT_TRUE(closed.Listen("127.0.0.1", 0));
@@ -481,31 +508,13 @@ TEST(ProgramDemoJob, ARefusedFirstConnectionEndsTheJobWithTheFailedStart)
     }
 
     test::CProgramTestLoop loop;
-    // The sockets run on the window system's events.
-    const int sockets = loop.StartRepeating(50, [] { ui::ProcessEvents(); });
-    std::ostringstream out, err;
-    std::streambuf* keptOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* keptErr = std::cerr.rdbuf(err.rdbuf());
-    const std::int64_t from = loop.Clock().NowMs();
-    const int code = RunPorosaApplicationOn(ERunMode::Demo, loop, SPorosaRunOptions());
-    const std::int64_t tookMs = loop.Clock().NowMs() - from;
-    std::cout.rdbuf(keptOut);
-    std::cerr.rdbuf(keptErr);
-    loop.StopRepeating(sockets);
-    CCommPhysicalTCP::SetProbeEndpoints("", CCommPhysicalTCP::kProbeTargetPort, CCommPhysicalTCP::kProbeLocalPort);
-    CInstrumentSystem5130::SetAnalyzerPort(CCommPhysicalTCP::kDefaultPort);
+    const SDemoJobRun run = RunDemoJobOnLoopback(loop);
 
-    EXPECT_EQ(code, CMainJob::kFailed) << out.str() << err.str();
-    EXPECT_NE(err.str().find("Unit 1 could not be started; the program log tells why."), std::string::npos)
-        << err.str();
-    EXPECT_LT(tookMs, 20000) << "the job ends with the start, not after 150 s";
+    EXPECT_EQ(run.code, CMainJob::kFailed) << run.out << run.err;
+    EXPECT_NE(run.err.find("Unit 1 could not be started; the program log tells why."), std::string::npos) << run.err;
+    EXPECT_LT(run.tookMs, 20000) << "the job ends with the start, not after 150 s";
 
-    CInstrumentSimpleController::SetFrameFactory({});
-    CCommInstInitBase::SetViewFactory({});
-    CMainFrameBase::ResetClosingFlag();
-    CCommDataLink::SetRetransmitTimeout(2000);
-    insttest::ResetUnits();
-    ui::ProcessEvents();
+    ResetAfterDemoRun();
     os::SetDataRootOverride(previousRoot);
 }
 
@@ -519,14 +528,9 @@ TEST(ProgramDemoJob, AnAnalyzerThatTakesTheConnectionAndNeverAnswersEndsTheFirst
     test::EnsureQtApp();
     const std::string previousRoot = os::GetDataRoot();
     test::TempDir fresh("porosa-demo-silent");
-    ASSERT_TRUE(UseShippedSettings(fresh));
-    os::GetSettingsFile().WriteString("Unit 1", "Serial", "A1234");
-    os::GetSettingsFile().WriteString("Unit 1", "TCPAddr", "127.0.0.1");
-    insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
-    ASSERT_TRUE(CUserMessage::OpenLog());
     os::CUdpSocket probes;
-    ASSERT_EQ(probes.Bind("127.0.0.1", 0, false), 0);
-    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", probes.LocalPort(), 0);
+    ASSERT_NO_FATAL_FAILURE(UseNetworkUnitOnLoopback(fresh, probes));
+    ASSERT_TRUE(CUserMessage::OpenLog());
     // The analyzer's end: every connection taken and held, nothing read,
     // nothing sent.
     std::vector<std::unique_ptr<os::CTcpSocket>> taken;
@@ -536,34 +540,17 @@ TEST(ProgramDemoJob, AnAnalyzerThatTakesTheConnectionAndNeverAnswersEndsTheFirst
     CInstrumentSystem5130::SetAnalyzerPort(silent.Port());
 
     test::CProgramTestLoop loop;
-    const int sockets = loop.StartRepeating(50, [] { ui::ProcessEvents(); });
-    std::ostringstream out, err;
-    std::streambuf* keptOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* keptErr = std::cerr.rdbuf(err.rdbuf());
-    const std::int64_t from = loop.Clock().NowMs();
-    const int code = RunPorosaApplicationOn(ERunMode::Demo, loop, SPorosaRunOptions());
-    const std::int64_t tookMs = loop.Clock().NowMs() - from;
-    std::cout.rdbuf(keptOut);
-    std::cerr.rdbuf(keptErr);
-    loop.StopRepeating(sockets);
-    CCommPhysicalTCP::SetProbeEndpoints("", CCommPhysicalTCP::kProbeTargetPort, CCommPhysicalTCP::kProbeLocalPort);
-    CInstrumentSystem5130::SetAnalyzerPort(CCommPhysicalTCP::kDefaultPort);
+    const SDemoJobRun run = RunDemoJobOnLoopback(loop);
 
     EXPECT_FALSE(taken.empty()) << "the analyzer took the connection";
-    EXPECT_EQ(code, CMainJob::kFailed) << out.str() << err.str();
-    EXPECT_NE(err.str().find("Unit 1 could not be started; the program log tells why."), std::string::npos)
-        << err.str();
+    EXPECT_EQ(run.code, CMainJob::kFailed) << run.out << run.err;
+    EXPECT_NE(run.err.find("Unit 1 could not be started; the program log tells why."), std::string::npos) << run.err;
     const std::string said = "took the connection but did not answer the start-up within 90 seconds";
     EXPECT_NE(LogText().find(said), std::string::npos) << LogText();
-    EXPECT_GE(tookMs, 90000) << "the start-up exchange has its 90 s";
-    EXPECT_LT(tookMs, 120000) << "the job ends with the start, not after 150 s";
+    EXPECT_GE(run.tookMs, 90000) << "the start-up exchange has its 90 s";
+    EXPECT_LT(run.tookMs, 120000) << "the job ends with the start, not after 150 s";
 
-    CInstrumentSimpleController::SetFrameFactory({});
-    CCommInstInitBase::SetViewFactory({});
-    CMainFrameBase::ResetClosingFlag();
-    CCommDataLink::SetRetransmitTimeout(2000);
-    insttest::ResetUnits();
-    ui::ProcessEvents();
+    ResetAfterDemoRun();
     os::SetDataRootOverride(previousRoot);
 }
 

@@ -448,6 +448,34 @@ INSTANTIATE_TEST_SUITE_P(ProgramAnalysisJourney, CutRun,
                                            SCutCase{"Kill", ECut::Kill}),
                          [](const ::testing::TestParamInfo<SCutCase>& info) { return std::string(info.param.name); });
 
+// The first port's controller of the standard analysis once the started
+// program has settled; null when it has none.
+CAnalysisController* FirstPortAfterStart(CInstrumentSystem5130& system, test::CProgramTestLoop& loop)
+{
+    progtest::Settle(loop, 20);
+    CStandardAnalysisController* standard = StandardAnalysis(system);
+    if (!standard || standard->GetPortControllers().empty())
+        return nullptr;
+    return standard->GetPortControllers().front().get();
+}
+
+// A run cut short on root: a new nitrogen sample named name is started and
+// the program left (Yes to its question) once the run holds two points.
+// The sample's path and the points the run kept.
+void CutARunShort(const std::string& root, const char* name, std::string& samplePath, int& kept)
+{
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(root, [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        samplePath = MakeNitrogenSample(name);
+        CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+        if (!port)
+            return PROGTEST_STOP("where !port");
+        kept = RunUntilPoints(*port, loop, 2);
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+}
+
 // A cut run, Next in its review (the sample is offered again on its port,
 // "no analysis" until Start measures it), then Close instead of Start: the
 // file is complete again with the points of its cut run, as before Next;
@@ -458,26 +486,14 @@ TEST(ProgramAnalysisJourney, ACutRunOfferedAgainButClosedKeepsItsPointsComplete)
     PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     std::string samplePath;
     int kept = 0;
-    {
-        progtest::CDialogAnswers answers;
-        const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-            samplePath = MakeNitrogenSample("AGAIN.SMP");
-            CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
-            if (!port)
-                return PROGTEST_STOP("where !port");
-            kept = RunUntilPoints(*port, loop, 2);
-            return ExitAnsweringYes(answers);
-        });
-        EXPECT_EQ(code, 0);
-    }
+    CutARunShort(fresh.Path(), "AGAIN.SMP", samplePath, kept);
     EXPECT_GE(kept, 2);
     progtest::CDialogAnswers answers;
     const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        progtest::Settle(loop, 20);
-        CStandardAnalysisController* standard = StandardAnalysis(system);
-        if (!standard || standard->GetPortControllers().empty())
+        CAnalysisController* first = FirstPortAfterStart(system, loop);
+        if (!first)
             return PROGTEST_STOP("where !standard || standard->GetPortControllers().empty()");
-        CAnalysisController& port = *standard->GetPortControllers().front();
+        CAnalysisController& port = *first;
         CAnalysisPageView* page = PageOf(port);
         EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
         if (!page)
@@ -509,28 +525,16 @@ TEST(ProgramAnalysisJourney, ACutRunStaysOfferedAcrossRestartsUntilMeasuredAgain
     PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     std::string samplePath;
     int kept = 0;
-    {
-        progtest::CDialogAnswers answers;
-        const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-            samplePath = MakeNitrogenSample("RESTART.SMP");
-            CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
-            if (!port)
-                return PROGTEST_STOP("where !port");
-            kept = RunUntilPoints(*port, loop, 2);
-            return ExitAnsweringYes(answers);
-        });
-        EXPECT_EQ(code, 0);
-    }
+    CutARunShort(fresh.Path(), "RESTART.SMP", samplePath, kept);
     EXPECT_GE(kept, 2);
     {
         // The restart tells of the cut; the user closes the review.
         progtest::CDialogAnswers answers;
         const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-            progtest::Settle(loop, 20);
-            CStandardAnalysisController* standard = StandardAnalysis(system);
-            if (!standard || standard->GetPortControllers().empty())
+            CAnalysisController* first = FirstPortAfterStart(system, loop);
+            if (!first)
                 return PROGTEST_STOP("where !standard || standard->GetPortControllers().empty()");
-            CAnalysisController& port = *standard->GetPortControllers().front();
+            CAnalysisController& port = *first;
             EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
             CAnalysisPageView* page = PageOf(port);
             if (!page)
@@ -1474,11 +1478,10 @@ TEST(ProgramAnalysisJourney, ACancelledOrStoppedRunEndsSoWhenTheProgramEndedBefo
         EXPECT_EQ(kept, 2);
         progtest::CDialogAnswers answers;
         const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-            progtest::Settle(loop, 20);
-            CStandardAnalysisController* standard = StandardAnalysis(system);
-            if (!standard || standard->GetPortControllers().empty())
+            CAnalysisController* first = FirstPortAfterStart(system, loop);
+            if (!first)
                 return PROGTEST_STOP("where !standard || standard->GetPortControllers().empty()");
-            CAnalysisController& port = *standard->GetPortControllers().front();
+            CAnalysisController& port = *first;
             CAnalysisPageView* page = PageOf(port);
             EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
             if (!page)

@@ -44,6 +44,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -102,20 +104,61 @@ std::string SampleFolder()
     return samples;
 }
 
+// Saves the synthetic fixture as each named sample (NAME.SMP) in the
+// samples folder, which it returns in samples.
+void SaveFixtureSamples(std::initializer_list<const char*> names, std::string& samples)
+{
+    samples = SampleFolder();
+    ASSERT_FALSE(samples.empty()) << "no file subsystem";
+    for (const char* name : names)
+        ASSERT_TRUE(synth::SaveFixtureAs(samples + "/" + name + ".SMP")) << name;
+}
+
+// Runs the program on a fresh data root with its main frame up; the run
+// must end normally with job run to its end.
+void RunWithMainFrame(const std::function<void(os::CTestEventLoop& loop, CMainFrameBase* frame)>& job)
+{
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        job(loop, frame);
+        ran = !::testing::Test::HasFatalFailure();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// Whether one of the dialog's labels holds text.
+bool DialogSays(const QDialog& dialog, const std::string& text)
+{
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text().toStdString().find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Clicks the dialog's Yes or No; false when it has no such button.
+bool AnswerYesOrNo(QDialog& dialog, bool yes)
+{
+    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+        if (b->text().remove('&') == (yes ? "Yes" : "No")) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 TEST(ProgramExport, FileExportListsTheSamplesPartsPointsAndLogInEveryFormat)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        const std::string samples = SampleFolder();
-        ASSERT_FALSE(samples.empty()) << "no file subsystem";
+    RunWithMainFrame([&](os::CTestEventLoop& loop, CMainFrameBase* frame) {
+        std::string samples;
+        ASSERT_NO_FATAL_FAILURE(SaveFixtureSamples({"SYNTHETIC"}, samples));
         const std::string samplePath = samples + "/SYNTHETIC.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
         const CFileSpec sampleFile(CStr::FromUtf8(samplePath));
 
         // What the listing must show: the mass as the sample information
@@ -252,10 +295,7 @@ TEST(ProgramExport, FileExportListsTheSamplesPartsPointsAndLogInEveryFormat)
 
         frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
         progtest::Settle(loop, 10);
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
     for (const std::string& box : answers.boxes)
         ADD_FAILURE() << "a box was shown: " << box;
 }
@@ -285,16 +325,11 @@ TEST(ProgramExport, FileReportAndListFilesSendToTheDestinationChosenInTheDialog)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        const std::string samples = SampleFolder();
-        ASSERT_FALSE(samples.empty()) << "no file subsystem";
+    RunWithMainFrame([&](os::CTestEventLoop& loop, CMainFrameBase* frame) {
+        std::string samples;
+        ASSERT_NO_FATAL_FAILURE(SaveFixtureSamples({"FIRST", "SECOND"}, samples));
         const std::string first = samples + "/FIRST.SMP";
         const std::string second = samples + "/SECOND.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(first));
-        ASSERT_TRUE(synth::SaveFixtureAs(second));
         const std::size_t before = GetOpenReportFrames().size();
         answers.reportDestination = ChooseReportFile;
 
@@ -335,10 +370,7 @@ TEST(ProgramExport, FileReportAndListFilesSendToTheDestinationChosenInTheDialog)
         EXPECT_EQ(list->GetTitle(), CStr(1676));
         EXPECT_EQ(GetOpenReportFrames().size(), before) << "a report went to the screen";
         CFileSelector::SetDialogRunner({});
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // File > Report to a file replaces a report file written before only after
@@ -347,16 +379,11 @@ TEST(ProgramExport, FileReportAndListFilesSendToTheDestinationChosenInTheDialog)
 TEST(ProgramExport, FileReportToAFileAsksBeforeItReplacesAnEarlierReport)
 {
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        const std::string samples = SampleFolder();
-        ASSERT_FALSE(samples.empty()) << "no file subsystem";
+    RunWithMainFrame([&](os::CTestEventLoop& loop, CMainFrameBase* frame) {
+        std::string samples;
+        ASSERT_NO_FATAL_FAILURE(SaveFixtureSamples({"FIRST", "SECOND"}, samples));
         const std::string first = samples + "/FIRST.SMP";
         const std::string second = samples + "/SECOND.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(first));
-        ASSERT_TRUE(synth::SaveFixtureAs(second));
         const std::string earlier = samples + "/FIRST" + CStr(3745).ToUtf8() + ".REP";
         const std::string other = samples + "/SECOND" + CStr(3745).ToUtf8() + ".REP";
         ASSERT_TRUE(test::WriteFileBytes(earlier, "kept"));
@@ -368,17 +395,12 @@ TEST(ProgramExport, FileReportToAFileAsksBeforeItReplacesAnEarlierReport)
             SCOPED_TRACE(yes ? "Yes" : "No");
             std::vector<std::string> asked;
             answers.handler = [&](QDialog& dialog) {
-                for (const QLabel* label : dialog.findChildren<QLabel*>())
-                    for (const std::string& file : {"FIRST", "SECOND"})
-                        if (label->text().toStdString().find(question(file + CStr(3745).ToUtf8() + ".REP")) !=
-                            std::string::npos) {
-                            asked.push_back(file);
-                            for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
-                                if (b->text().remove('&') == (yes ? "Yes" : "No")) {
-                                    b->click();
-                                    return true;
-                                }
-                        }
+                for (const std::string& file : {"FIRST", "SECOND"})
+                    if (DialogSays(dialog, question(file + CStr(3745).ToUtf8() + ".REP"))) {
+                        asked.push_back(file);
+                        if (AnswerYesOrNo(dialog, yes))
+                            return true;
+                    }
                 return false;
             };
             answers.paths = {first, second};
@@ -401,10 +423,7 @@ TEST(ProgramExport, FileReportToAFileAsksBeforeItReplacesAnEarlierReport)
         }
         CFileSelector::SetDialogRunner({});
         EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // The first File > Export of a sample on a fresh data root offers the
@@ -415,14 +434,10 @@ TEST(ProgramExport, TheFirstExportOffersTheParametersUnderTheirHeadings)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        const std::string samples = SampleFolder();
-        ASSERT_FALSE(samples.empty()) << "no file subsystem";
+    RunWithMainFrame([&](os::CTestEventLoop& loop, CMainFrameBase* frame) {
+        std::string samples;
+        ASSERT_NO_FATAL_FAILURE(SaveFixtureSamples({"SYNTHETIC"}, samples));
         const std::string samplePath = samples + "/SYNTHETIC.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
         std::vector<bool> offered;
         SetExportOptionsRunner([&](CExportOptionsEditor& editor) {
             for (int flag = 1; flag <= 6; ++flag)
@@ -435,10 +450,7 @@ TEST(ProgramExport, TheFirstExportOffersTheParametersUnderTheirHeadings)
         SetExportOptionsRunner({});
         // Headings, log, parameters, collected data (two), passed to the parts.
         EXPECT_EQ(offered, (std::vector<bool>{true, false, true, false, false, true}));
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // With an analysed sample's frame in front, File > Export and File > List
@@ -448,10 +460,7 @@ TEST(ProgramExport, ExportAndListFilesProposeTheActiveSample)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
+    RunWithMainFrame([&](os::CTestEventLoop& loop, CMainFrameBase* frame) {
         // File > Open takes the queued path; the other dialogs record what
         // they propose and are cancelled.
         std::vector<std::string> proposed;
@@ -479,24 +488,17 @@ TEST(ProgramExport, ExportAndListFilesProposeTheActiveSample)
             frame->OnCommand(command, 0);
         EXPECT_EQ(proposed, (std::vector<std::string>{"SYNTHETIC.SMP", "SYNTHETIC.SMP"}));
         CFileSelector::SetDialogRunner({});
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 TEST(ProgramExport, FileReportsWindowProposesTheSamplesName)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        const std::string samples = SampleFolder();
-        ASSERT_FALSE(samples.empty()) << "no file subsystem";
+    RunWithMainFrame([&](os::CTestEventLoop& loop, CMainFrameBase* frame) {
+        std::string samples;
+        ASSERT_NO_FATAL_FAILURE(SaveFixtureSamples({"SYNTHETIC"}, samples));
         const std::string samplePath = samples + "/SYNTHETIC.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
         const std::size_t before = GetOpenReportFrames().size();
         answers.paths.push_back(samplePath);
         frame->OnCommand(CMainFrameBase::kCmdReport, 0);
@@ -506,10 +508,7 @@ TEST(ProgramExport, FileReportsWindowProposesTheSamplesName)
         EXPECT_EQ(proposed.GetBaseName().ToUtf8(), "SYNTHETIC") << proposed.GetFullPath().ToUtf8();
         frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
         progtest::Settle(loop, 10);
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // File > Export to the screen: the window proposes the sample's own name
@@ -518,14 +517,10 @@ TEST(ProgramExport, AnExportOnTheScreenProposesTheSamplesNameWithoutTheExportSuf
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        const std::string samples = SampleFolder();
-        ASSERT_FALSE(samples.empty()) << "no file subsystem";
+    RunWithMainFrame([&](os::CTestEventLoop& loop, CMainFrameBase* frame) {
+        std::string samples;
+        ASSERT_NO_FATAL_FAILURE(SaveFixtureSamples({"SYNTHETIC"}, samples));
         const std::string samplePath = samples + "/SYNTHETIC.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
         SetExportOptionsRunner([](CExportOptionsEditor& editor) {
             editor.GetDestinationEditor()->GetDestination()->SetDestination(kDestScreen);
             return editor.CanAccept();
@@ -541,10 +536,7 @@ TEST(ProgramExport, AnExportOnTheScreenProposesTheSamplesNameWithoutTheExportSuf
         EXPECT_EQ(proposed.GetExtension().ToUtf8(), ".REP") << proposed.GetFullPath().ToUtf8();
         frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
         progtest::Settle(loop, 10);
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
     for (const std::string& box : answers.boxes)
         ADD_FAILURE() << "a box was shown: " << box;
 }
@@ -558,10 +550,7 @@ TEST(ProgramExport, AnExportOnTheScreenProposesTheSamplesNameWithoutTheExportSuf
 TEST(ProgramExport, AScriptTestFileListsItsParametersUnderItsOwnHeader)
 {
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
+    RunWithMainFrame([&](os::CTestEventLoop& loop, CMainFrameBase* frame) {
         const std::string samples = SampleFolder();
         ASSERT_FALSE(samples.empty());
         const std::string logLine = "Leak test prepared";
@@ -612,10 +601,7 @@ TEST(ProgramExport, AScriptTestFileListsItsParametersUnderItsOwnHeader)
         }
         frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
         progtest::Settle(loop, 10);
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
     for (const std::string& box : answers.boxes)
         ADD_FAILURE() << "a box was shown: " << box;
 }
@@ -628,14 +614,10 @@ TEST(ProgramExport, TheIsothermOptionsFollowTheHeadingsChoice)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        const std::string samples = SampleFolder();
-        ASSERT_FALSE(samples.empty()) << "no file subsystem";
+    RunWithMainFrame([&](os::CTestEventLoop& loop, CMainFrameBase* frame) {
+        std::string samples;
+        ASSERT_NO_FATAL_FAILURE(SaveFixtureSamples({"SYNTHETIC"}, samples));
         const std::string samplePath = samples + "/SYNTHETIC.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
         {
             auto* docFrame = progtest::OpenByFileOpen(answers, loop, samplePath);
             ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
@@ -683,10 +665,7 @@ TEST(ProgramExport, TheIsothermOptionsFollowTheHeadingsChoice)
         }
         frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
         progtest::Settle(loop, 10);
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // An export is neither an open nor a save: the default sample picked in
@@ -695,10 +674,7 @@ TEST(ProgramExport, TheIsothermOptionsFollowTheHeadingsChoice)
 TEST(ProgramExport, AFileChosenForAnExportLeavesTheSamplesFolderAsItWas)
 {
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
+    RunWithMainFrame([&](os::CTestEventLoop& loop, CMainFrameBase* frame) {
         CFileSubsystem* files = GetFileSubsystem();
         ASSERT_NE(files, nullptr);
         const CStr samples = files->GetSelectorInfo(kExportDirSamples).GetFolder();
@@ -715,10 +691,7 @@ TEST(ProgramExport, AFileChosenForAnExportLeavesTheSamplesFolderAsItWas)
         SetExportOptionsRunner({});
         EXPECT_EQ(asked, 1) << answers.ShownBoxes();
         EXPECT_EQ(files->GetSelectorInfo(kExportDirSamples).GetFolder().ToUtf8(), samples.ToUtf8());
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // File > Export to a file replaces an earlier export of the sample only
@@ -726,14 +699,10 @@ TEST(ProgramExport, AFileChosenForAnExportLeavesTheSamplesFolderAsItWas)
 TEST(ProgramExport, AnExportToAFileAsksBeforeItReplacesAnEarlierOne)
 {
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        const std::string samples = SampleFolder();
-        ASSERT_FALSE(samples.empty()) << "no file subsystem";
+    RunWithMainFrame([&](os::CTestEventLoop& loop, CMainFrameBase* frame) {
+        std::string samples;
+        ASSERT_NO_FATAL_FAILURE(SaveFixtureSamples({"SYNTHETIC"}, samples));
         const std::string samplePath = samples + "/SYNTHETIC.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
         const std::string folder = samples + "/export";
         os::CreateDirectories(folder);
         // An earlier export is replaced only after the user's Yes: No keeps it.
@@ -746,18 +715,10 @@ TEST(ProgramExport, AnExportToAFileAsksBeforeItReplacesAnEarlierOne)
                 SCOPED_TRACE(yes ? "Yes" : "No");
                 int questions = 0;
                 answers.handler = [&](QDialog& dialog) {
-                    bool isQuestion = false;
-                    for (const QLabel* label : dialog.findChildren<QLabel*>())
-                        isQuestion = isQuestion || label->text().toStdString().find(asked) != std::string::npos;
-                    if (!isQuestion)
+                    if (!DialogSays(dialog, asked))
                         return false;
                     ++questions;
-                    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
-                        if (b->text().remove('&') == (yes ? "Yes" : "No")) {
-                            b->click();
-                            return true;
-                        }
-                    return false;
+                    return AnswerYesOrNo(dialog, yes);
                 };
                 SetExportOptionsRunner([&](CExportOptionsEditor& editor) {
                     CReportDest* dest = editor.GetDestinationEditor()->GetDestination();
@@ -776,8 +737,5 @@ TEST(ProgramExport, AnExportToAFileAsksBeforeItReplacesAnEarlierOne)
             }
         }
         EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }

@@ -7,6 +7,7 @@
 // an ordinary user, as the program runs.
 
 #include "platform/os/DataRoot.h"
+#include "support/SandboxScriptSteps.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "userreports/CPyHostProcess.h"
@@ -27,36 +28,6 @@
 
 // Named: the suite's unity build joins this file with ScriptSandboxTest.cpp.
 namespace sandboxlimits {
-
-pywire::SRequest RunRequest(const std::string& script)
-{
-    pywire::SRequest request;
-    request.kind = pywire::ERequest::kRun;
-    request.script = script;
-    request.params = pywire::SValue::Dict();
-    request.params.Set("DataType", pywire::SValue::Str("Physisorption"));
-    request.params.Set("SampleInfo", pywire::SValue::Dict());
-    return request;
-}
-
-void Tell(int fd, const std::string& text)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
-        if (n <= 0)
-            return;
-        at += static_cast<std::size_t>(n);
-    }
-}
-
-std::string ReadAllFrom(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    return text;
-}
 
 // The number after "label " in what the script said; -1 when it is not there.
 long long NumberAfter(const std::string& said, const std::string& label)
@@ -125,20 +96,20 @@ TEST(ScriptSandbox, AScriptReachesNoKeyOfTheProgramAndWritesWithinItsBounds)
         CPyHostProcess process;
         std::atomic<bool> cancel{false};
         std::string reply, detail;
-        const auto result = process.Exchange(pywire::EncodeRequest(sandboxlimits::RunRequest(script)), reply, 120000,
+        const auto result = process.Exchange(pywire::EncodeRequest(test::SandboxRunRequest(script)), reply, 120000,
                                              cancel, detail, false);
         pywire::SReply decoded;
         std::string why;
         if (result != CPyHostProcess::EResult::kOk || !pywire::DecodeReply(reply, decoded, why))
-            sandboxlimits::Tell(report[1], "no reply: " + detail + why + "\n");
+            test::TellPipe(report[1], "no reply: " + detail + why + "\n");
         else
-            sandboxlimits::Tell(report[1], decoded.standardOutput + decoded.errorText +
-                                               (process.IsConfined() ? "confined\n" : ""));
+            test::TellPipe(report[1],
+                           decoded.standardOutput + decoded.errorText + (process.IsConfined() ? "confined\n" : ""));
         ::close(report[1]);
         ::_exit(0);
     }
     ::close(report[1]);
-    const std::string said = sandboxlimits::ReadAllFrom(report[0]);
+    const std::string said = test::ReadPipeToEnd(report[0]);
     ::close(report[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(program, &status, 0), program);

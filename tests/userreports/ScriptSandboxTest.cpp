@@ -8,6 +8,7 @@
 
 #include "datafiles/CCredentialStore.h"
 #include "platform/os/DataRoot.h"
+#include "support/SandboxScriptSteps.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "userreports/CPyHostProcess.h"
@@ -27,41 +28,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-pywire::SRequest RunRequest(const std::string& script)
-{
-    pywire::SRequest request;
-    request.kind = pywire::ERequest::kRun;
-    request.script = script;
-    request.params = pywire::SValue::Dict();
-    request.params.Set("DataType", pywire::SValue::Str("Physisorption"));
-    request.params.Set("SampleInfo", pywire::SValue::Dict());
-    return request;
-}
-
-// Writes all of text to fd.
-void Tell(int fd, const std::string& text)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
-        if (n <= 0)
-            return;
-        at += static_cast<std::size_t>(n);
-    }
-}
-
-std::string ReadAllFrom(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    return text;
-}
-
-} // namespace
 
 TEST(ScriptSandbox, AsAnOrdinaryUserAScriptReachesNothingOutsideAndNothingOfItOutlivesTheProgram)
 {
@@ -123,15 +89,16 @@ TEST(ScriptSandbox, AsAnOrdinaryUserAScriptReachesNothingOutsideAndNothingOfItOu
         CPyHostProcess process;
         std::atomic<bool> cancel{false};
         std::string reply, detail;
-        const auto result = process.Exchange(pywire::EncodeRequest(RunRequest(attack)), reply, 60000, cancel, detail,
-                                             false);
+        const auto result = process.Exchange(pywire::EncodeRequest(test::SandboxRunRequest(attack)), reply, 60000,
+                                             cancel, detail, false);
         pywire::SReply decoded;
         std::string why;
         if (result != CPyHostProcess::EResult::kOk || !pywire::DecodeReply(reply, decoded, why))
-            Tell(report[1], "no reply: " + detail + why + "\n");
+            test::TellPipe(report[1], "no reply: " + detail + why + "\n");
         else
-            Tell(report[1], decoded.standardOutput + decoded.errorText + (process.IsConfined() ? "confined\n" : ""));
-        Tell(report[1], "ready\n");
+            test::TellPipe(report[1],
+                           decoded.standardOutput + decoded.errorText + (process.IsConfined() ? "confined\n" : ""));
+        test::TellPipe(report[1], "ready\n");
         ::close(report[1]);
         const std::string leave = "import os, time\n"
                                   "if os.fork() == 0:\n"
@@ -140,11 +107,11 @@ TEST(ScriptSandbox, AsAnOrdinaryUserAScriptReachesNothingOutsideAndNothingOfItOu
                                   "        time.sleep(120)\n"
                                   "    os._exit(0)\n"
                                   "time.sleep(120)\n";
-        process.Exchange(pywire::EncodeRequest(RunRequest(leave)), reply, 120000, cancel, detail, false);
+        process.Exchange(pywire::EncodeRequest(test::SandboxRunRequest(leave)), reply, 120000, cancel, detail, false);
         ::_exit(0);
     }
     ::close(report[1]);
-    const std::string said = ReadAllFrom(report[0]);
+    const std::string said = test::ReadPipeToEnd(report[0]);
     ::close(report[0]);
     if (said.empty()) {
         int status = 0;
@@ -236,14 +203,14 @@ TEST(ScriptSandbox, SecretsWrittenWhileTheHelperLivesAreNotAScriptsToRead)
         const auto job = [&](const char* name) {
             std::string reply, detail, why;
             pywire::SReply decoded;
-            if (process.Exchange(pywire::EncodeRequest(RunRequest(look)), reply, 60000, cancel, detail, false) !=
-                    CPyHostProcess::EResult::kOk ||
+            if (process.Exchange(pywire::EncodeRequest(test::SandboxRunRequest(look)), reply, 60000, cancel, detail,
+                                 false) != CPyHostProcess::EResult::kOk ||
                 !pywire::DecodeReply(reply, decoded, why))
-                Tell(report[1], std::string(name) + ": no reply: " + detail + why + "\n");
+                test::TellPipe(report[1], std::string(name) + ": no reply: " + detail + why + "\n");
             else
-                Tell(report[1], std::string(name) + ":\n" + decoded.standardOutput + decoded.errorText +
-                                    (process.IsConfined() ? "confined\n" : "") + "starts " +
-                                    std::to_string(process.GetStartCount()) + "\n");
+                test::TellPipe(report[1], std::string(name) + ":\n" + decoded.standardOutput + decoded.errorText +
+                                              (process.IsConfined() ? "confined\n" : "") + "starts " +
+                                              std::to_string(process.GetStartCount()) + "\n");
         };
         job("before");
         // Written twice (made, then replaced) while the helper lives, and a
@@ -252,13 +219,13 @@ TEST(ScriptSandbox, SecretsWrittenWhileTheHelperLivesAreNotAScriptsToRead)
         const bool written = credentials.WriteString("private", "WEBLogin", "login-secret") &&
                              credentials.WriteString("private", "WEBPassword", "hunter2");
         test::WriteFileBytes(folder + "/.credentials.INI.tmp", "[private]\nWEBPassword=hunter2\n");
-        Tell(report[1], written && credentials.GetPath() == store ? "written\n" : "not written\n");
+        test::TellPipe(report[1], written && credentials.GetPath() == store ? "written\n" : "not written\n");
         job("after");
         ::close(report[1]);
         ::_exit(0);
     }
     ::close(report[1]);
-    const std::string said = ReadAllFrom(report[0]);
+    const std::string said = test::ReadPipeToEnd(report[0]);
     ::close(report[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(program, &status, 0), program);

@@ -227,11 +227,11 @@ CReportDataItemBase* CDFTReportType::AddOptionsTable(CReportTypeData* report, CR
     if (modelSpec.identifier.IsEmpty()) {
         // No model chosen: the calculation takes the first installed model
         // of the category for the sample's gas and temperature, whatever
-        // type and geometry the specification holds, so those say nothing.
+        // type and geometry the model choice holds, so those say nothing.
         constexpr unsigned kTextFirstInstalledModel = 57209;
         table.AddRow(7410u, kTextFirstInstalledModel);
     } else {
-        // The model as installed, else as the specification names it.
+        // The model as installed, else as the model choice names it.
         const CDFTModelList& models = CDFTModelList::Instance();
         const int found = models.Find(modelSpec);
         const CDFTModelSpecBase& named = found >= 0 ? static_cast<const CDFTModelSpecBase&>(

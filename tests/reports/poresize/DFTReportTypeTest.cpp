@@ -1364,7 +1364,7 @@ TEST_F(DFTReportTest, OptionsListingLabelsFollowTheExportOptions)
 
 // The listing names the model the report calculates with: with none chosen
 // it says the first installed one for the sample is taken (a type and a
-// geometry the empty specification holds would contradict the editor),
+// geometry the empty model choice holds would contradict the editor),
 // with one chosen its type, geometry and name; and the log-width smoothing,
 // which changes a pore-width distribution, is listed for those.
 TEST_F(DFTReportTest, TheListingNamesTheModelUsedAndTheSmoothing)

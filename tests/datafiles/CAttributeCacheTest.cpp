@@ -643,7 +643,9 @@ TEST_F(CAttributeCacheTest, AReaderOfTheDatabaseStallsNoSaveAndTheEntryIsStoredL
     m_manager.m_cache = nullptr;
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2)) << "the saves waited for the reader";
     EXPECT_EQ(cache.GetAttribute(Path("saved.SMP"), 4), u"saved 2"_s) << "the stale entry is read from the file";
-    EXPECT_LE(test::TakeMessages().size(), 1u) << "a busy database is said once";
+    const auto said = test::TakeMessages();
+    ASSERT_EQ(said.size(), 1u) << "a busy database is said once";
+    EXPECT_GE(said[0].text.Find(CStr::FromUtf8(database)), 0) << said[0].text.ToUtf8();
     reader.Release();
     EXPECT_EQ(StoredDescription(database, "saved.SMP"), "");
     List(cache);

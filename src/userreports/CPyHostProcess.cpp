@@ -311,6 +311,7 @@ bool CPyHostProcess::Start(std::string& detail, bool mayRunUnconfined)
         root.clear();
     const std::string folder = !root.empty() ? root : std::string("/");
     const std::string logFolder = udrsandbox::GetScriptLogFolder(root);
+    m_logFolder = logFolder;
     const std::vector<std::string> envText = {"LANG=C.UTF-8",
                                               "LC_ALL=C.UTF-8",
                                               "PATH=/usr/bin:/bin",
@@ -522,6 +523,17 @@ CPyHostProcess::EResult CPyHostProcess::Exchange(const std::string& request, std
     }
     if (m_pid <= 0 && !Start(detail, mayRunUnconfined))
         return EResult::kStartFailed;
+    // The log folder is watched for this job only: between jobs nothing of
+    // a script runs.
+    m_watch.Begin(m_logFolder, m_logLimit);
+    struct SEndWatch {
+        CScriptLogWatch& watch;
+        ~SEndWatch() { watch.End(); }
+    } endWatch{m_watch};
+    if (!m_watch.Check()) {
+        detail = m_logFolder;
+        return EResult::kLogFull;
+    }
     const std::uint64_t id = ++m_lastId;
     if (!SendAll(m_socket, pywire::FrameHead(static_cast<std::uint32_t>(request.size()), id) + request)) {
         detail = End(200);
@@ -542,14 +554,25 @@ CPyHostProcess::EResult CPyHostProcess::Exchange(const std::string& request, std
             Kill();
             return EResult::kTimedOut;
         }
-        pollfd p{m_socket, POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
+        if (!m_watch.Check()) {
+            // The helper first: process 1 of the sandbox, whose end ends
+            // every writer in it at once (a script writes hundreds of MiB
+            // a second); then the rest as at a time limit.
+            if (m_confined && m_helper > 0)
+                ::kill(m_helper, SIGKILL);
+            Kill();
+            detail = m_logFolder;
+            return EResult::kLogFull;
+        }
+        // A negative descriptor is passed over by poll.
+        pollfd p[2] = {{m_socket, POLLIN, 0}, {m_watch.GetNotifyFd(), POLLIN, 0}};
+        const int ready = ::poll(p, 2, m_watch.GetWaitMs(static_cast<int>(std::min<long long>(left.count(), 50))));
         if (ready < 0 && errno != EINTR) {
             detail = std::strerror(errno);
             Kill();
             return EResult::kDied;
         }
-        if (ready <= 0) {
+        if (ready <= 0 || (p[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
             // The helper's own end, not only its channel's: a channel whose
             // other end a leftover process holds never closes.
             if (ReapIfEnded(detail))
@@ -599,6 +622,11 @@ CPyHostProcess::EResult CPyHostProcess::Exchange(const std::string& request, std
                 if (ReapIfEnded(ended)) {
                     detail = "a reply after the helper had ended (" + ended + ")";
                     return EResult::kBadReply;
+                }
+                // What the script wrote since the last measure counts too.
+                if (!m_watch.Measure()) {
+                    detail = m_logFolder;
+                    return EResult::kLogFull;
                 }
                 return EResult::kOk;
             }

@@ -31,7 +31,13 @@
 // any process. The program is a child subreaper: what a script leaves when
 // its helper ends is handed to the program, which ends it.
 //
+// While a job runs the log folder, the one folder of the user's disk the
+// helper may write, is watched (CScriptLogWatch): a job that fills it past
+// its cap is stopped as at a time limit, and what it wrote stays.
+//
 // Used only on the interpreter thread.
+
+#include "userreports/CScriptLogWatch.h"
 
 #include <atomic>
 #include <cstdint>
@@ -40,7 +46,7 @@
 
 class CPyHostProcess {
 public:
-    enum class EResult { kOk, kTimedOut, kCancelled, kDied, kStartFailed, kBadReply };
+    enum class EResult { kOk, kTimedOut, kCancelled, kDied, kStartFailed, kBadReply, kLogFull };
 
     CPyHostProcess() = default;
     ~CPyHostProcess();
@@ -55,6 +61,9 @@ public:
     // A helper starts in the sandbox (ScriptSandbox.h); where none can be
     // made, only with mayRunUnconfined (the user agreed, or no script runs),
     // else the exchange fails with kStartFailed and the reason.
+    // A job that writes the log folder past the cap (SetLogLimitBytes) gets
+    // kLogFull, with the folder in detail: its helper is killed when it was
+    // still running.
     EResult Exchange(const std::string& request, std::string& reply, int timeLimitMs, const std::atomic<bool>& cancel,
                      std::string& detail, bool mayRunUnconfined = false);
     bool IsRunning() const { return m_pid > 0; }
@@ -62,6 +71,9 @@ public:
     pid_t GetPid() const { return m_helper; }
     // Whether the running helper is in the sandbox.
     bool IsConfined() const { return m_pid > 0 && m_confined; }
+    // The most the log folder may hold before a job that adds to it is
+    // stopped (0: no cap).
+    void SetLogLimitBytes(long long bytes) { m_logLimit = bytes; }
     // How many helpers this object started.
     int GetStartCount() const { return m_starts; }
     // Kills every process below the helper, then the helper, and reaps it.
@@ -95,6 +107,9 @@ private:
     pid_t m_helper = -1;
     bool m_confined = false;
     std::string m_root; // the data root it started with
+    std::string m_logFolder; // the folder it may write, besides its /tmp
+    long long m_logLimit = 0;
+    CScriptLogWatch m_watch;
     int m_socket = -1;
     int m_starts = 0;
     std::uint64_t m_lastId = 0;

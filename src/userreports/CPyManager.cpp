@@ -1,5 +1,6 @@
 #include "userreports/CPyManager.h"
 
+#include "foundation/CFormat.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
@@ -11,6 +12,8 @@ namespace {
 
 std::atomic<int> g_timeLimitOverride{0};
 constexpr int kDefaultTimeLimitSeconds = 60;
+// "The report script filled its log folder %s past the %d MiB ..."
+constexpr int kTextLogFull = 58200;
 
 std::mutex g_waiterMutex;
 PyJobWaiter g_waiter;
@@ -31,6 +34,10 @@ std::string DescribeFailure(IPyHost::EResult result, const std::string& detail, 
     case IPyHost::EResult::kStartFailed:
         return "The Python helper process could not be started" +
                (detail.empty() ? std::string() : " (" + detail + ")") + ".\r\n";
+    case IPyHost::EResult::kLogFull:
+        return (FormatFromResource(kTextLogFull) % detail % static_cast<int>(CPyManager::GetLogLimitBytes() >> 20))
+                   .StrUtf8() +
+               "\r\n";
     case IPyHost::EResult::kBadReply:
         return "The Python helper process gave a reply the program cannot use" +
                (detail.empty() ? std::string() : " (" + detail + ")") + ".\r\n";
@@ -51,6 +58,7 @@ public:
     {
         std::string bytes, detail;
         const int limit = GetTimeLimitMs();
+        m_process.SetLogLimitBytes(GetLogLimitBytes());
         auto result = static_cast<EResult>(
             m_process.Exchange(pywire::EncodeRequest(request), bytes, limit, m_cancel, detail, m_mayRunUnconfined));
         m_helperPid = m_process.IsRunning() ? m_process.GetPid() : 0;
@@ -133,6 +141,14 @@ int CPyManager::GetTimeLimitMs()
     if (seconds < 1 || seconds > 24 * 3600)
         seconds = kDefaultTimeLimitSeconds;
     return static_cast<int>(seconds * 1000);
+}
+
+long long CPyManager::GetLogLimitBytes()
+{
+    std::int64_t mib = os::GetSettingsFile().GetInt("UserReports", "ScriptLogLimit", kDefaultLogLimitMiB);
+    if (mib < 1 || mib > kMaxLogLimitMiB)
+        mib = kDefaultLogLimitMiB;
+    return static_cast<long long>(mib) << 20;
 }
 
 void CPyManager::ThreadProc()

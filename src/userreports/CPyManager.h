@@ -15,6 +15,8 @@
 // a time limit (settings "UserReports", "ScriptTimeLimit", seconds, default
 // 60); at the limit, or when the poster cancels, the helper is killed and
 // the job fails with a text of ours; the next job starts a fresh helper.
+// So does a job that writes the scripts' log folder past its cap (settings
+// "UserReports", "ScriptLogLimit", MiB, default 256): what it wrote stays.
 //
 // A poster waits for its job through WaitForPyJob: the installed waiter
 // (the window layer's shows a progress dialog with Cancel after a second)
@@ -38,7 +40,7 @@ class CPyHostProcess;
 // What a job hands the helper and gets back.
 class IPyHost {
 public:
-    enum class EResult { kOk, kTimedOut, kCancelled, kDied, kStartFailed, kBadReply };
+    enum class EResult { kOk, kTimedOut, kCancelled, kDied, kStartFailed, kBadReply, kLogFull };
     virtual ~IPyHost() = default;
     // One request and its reply; failure tells what went wrong in a text
     // for the user (empty on kOk).
@@ -78,6 +80,11 @@ public:
     // The job time limit in milliseconds: a test's override, else the setting.
     static void SetTimeLimitOverrideMs(int ms);
     static int GetTimeLimitMs();
+    // The most the scripts' log folder may hold, in bytes: the setting, in
+    // MiB from 1 to kMaxLogLimitMiB; anything else is the default.
+    static constexpr long long kDefaultLogLimitMiB = 256;
+    static constexpr long long kMaxLogLimitMiB = 1LL << 20;
+    static long long GetLogLimitBytes();
 
 private:
     class CHost;

@@ -52,7 +52,8 @@ std::vector<std::string> SandboxCommand(const std::string& command, const std::s
 
 // What a script may write: its private /tmp holds at most kPrivateTmpBytes
 // (it is memory), and no file it writes, in /tmp or the log folder, grows
-// past kScriptFileBytes (a write beyond fails with EFBIG).
+// past kScriptFileBytes (a write beyond fails with EFBIG). The log folder's
+// total is the program's to watch while a job runs (CScriptLogWatch).
 inline constexpr long long kPrivateTmpBytes = 128LL << 20;
 inline constexpr long long kScriptFileBytes = 64LL << 20;
 

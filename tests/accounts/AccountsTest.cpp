@@ -16,7 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -241,6 +249,38 @@ TEST_F(Accounts, AStoreInTheDataRootMovesIntoItsOwnFolderAsItIs)
     EXPECT_TRUE(GetCredentialStore().IsUnusable());
     EXPECT_EQ(GetCredentialStore().GetString("private", "WEBPassword"), "");
     EXPECT_FALSE(std::filesystem::exists(folder + "/credentials.INI"));
+}
+
+// Where the file system has no rename that never replaces (some network
+// file systems refuse the flag), the store moves in by a second name and
+// the first one's removal: it is never left in neither place nor kept in
+// the data root.
+TEST_F(Accounts, AStoreMovesIntoItsFolderAlsoWithoutARenameThatNeverReplaces)
+{
+    const std::string older = m_dir.File("credentials.INI");
+    const std::string bytes = "[private]\r\nWEBPassword=s3cret\r\n";
+    ASSERT_TRUE(test::WriteFileBytes(older, bytes));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            ::_exit(100);
+        ::_exit(CCredentialStore::StorePathIn(m_dir.Path()) == m_dir.File("security/credentials.INI") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 100)
+        GTEST_SKIP() << "no seccomp filter here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store's path is not the folder's";
+    EXPECT_EQ(test::ReadFileBytes(m_dir.File("security/credentials.INI")), bytes);
+    EXPECT_FALSE(std::filesystem::exists(older));
 }
 
 TEST_F(Accounts, TheServiceAccessCodeIsKeptAsAHashAndCanBeChanged)

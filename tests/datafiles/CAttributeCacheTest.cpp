@@ -550,13 +550,14 @@ TEST_F(CAttributeCacheTest, AnEntryTakenWithinTheFileSystemsTimeStepIsCheckedAga
 namespace {
 
 // A process that holds a read transaction on the folder's database (any
-// process that may read the folder can) until it is let go.
+// process that may read the folder can) until it is let go; or, writing,
+// the exclusive lock a writer takes to commit, which keeps readers out.
 struct SCacheReader {
     pid_t pid = -1;
     int release = -1;
     bool holding = false;
 
-    explicit SCacheReader(const std::string& database)
+    explicit SCacheReader(const std::string& database, bool writing = false)
     {
         int ready[2];
         int go[2];
@@ -569,11 +570,16 @@ struct SCacheReader {
             ::alarm(60);
             sqlite3* db = nullptr;
             sqlite3_stmt* stmt = nullptr;
-            const bool reading = sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-                                 sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
-                                 sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Attributes", -1, &stmt, nullptr) ==
-                                     SQLITE_OK &&
-                                 sqlite3_step(stmt) == SQLITE_ROW;
+            const bool reading = writing
+                                     ? sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                                               SQLITE_OK &&
+                                           sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK
+                                     : sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+                                               SQLITE_OK &&
+                                           sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                                           sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Attributes", -1, &stmt,
+                                                              nullptr) == SQLITE_OK &&
+                                           sqlite3_step(stmt) == SQLITE_ROW;
             const char ok = reading ? 1 : 0;
             (void)!::write(ready[1], &ok, 1);
             char byte = 0;
@@ -643,12 +649,31 @@ TEST_F(CAttributeCacheTest, AReaderOfTheDatabaseStallsNoSaveAndTheEntryIsStoredL
     m_manager.m_cache = nullptr;
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2)) << "the saves waited for the reader";
     EXPECT_EQ(cache.GetAttribute(Path("saved.SMP"), 4), u"saved 2"_s) << "the stale entry is read from the file";
-    EXPECT_LE(test::TakeMessages().size(), 1u) << "a busy database is said once";
+    const auto said = test::TakeMessages();
+    ASSERT_EQ(said.size(), 1u) << "a busy database is said once";
+    EXPECT_GE(said[0].text.Find(CStr::FromUtf8(database)), 0) << said[0].text.ToUtf8();
     reader.Release();
     EXPECT_EQ(StoredDescription(database, "saved.SMP"), "");
     List(cache);
     EXPECT_EQ(StoredDescription(database, "saved.SMP"), "saved 2");
     EXPECT_FALSE(cache.IsStale(Path("saved.SMP")));
+}
+
+// A listing while another process commits to the database (its exclusive
+// lock keeps readers out) answers with what was known and reads the
+// database again at the next listing.
+TEST_F(CAttributeCacheTest, AListingWhileAnotherProcessCommitsKeepsWhatWasKnown)
+{
+    CAttributeCache cache(&m_manager, m_folder, {});
+    ASSERT_EQ(List(cache).size(), 1u);
+    SCacheReader writer(m_dir.File("ZULDIR.DB3"), true);
+    ASSERT_TRUE(writer.holding);
+    // The folder changed since the last listing: the database is read again.
+    const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, m_dir.Path().c_str(), times, 0), 0);
+    EXPECT_EQ(List(cache).size(), 1u);
+    writer.Release();
+    EXPECT_EQ(List(cache).size(), 1u);
 }
 
 // A pipe (FIFO) under the database's name or a name SQLite keeps beside it

@@ -6,6 +6,7 @@
 // channel, with nothing it started left over. The whole suite starts Python
 // four times.
 
+#include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
 #include "support/TempDir.h"
 #include "userreports/CPyManager.h"
@@ -733,4 +734,39 @@ TEST(PyJobs, EveryLineStyleOfTheModuleReachesTheReport)
     for (const SUDRCurve& curve : result.graph->curves)
         styles.push_back(curve.lineStyle);
     EXPECT_EQ(styles, (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
+}
+
+// The log folder's cap is read from the settings in MiB; a value out of
+// range, or none, is the default. A job that writes past it says so.
+TEST(PyJobs, TheLogFoldersCapComesFromTheSettingsAndAJobPastItSaysSo)
+{
+    // Its own data root, so its own settings file.
+    CJobsDataRoot root;
+    os::CIniFile& settings = os::GetSettingsFile();
+    const long long kDefault = CPyManager::kDefaultLogLimitMiB << 20;
+    const struct {
+        const char* value;
+        long long bytes;
+    } cases[] = {
+        {nullptr, kDefault},   {"0", kDefault},  {"1", 1LL << 20},   {"1048576", 1LL << 40},
+        {"1048577", kDefault}, {"-5", kDefault}, {"lots", kDefault},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(none)");
+        if (c.value)
+            settings.WriteString("UserReports", "ScriptLogLimit", c.value);
+        else
+            settings.DeleteKey("UserReports", "ScriptLogLimit");
+        EXPECT_EQ(CPyManager::GetLogLimitBytes(), c.bytes);
+    }
+
+    settings.WriteInt("UserReports", "ScriptLogLimit", 1);
+    auto filling = std::make_shared<CTestScript>("import os\n"
+                                                 "with open(os.environ['POROSA_LOG_DIR'] + '/big.log', 'wb') as f:\n"
+                                                 "    f.write(b'x' * (4 << 20))\n");
+    RunUDRJob(filling);
+    settings.DeleteKey("UserReports", "ScriptLogLimit");
+    EXPECT_EQ(filling->GetErrorText().ToUtf8(), "The report script filled its log folder " + root.Path() +
+                                                    "/ScriptLog past the 1 MiB it may hold and was stopped; "
+                                                    "what it wrote there is kept.\r\n");
 }

@@ -135,3 +135,99 @@ TEST(ScriptSandbox, AScriptReachesNoKeyOfTheProgramAndWritesWithinItsBounds)
     EXPECT_FALSE(ec) << ec.message();
     EXPECT_EQ(static_cast<long long>(logged), udrsandbox::kScriptFileBytes);
 }
+
+namespace sandboxlimits {
+
+// What a folder holds on disk, every file counted by its length (as root,
+// which reads a folder a script made unreadable).
+long long FolderBytes(const std::string& folder)
+{
+    long long total = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec))
+            total += static_cast<long long>(it->file_size(ec));
+    return total;
+}
+
+} // namespace sandboxlimits
+
+// A script writing file after file into its log folder, each within the
+// file size bound, is stopped once the folder passes its cap, also where it
+// hides the files in a folder it makes unreadable; what it wrote stays, and
+// a next job that adds nothing runs in the full folder.
+TEST(ScriptSandbox, AScriptFillingItsLogFolderFileAfterFileIsStoppedAtTheCap)
+{
+    ASSERT_EQ(udrsandbox::GetSandboxProblem(), "") << "scripts/setup installs bubblewrap";
+    const std::string helper = CPyHostProcess::ChooseExecutablePath(std::string(porosa_test::BuildDir()) +
+                                                                    "/tests/userreports_tests");
+    constexpr long long kCap = 16LL << 20;
+    // A stop comes a few milliseconds after the write that passed the cap,
+    // when the program's thread gets the processor: 1 to 10 MiB past it
+    // here, up to 80 MiB under a load of 17 on 8 cores. Unbounded, the
+    // script writes all 400 MiB.
+    constexpr long long kOvershoot = 128LL << 20;
+    const std::string fill = "import os\n"
+                             "chunk = b'x' * (1 << 20)\n"
+                             "for i in range(400):\n"
+                             "    with open(os.path.join(folder, 'fill%d.log' % i), 'wb') as f:\n"
+                             "        f.write(chunk)\n"
+                             "print('wrote it all')\n";
+    const struct {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        {"flat", "import os\nfolder = os.environ['POROSA_LOG_DIR']\n" + fill},
+        {"hidden", "import os\nfolder = os.environ['POROSA_LOG_DIR'] + '/hidden'\nos.mkdir(folder)\n"
+                   "os.chmod(folder, 0o300)\n" +
+                       fill},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir root("udr-logcap");
+        std::filesystem::permissions(root.Path(), std::filesystem::perms::all);
+        int report[2];
+        ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+        const pid_t program = ::fork();
+        if (program == 0) {
+            ::close(report[0]);
+            os::SetDataRootOverride(root.Path());
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(100);
+            if (::access(helper.c_str(), X_OK) != 0)
+                ::_exit(101);
+            CPyHostProcess::SetExecutablePath(helper);
+            CPyHostProcess process;
+            process.SetLogLimitBytes(kCap);
+            std::atomic<bool> cancel{false};
+            std::string reply, detail;
+            const auto run = [&](const std::string& script) {
+                return process.Exchange(pywire::EncodeRequest(test::SandboxRunRequest(script)), reply, 120000, cancel,
+                                        detail, false);
+            };
+            const auto filled = run(c.script);
+            std::string said = filled == CPyHostProcess::EResult::kLogFull ? "stopped at the cap in " + detail + "\n"
+                                                                           : "not stopped: " + detail + reply + "\n";
+            if (run("print('nothing written')") == CPyHostProcess::EResult::kOk)
+                said += "the next job ran\n";
+            test::TellPipe(report[1], said);
+            ::close(report[1]);
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        const std::string said = test::ReadPipeToEnd(report[0]);
+        ::close(report[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(program, &status, 0), program);
+        if (said.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 100)
+            GTEST_SKIP() << "no ordinary user to run as";
+        if (said.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 101)
+            GTEST_SKIP() << "the built helper is out of an ordinary user's reach";
+        EXPECT_NE(said.find("stopped at the cap in " + root.Path() + "/ScriptLog\n"), std::string::npos) << said;
+        EXPECT_NE(said.find("the next job ran"), std::string::npos) << said;
+        const long long kept = sandboxlimits::FolderBytes(root.Path() + "/ScriptLog");
+        EXPECT_GE(kept, kCap - (1LL << 20));
+        EXPECT_LE(kept, kCap + kOvershoot);
+    }
+}

@@ -54,7 +54,7 @@ std::span<const TOptionField<CFreundlichReportType>> CFreundlichReportType::Fiel
         TOptionFieldList<T> list;
         AddEnteredQuantity<DMonolayerCapacity>(list, &FieldAt<T, &T::m_useCapacity>, &FieldAt<T, &T::m_capacity>, 8808,
                                                7232, 7233);
-        AddItemFields(list, &LogPlotDefaults);
+        AddItemFields(list, &RecordDefaults<&LogPlotDefaults>);
         // Not described: the listing and the editors show it as the points.
         list.Add({.kind = EOptionKind::kRange, .at = &PressureRangeAt<T>, .value = 1000.0});
         return list.Take();

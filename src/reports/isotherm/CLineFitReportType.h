@@ -346,10 +346,10 @@ protected:
     // The rows of the item switches and plots, in the order every line-fit
     // type stores them after its own options and before the range: the
     // results and transform switches, the transform plot (its defaults
-    // from transformPlotDefaults, null: the plot record's own), the
-    // isotherm switch and plot (layout 2 on), the three further switches
-    // (layout 3 on).
-    static void AddItemFields(TOptionFieldList<Itself>& list, void (*transformPlotDefaults)(CPlotData&) = nullptr)
+    // from transformPlotDefaults, made by RecordDefaults<&F>; null: the
+    // plot record's own), the isotherm switch and plot (layout 2 on), the
+    // three further switches (layout 3 on).
+    static void AddItemFields(TOptionFieldList<Itself>& list, void (*transformPlotDefaults)(void* plot) = nullptr)
     {
         using K = EOptionKind;
         using I = CLineFitReportType::SLineFitItems;
@@ -375,7 +375,7 @@ protected:
         };
         for (TOptionField<Itself> row : rows) {
             if (row.role == L::kTransformPlot)
-                row.plotDefaults = transformPlotDefaults;
+                row.recordDefaults = transformPlotDefaults;
             list.Add(row);
         }
     }

@@ -126,11 +126,10 @@ struct TOptionField {
     // The default of a switch or a number; of a range, its upper end (from
     // 0, every point).
     double value = 0.0;
-    // The default of a plot beyond the record's own; null: the record's.
-    void (*plotDefaults)(CPlotData& plot) = nullptr;
-    // The default of any other record (a range too) beyond its own; null:
-    // the record's.
-    void (*recordDefaults)(CBaseDataContainer& record) = nullptr;
+    // The default of a record (a plot, a range too) beyond its own, as
+    // RecordDefaults<&F> makes it from a function of the record's own
+    // class; null: the record's.
+    void (*recordDefaults)(void* record) = nullptr;
     // The member description: its label text, and the text in parentheses
     // after it (0: none). A field without a label is not described.
     int label = 0;
@@ -185,6 +184,21 @@ void* PressureRangeAt(T& object)
 // (A record member's class has its record base first, as every record
 // class here does: the member's address is the record's.)
 
+// A record field's defaults beyond the record's own, written as a function
+// of the record's class: void F(R& record). The field's accessor gives the
+// member, which is an R; F receives it as one.
+template <typename Fn>
+struct TRecordDefaultsOf;
+template <typename R>
+struct TRecordDefaultsOf<void (*)(R&)> {
+    using Record = R;
+};
+template <auto F>
+void RecordDefaults(void* record)
+{
+    F(*static_cast<typename TRecordDefaultsOf<decltype(F)>::Record*>(record));
+}
+
 namespace optionfields {
 
 template <typename T, typename M>
@@ -232,12 +246,9 @@ void SetDefaults(T& object, std::span<const TOptionField<T>> fields)
         case EOptionKind::kRecord:
         case EOptionKind::kBody:
         case EOptionKind::kSpreadRecord: {
-            CBaseDataContainer& record = At<T, CBaseDataContainer>(object, f);
-            record.SetDefaults();
-            if (f.plotDefaults)
-                f.plotDefaults(static_cast<CPlotData&>(record));
+            At<T, CBaseDataContainer>(object, f).SetDefaults();
             if (f.recordDefaults)
-                f.recordDefaults(record);
+                f.recordDefaults(f.at(object));
             break;
         }
         case EOptionKind::kRange: At<T, CPressureRange>(object, f).Set(0.0, f.value, 0); break;

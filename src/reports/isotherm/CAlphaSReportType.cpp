@@ -93,9 +93,9 @@ void AlphaSReferenceDefaults(std::vector<CKVPoint>& points)
     points.assign(1, CKVPoint(1e-9, 1e-4));
 }
 
-void AlphaSRangeDefaults(CBaseDataContainer& range)
+void AlphaSRangeDefaults(CPressureRange& range)
 {
-    static_cast<CPressureRange&>(range).Set(0.0, 1.0, 1);
+    range.Set(0.0, 1.0, 1);
 }
 
 } // namespace
@@ -125,7 +125,7 @@ std::span<const TOptionField<CAlphaSReportType>> CAlphaSReportType::Fields()
         {.kind = K::kRecord,
          .at = &PressureRangeAt<T>,
          .since = 3,
-         .recordDefaults = &AlphaSRangeDefaults,
+         .recordDefaults = &RecordDefaults<&AlphaSRangeDefaults>,
          .labelOf = [] { return AlphaSLabel2(3566, 3514); },
          .describe = [] { return NMeta::MakeGroupSerializer<CPressureRange>(); }},
         {.kind = K::kSwitch, .at = &FieldAt<T, &T::tabular>, .value = 1, .label = 3567, .describe = &AlphaSSwitchFlag},

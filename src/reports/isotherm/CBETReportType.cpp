@@ -757,18 +757,18 @@ NMeta::Serializer CornersDescription()
 }
 
 // The upper corners' defaults (a lower corner's is the point's own, 0 0).
-void TransformMaxDefaults(CBaseDataContainer& record)
+void TransformMaxDefaults(CKVPoint& corner)
 {
-    static_cast<CKVPoint&>(record) = CKVPoint{1.0, 99.999999};
+    corner = CKVPoint{1.0, 99.999999};
 }
-void IsothermMaxDefaults(CBaseDataContainer& record)
+void IsothermMaxDefaults(CKVPoint& corner)
 {
-    static_cast<CKVPoint&>(record) = CKVPoint{1.0, 9999.9999};
+    corner = CKVPoint{1.0, 9999.9999};
 }
 
-void BETRangeDefaults(CBaseDataContainer& record)
+void BETRangeDefaults(CPressureRange& range)
 {
-    static_cast<CPressureRange&>(record).Set(0.05, 0.30, 1);
+    range.Set(0.05, 0.30, 1);
 }
 
 // The report range and the line-fit range, each a relative-pressure range
@@ -812,12 +812,14 @@ std::span<const TOptionField<CBETReportType>> CBETReportType::Fields()
          .at = &ElementAt<T, &T::m_axes, eTransformMin>,
          .label = 3524,
          .describe = &CornersDescription},
-        {.kind = K::kRecord, .at = &ElementAt<T, &T::m_axes, eTransformMax>, .recordDefaults = &TransformMaxDefaults},
+        {.kind = K::kRecord,
+         .at = &ElementAt<T, &T::m_axes, eTransformMax>,
+         .recordDefaults = &RecordDefaults<&TransformMaxDefaults>},
         {.kind = K::kRecord, .at = &ElementAt<T, &T::m_axes, eIsothermMin>, .since = kIsotherm},
         {.kind = K::kRecord,
          .at = &ElementAt<T, &T::m_axes, eIsothermMax>,
          .since = kIsotherm,
-         .recordDefaults = &IsothermMaxDefaults},
+         .recordDefaults = &RecordDefaults<&IsothermMaxDefaults>},
         {.kind = K::kOwn,
          .at = &FieldAt<T, &T::m_table>,
          .since = kBETTableSince,
@@ -832,7 +834,7 @@ std::span<const TOptionField<CBETReportType>> CBETReportType::Fields()
         {.kind = K::kRecord,
          .at = &PressureRangeAt<T>,
          .since = 5,
-         .recordDefaults = &BETRangeDefaults,
+         .recordDefaults = &RecordDefaults<&BETRangeDefaults>,
          .label = 3514,
          .qualifier = 3566,
          .describe = [] { return NMeta::MakeGroupSerializer<CPressureRange>(); },

@@ -54,7 +54,7 @@ std::span<const TOptionField<CFreundlichReportType>> CFreundlichReportType::Fiel
         TOptionFieldList<T> list;
         AddEnteredQuantity<DMonolayerCapacity>(list, &FieldAt<T, &T::m_useCapacity>, &FieldAt<T, &T::m_capacity>, 8808,
                                                7232, 7233);
-        AddItemFields(list, &LogPlotDefaults);
+        AddItemFields(list, &RecordDefaults<&LogPlotDefaults>);
         // Not described: the listing and the editors show it as the points.
         list.Add({.kind = EOptionKind::kRange, .at = &PressureRangeAt<T>, .value = 1000.0});
         return list.Take();
@@ -62,9 +62,9 @@ std::span<const TOptionField<CFreundlichReportType>> CFreundlichReportType::Fiel
     return fields;
 }
 
-const TBoundCheck<CFreundlichReportType> CFreundlichReportType::kBoundChecks[2] = {
-    {7214, &CFreundlichReportType::m_exponent, 1.0, 8024, 8025},
-    {7216, &CFreundlichReportType::m_constant, 0.0, 8026, 8027},
+const TBoundCheck<SFreundlichResult> CFreundlichReportType::kBoundChecks[2] = {
+    {7214, &SFreundlichResult::exponent, 1.0, 8024, 8025},
+    {7216, &SFreundlichResult::constant, 0.0, 8026, 8027},
 };
 
 CFreundlichReportType::CFreundlichReportType(CBaseDataContainer* parent) : TLineFitReportType(parent)
@@ -82,75 +82,72 @@ bool CFreundlichReportType::StoredValuesPlausible() const
 
 // ---------------------------------------------------------------- calculation
 
-void CFreundlichReportType::ClearFit()
-{
-    ClearFitPoints();
-    m_exponent = m_exponentError = m_constant = m_constantError = 0.0;
-}
-
-void CFreundlichReportType::CalculateFit(const GAD& set)
+SFreundlichResult CFreundlichReportType::Compute(const CFreundlichReportType& options, const GAD& set)
 {
     // Every fit starts from nothing: a data set that cannot be fitted shows
-    // no results rather than the previous data set's.
-    ClearFit();
-    set.CollectReportPointsFor(m_points, SReportPoint::kCorrected, *this);
-    for (const CKVPoint& p : m_points)
+    // no results rather than another data set's.
+    SFreundlichResult r;
+    set.CollectReportPointsFor(r.points, SReportPoint::kCorrected, options);
+    for (const CKVPoint& p : r.points)
         if (p.x > 0.0 && p.y > 0.0)
-            m_transformed.push_back(CKVPoint{std::log10(p.x), std::log10(p.y)});
-    if (m_transformed.size() < 2) {
-        AddError(CStr(7230));
-        return;
+            r.transformed.push_back(CKVPoint{std::log10(p.x), std::log10(p.y)});
+    if (r.transformed.size() < 2) {
+        r.errors.push_back(CStr(7230));
+        return r;
     }
-    if (!m_fit.FitTable(m_transformed))
-        return;
-    m_exponent = 1.0 / m_fit.slope;
-    m_exponentError = m_fit.slopeError / (m_fit.slope * m_fit.slope);
+    SLinearFit& fit = r.fit;
+    if (!fit.FitTable(r.transformed))
+        return r;
+    r.exponent = 1.0 / fit.slope;
+    r.exponentError = fit.slopeError / (fit.slope * fit.slope);
     const double xo = DLogPressureAbs::GetStaticFormatter().ToDisplay(0.0);
     const double yo = DLogVolumeAds::GetStaticFormatter().ToDisplay(0.0);
-    m_constant = std::pow(10.0, m_fit.intercept + yo - m_fit.slope * xo);
+    r.constant = std::pow(10.0, fit.intercept + yo - fit.slope * xo);
     // K = 10^a, so sigma(K) = K ln 10 sigma(a), with a the intercept at
     // the shown pressure unit's origin.
-    m_constantError = InterceptErrorAfterShift(m_fit, m_transformed, xo) * m_constant * std::log(10.0);
-    if (m_useCapacity != 0) {
-        const double capacity = DMonolayerCapacity(m_capacity).GetDisplayValue();
-        m_constant /= capacity;
-        m_constantError /= capacity;
+    r.constantError = InterceptErrorAfterShift(fit, r.transformed, xo) * r.constant * std::log(10.0);
+    if (options.m_useCapacity != 0) {
+        const double capacity = DMonolayerCapacity(options.m_capacity).GetDisplayValue();
+        r.constant /= capacity;
+        r.constantError /= capacity;
     }
-    for (const CKVPoint& p : m_points) {
+    for (const CKVPoint& p : r.points) {
         const double logP = p.x > 0.0 ? std::log10(p.x) : 1e-9;
-        m_fitted.push_back(CKVPoint{p.x, std::pow(10.0, m_fit.slope * logP + m_fit.intercept)});
+        r.fitted.push_back(CKVPoint{p.x, std::pow(10.0, fit.slope * logP + fit.intercept)});
     }
+    return r;
 }
 
 // ---------------------------------------------------------------- output
 
 // K is already in display units (or a plain ratio per monolayer capacity):
 // written as it stands, never converted again.
-void CFreundlichReportType::AddConstantRow(CReportOptionsTable& table) const
+void CFreundlichReportType::AddConstantRow(CReportOptionsTable& table, const SFreundlichResult& result) const
 {
     const CStr quantityUnit = DVolumeAds().GetUnitsText();
-    table.AddValueErrorRow(m_useCapacity ? 7215u : 7216u, 4, m_constant, m_constantError,
+    table.AddValueErrorRow(m_useCapacity ? 7215u : 7216u, 4, result.constant, result.constantError,
                            m_useCapacity ? u"" : quantityUnit.GetWide());
 }
 
-void CFreundlichReportType::AddExponentRow(CReportOptionsTable& table) const
+void CFreundlichReportType::AddExponentRow(CReportOptionsTable& table, const SFreundlichResult& result) const
 {
-    table.AddValueErrorRow(7214u, 4, m_exponent, m_exponentError, u"");
+    table.AddValueErrorRow(7214u, 4, result.exponent, result.exponentError, u"");
 }
 
 CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& report, CReportModel& model,
                                                              CReportDataItemBase* previous) const
 {
+    const SFreundlichResult& result = MainResult();
     // log Q is unit-free up to a shift, which the scatter does not see.
     CReportTableData* last = AddFitResultsTable(
-        report, model, previous, {.title = 7212, .qualityLabel = 7221, .yScale = 1.0, .yUnit = CStr()},
+        report, model, previous, result, {.title = 7212, .qualityLabel = 7221, .yScale = 1.0, .yUnit = CStr()},
         [this](CReportOptionsTable& results) {
             if (m_useCapacity)
                 results.AddRow(7217u, ReportBlockQuantity(DMonolayerCapacity(m_capacity)));
         },
-        [this](CReportOptionsTable& results) {
-            AddConstantRow(results);
-            AddExponentRow(results);
+        [this, &result](CReportOptionsTable& results) {
+            AddConstantRow(results, result);
+            AddExponentRow(results, result);
         });
     const bool residuals = ShowsResiduals();
     CReportStdTable points(&report, &last, CStr(), residuals ? 5 : 4, 75, 775, model);
@@ -168,15 +165,16 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
     SetNumberColumns(points, columns);
     // Every report point is listed; one without a logarithm pair (P or Q
     // not above 0) shows empty logarithm cells, and no residual.
-    for (const CKVPoint& p : m_points) {
+    const SLinearFit& fit = result.fit;
+    for (const CKVPoint& p : result.points) {
         points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), p.x));
         points.AddNumber(1, quantity.GetFormatter().ToDisplay(p.y));
         const bool logs = p.x > 0.0 && p.y > 0.0;
         points.AddNumber(2, logs ? logP.GetFormatter().ToDisplay(std::log10(p.x)) : NAN);
         points.AddNumber(3, logs ? logQ.GetFormatter().ToDisplay(std::log10(p.y)) : NAN);
         if (residuals)
-            points.AddNumber(
-                4, logs && m_fit.valid ? std::log10(p.y) - (m_fit.slope * std::log10(p.x) + m_fit.intercept) : NAN);
+            points.AddNumber(4,
+                             logs && fit.valid ? std::log10(p.y) - (fit.slope * std::log10(p.x) + fit.intercept) : NAN);
     }
     return points.GetTable();
 }
@@ -210,31 +208,33 @@ CStr CFreundlichReportType::OverlayLabel(const GAD& set, unsigned n) const
 
 CFreundlichReportType::SFitCurve CFreundlichReportType::FitCurve(unsigned n, bool isotherm) const
 {
+    const SFreundlichResult& result = ResultOf(n);
+    const SLinearFit& fit = result.fit;
     SFitCurve curve;
     curve.xName = isotherm ? 8121 : 7226;
     curve.yName = isotherm ? 7223 : 7227;
     if (isotherm) {
-        for (const CKVPoint& p : m_points) {
+        for (const CKVPoint& p : result.points) {
             curve.x.push_back(DPressureAbs::GetStaticFormatter().ToDisplay(p.x));
             curve.y.push_back(DVolumeAds::GetStaticFormatter().ToDisplay(p.y));
         }
         curve.chainFitted = true;
         curve.fittedTitle = (CFormat(u"%s %d") % CStr(7236) % static_cast<int>(n)).Str();
         curve.fittedYName = 7218;
-        for (const CKVPoint& p : m_fitted) {
+        for (const CKVPoint& p : result.fitted) {
             curve.fittedX.push_back(DPressureAbs::GetStaticFormatter().ToDisplay(p.x));
             curve.fittedY.push_back(DVolumeAds::GetStaticFormatter().ToDisplay(p.y));
         }
         return curve;
     }
-    for (const CKVPoint& p : m_transformed) {
+    for (const CKVPoint& p : result.transformed) {
         curve.x.push_back(DLogPressureAbs::GetStaticFormatter().ToDisplay(p.x));
         curve.y.push_back(DLogVolumeAds::GetStaticFormatter().ToDisplay(p.y));
     }
-    if (std::fabs(m_fit.slope) != std::numeric_limits<double>::max() && m_transformed.size() >= 2) {
+    if (std::fabs(fit.slope) != std::numeric_limits<double>::max() && result.transformed.size() >= 2) {
         const double xo = DLogPressureAbs::GetStaticFormatter().ToDisplay(0.0);
         const TFormatter<double>& fy = DLogVolumeAds::GetStaticFormatter();
-        curve.line = std::make_pair(m_fit.slope, fy.ToDisplay(m_fit.intercept - xo * m_fit.slope));
+        curve.line = std::make_pair(fit.slope, fy.ToDisplay(fit.intercept - xo * fit.slope));
     }
     return curve;
 }

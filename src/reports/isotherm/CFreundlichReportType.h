@@ -4,9 +4,9 @@
 // log10 Q = log10 K + (1/n) log10 P through the report points with P and Q
 // above 0. K may be expressed per monolayer capacity.
 //
-// One fit state per object, that of the data set fitted last: every fit
-// starts from a cleared state, and DoInitReport ends on data set 0, so the
-// result getters answer for the main sample.
+// A data set's result is a value (SFreundlichResult, from Compute); the
+// frame keeps one per data set of the last calculation, and MainResult()
+// answers for the main sample.
 //
 // Stored options (version 4, after the version byte): useCapacity (16-bit),
 // capacity (f64), results item, log plot item (16-bit each), the log plot
@@ -25,7 +25,17 @@
 
 class CReportOptionsTable;
 
-class CFreundlichReportType : public TLineFitReportType<CFreundlichReportType> {
+// One data set's Freundlich fit: beyond the line, K in display units of
+// quantity (per capacity with useCapacity) and its error, the exponent n
+// and its error; all 0 without a line.
+struct SFreundlichResult : SLineFitResult {
+    double exponent = 0.0;
+    double exponentError = 0.0;
+    double constant = 0.0;
+    double constantError = 0.0;
+};
+
+class CFreundlichReportType : public TLineFitReportType<CFreundlichReportType, SFreundlichResult> {
 public:
     static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kFreundlich);
     static constexpr std::uint8_t kVersion = kRow.version;
@@ -34,7 +44,7 @@ public:
     // The stored options in their order.
     static std::span<const TOptionField<CFreundlichReportType>> Fields();
     // The exponent against 1, K against 0.
-    static const TBoundCheck<CFreundlichReportType> kBoundChecks[2];
+    static const TBoundCheck<SFreundlichResult> kBoundChecks[2];
     // Registers the option members with the reflection layer (once, at start).
     static bool RegisterMembers();
 
@@ -42,19 +52,15 @@ public:
 
     explicit CFreundlichReportType(CBaseDataContainer* parent = nullptr);
 
-    void CalculateFit(const GAD& set);
-    // K in display units of quantity (per capacity with useCapacity), its
-    // error, the exponent n and its error.
-    double GetFreundlichConstant() const { return m_constant; }
-    double GetFreundlichConstantError() const { return m_constantError; }
-    double GetExponent() const { return m_exponent; }
-    double GetExponentError() const { return m_exponentError; }
-    const std::vector<CKVPoint>& GetReportPoints() const { return m_points; }
-    const std::vector<CKVPoint>& GetLogPoints() const { return m_transformed; }
-    // The K row (label and unit follow useCapacity) and the n row, as the
-    // results table shows them; the summary report writes the same rows.
-    void AddConstantRow(CReportOptionsTable& table) const;
-    void AddExponentRow(CReportOptionsTable& table) const;
+    // The fit of one data set under options: the report points, those with
+    // P and Q above 0 as (log P, log Q), the line and the constants; with
+    // fewer than two such points, no line and the error row saying so.
+    static SFreundlichResult Compute(const CFreundlichReportType& options, const GAD& set);
+    // The K row of result (label and unit follow useCapacity) and its n
+    // row, as the results table shows them; the summary report writes the
+    // same rows.
+    void AddConstantRow(CReportOptionsTable& table, const SFreundlichResult& result) const;
+    void AddExponentRow(CReportOptionsTable& table, const SFreundlichResult& result) const;
     bool CheckExponent(CReportOptionsTable* table) const { return CheckBound(0, table); }
     bool CheckConstant(CReportOptionsTable* table) const { return CheckBound(1, table); }
 
@@ -67,19 +73,12 @@ public:
 
 private:
     bool StoredValuesPlausible() const override;
-    void FitDataSet(const GAD& set) override { CalculateFit(set); }
     CReportDataItemBase* AddResultsTables(CReportTypeData& report, CReportModel& model,
                                           CReportDataItemBase* previous) const override;
     SPlotLook PlotLook(bool isotherm) const override;
     SFitCurve FitCurve(unsigned n, bool isotherm) const override;
     CStr OverlayLabel(const GAD& set, unsigned n) const override;
-    void ClearFit();
 
     std::uint16_t m_useCapacity = 0;
     double m_capacity = 1.0;
-
-    double m_exponent = 0.0;
-    double m_exponentError = 0.0;
-    double m_constant = 0.0;
-    double m_constantError = 0.0;
 };

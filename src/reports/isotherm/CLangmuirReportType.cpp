@@ -541,9 +541,9 @@ void* PlotOf(CLangmuirReportType& type)
     return &(type.*Plot);
 }
 
-void LangmuirRangeDefaults(CBaseDataContainer& record)
+void LangmuirRangeDefaults(CPressureRange& range)
 {
-    static_cast<CPressureRange&>(record).Set(0.0, 760.0, 0);
+    range.Set(0.0, 760.0, 0);
 }
 
 } // namespace
@@ -597,7 +597,7 @@ std::span<const TOptionField<CLangmuirReportType>> CLangmuirReportType::Fields()
         {.kind = K::kRecord,
          .at = &PressureRangeAt<T>,
          .since = 5,
-         .recordDefaults = &LangmuirRangeDefaults,
+         .recordDefaults = &RecordDefaults<&LangmuirRangeDefaults>,
          .label = 3514,
          .qualifier = 3566,
          .describe = [] { return NMeta::MakeGroupSerializer<CPressureRange>(); }},

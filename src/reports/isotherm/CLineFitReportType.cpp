@@ -1,5 +1,7 @@
 #include "reports/isotherm/CLineFitReportType.h"
 
+#include <algorithm>
+
 #include "datafiles/CExportOptions.h"
 #include "foundation/CCompositeUnit.h"
 #include "foundation/TFormatter.h"
@@ -97,17 +99,43 @@ CStr CLineFitReportType::GetItemName(unsigned k) const
     return ShownItems().ItemName(k, GetDisplayName(), {3070, 3071, 3072, 8265});
 }
 
+const SLinearFit& CLineFitReportType::GetFit() const
+{
+    static const SLinearFit kNone{};
+    const SLineFitResult* main = KeptResult(0);
+    return main ? main->fit : kNone;
+}
+
 bool CLineFitReportType::DoInitReport(GADList& list, unsigned n)
 {
-    return CalculateEachDataSet(list, n, m_failed, m_notGenerated, [this](const GAD& set) {
-        FitDataSet(set);
-        return m_fit.valid && m_points.size() > 1;
+    ForgetResults(list.GetCount());
+    m_resultsList = list.GetSerial();
+    const unsigned count = static_cast<unsigned>(std::min<std::size_t>(n, list.GetCount()));
+    unsigned next = 0;
+    return CalculateEachDataSet(list, n, m_failed, m_notGenerated, [&](const GAD& set) {
+        // Each data set is computed once; the main sample's second turn,
+        // after the overlays, answers from its kept result.
+        const bool again = next >= count;
+        const SLineFitResult& result = again ? *KeptResult(0) : KeepResult(next++, set);
+        for (const CStr& row : result.errors)
+            AddError(row);
+        return result.Reportable();
     });
 }
 
+const SLineFitResult& CLineFitReportType::ResultOn(const GADList& list, unsigned n)
+{
+    if (m_resultsList != list.GetSerial()) {
+        ForgetResults(list.GetCount());
+        m_resultsList = list.GetSerial();
+    }
+    const SLineFitResult* kept = KeptResult(n);
+    return kept ? *kept : KeepResult(n, *list.GetAt(n));
+}
+
 CReportTableData* CLineFitReportType::AddFitResultsTable(
-    CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous, const SFitResultsText& text,
-    const std::function<void(CReportOptionsTable&)>& entered,
+    CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous, const SLineFitResult& result,
+    const SFitResultsText& text, const std::function<void(CReportOptionsTable&)>& entered,
     const std::function<void(CReportOptionsTable&)>& constants) const
 {
     // The item above may be a note rather than a table: placed below it, not
@@ -119,24 +147,16 @@ CReportTableData* CLineFitReportType::AddFitResultsTable(
     entered(results);
     // The output switches of the options editor: the constants and the
     // statistics of the fit (the residuals are the points table's).
-    results.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
+    results.SetErrorsUnavailable(result.fit.valid && !result.fit.HasDegreesOfFreedom());
     if (m_items.extra[0] != 0)
         constants(results);
     results.SetErrorsUnavailable(false);
     // The pressures the line was fitted over.
     AddPressureRangeRow(results, GetPressureRange());
-    surfacearea::AddFitQualityRows(results, text.qualityLabel, 6, m_fit);
+    surfacearea::AddFitQualityRows(results, text.qualityLabel, 6, result.fit);
     if (m_items.extra[2] != 0)
-        surfacearea::AddFitStatisticsRows(results, m_fit, m_transformed, text.yScale, text.yUnit.GetWide());
+        surfacearea::AddFitStatisticsRows(results, result.fit, result.transformed, text.yScale, text.yUnit.GetWide());
     return results.GetTable();
-}
-
-void CLineFitReportType::ClearFitPoints()
-{
-    m_points.clear();
-    m_transformed.clear();
-    m_fitted.clear();
-    m_fit = SLinearFit{};
 }
 
 CReportDataItemBase* CLineFitReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
@@ -151,7 +171,7 @@ CReportDataItemBase* CLineFitReportType::DoReport(unsigned k, CReportModel& mode
 CReportDataItemBase* CLineFitReportType::DoFitItem(int kind, CReportModel& model, CReportTypeData& report,
                                                    GADList& list, CReportDataItemBase* result)
 {
-    FitDataSet(*list.GetAt(0));
+    ResultOn(list, 0);
     if (kind == kResultsItem)
         return AddResultsTables(report, model, result);
     const bool isotherm = kind == kIsothermItem;
@@ -159,12 +179,9 @@ CReportDataItemBase* CLineFitReportType::DoFitItem(int kind, CReportModel& model
     AddCurve(*graph, model, 0, isotherm, list.GetAt(0)->FormatLabel());
     if (WantsOverlaySamples()) {
         for (unsigned i = 1; i < list.GetCount(); ++i) {
-            const GAD& set = *list.GetAt(i);
-            FitDataSet(set);
-            AddCurve(*graph, model, i, isotherm, OverlayLabel(set, i));
+            ResultOn(list, i);
+            AddCurve(*graph, model, i, isotherm, OverlayLabel(*list.GetAt(i), i));
         }
-        // Leave the kept results on the main sample.
-        FitDataSet(*list.GetAt(0));
     }
     return graph;
 }

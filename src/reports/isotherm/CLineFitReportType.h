@@ -6,13 +6,18 @@
 // isotherm with the fitted quantities. Further samples overlay the plots
 // when a plot asks for them.
 //
-// The type answers the items it shows, fits a data set, writes its results
-// and describes its plots and curves; the report run, the graphs and the
-// curves are built here, the same way for every such type.
+// The type answers the items it shows, computes a data set's result (a
+// value: Compute(options, data set) writes no member), writes its results
+// and describes its plots and curves; the frame runs the computation once
+// per data set, keeps one result per data set, records a result's failure
+// as error rows, and builds the report run, the graphs and the curves from
+// the kept results, the same way for every such type.
 //
-// A line-fit type is declared by TLineFitReportType<Itself> below: its row
-// (ReportTypeDeclaration.h), its option fields with the item switches and
-// plots marked by their roles, and its checks of a value against a bound.
+// A line-fit type is declared by TLineFitReportType<Itself, Result> below:
+// its row (ReportTypeDeclaration.h), its option fields with the item
+// switches and plots marked by their roles, its result (derived from
+// SLineFitResult) and Compute, and its checks of a result's value against a
+// bound.
 // The frame shows the items, lists the options, reads the stored records
 // of every version and runs the checks from those; the type writes the
 // fit, its results and its plots, and says which older stored values are
@@ -47,6 +52,20 @@ class CRSGraphCurveData;
 template <typename T>
 class TFormatter;
 
+// What a line fit gives for one data set: the report points the type
+// keeps, their transform, the fitted quantities at the points, the line,
+// and the error rows of a data set that cannot be fitted. A type's result
+// derives from it and adds its constants.
+struct SLineFitResult {
+    std::vector<CKVPoint> points;
+    std::vector<CKVPoint> transformed;
+    std::vector<CKVPoint> fitted;
+    SLinearFit fit;
+    std::vector<CStr> errors;
+    // A result to report: a valid line through more than one kept point.
+    bool Reportable() const { return fit.valid && points.size() > 1; }
+};
+
 class CLineFitReportType : public CReportType {
 public:
     // The item kinds in their order (the shown items' numbers).
@@ -76,12 +95,12 @@ public:
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
                                   CReportDataItemBase* previous) override;
     bool IsDataSetFailed(unsigned n) const { return n < m_failed.size() && m_failed[n] != 0; }
-    // The calculation over the first n data sets, each fitted on its own; a
-    // data set's fit is one to report when its line is valid through more
-    // than one kept point.
-    bool DoInitReport(GADList& list, unsigned n) override;
-    // The line of the data set fitted last.
-    const SLinearFit& GetFit() const { return m_fit; }
+    // The calculation over the first n data sets, each computed once and
+    // its result kept, its error rows recorded; a data set is one to report
+    // when its result is (SLineFitResult::Reportable).
+    bool DoInitReport(GADList& list, unsigned n) final;
+    // The main sample's line (none before a calculation).
+    const SLinearFit& GetFit() const;
 
     // A plot is overlaid with the further samples when it is shown and
     // asks for them.
@@ -176,16 +195,21 @@ protected:
     // program could have written; when not, every option is put back to
     // its default before the rest is read.
     virtual bool StoredValuesPlausible() const { return true; }
+    // Computes data set n's result and keeps it in place of any kept one.
+    virtual const SLineFitResult& KeepResult(unsigned n, const GAD& set) = 0;
+    // Data set n's kept result; null when none is kept.
+    virtual const SLineFitResult* KeptResult(unsigned n) const = 0;
+    // Forgets the kept results and makes room for count.
+    virtual void ForgetResults(std::size_t count) = 0;
     // The items in their order, each shown or not by its switch (an item
     // switch is on only when it holds 1, as the editor writes it: the count
     // and the item at each position agree for any stored value).
     CShownReportItems ShownItems() const;
-    // Fits one data set, replacing the kept fit.
-    virtual void FitDataSet(const GAD& set) = 0;
+    // The results tables of the main sample's kept result.
     virtual CReportDataItemBase* AddResultsTables(CReportTypeData& report, CReportModel& model,
                                                   CReportDataItemBase* previous) const = 0;
     virtual SPlotLook PlotLook(bool isotherm) const = 0;
-    // The kept fit's curve for data set n.
+    // The curve of data set n's kept result.
     virtual SFitCurve FitCurve(unsigned n, bool isotherm) const = 0;
     // The legend label of overlay data set n.
     virtual CStr OverlayLabel(const GAD& set, unsigned n) const = 0;
@@ -199,8 +223,6 @@ protected:
         return quantity.GetDisplayText() + u" " + quantity.GetUnitsText();
     }
 
-    // Clears the kept points and the line before a data set is fitted.
-    void ClearFitPoints();
     // What a type's results table says in its own words: its title, the
     // label of the fit quality, and the unit of the transformed y with its
     // factor from base units, for the scatter of the statistics.
@@ -210,13 +232,14 @@ protected:
         double yScale = 1.0;
         CStr yUnit;
     };
-    // The results table, placed below previous (which may be a note rather
-    // than a table): the rows of the entered quantities (entered), the
-    // constants when their switch is on (without errors when the line leaves
-    // no degree of freedom), the pressure range, the fit quality, and the
-    // fit statistics of the transformed points when their switch is on.
+    // The results table of result, placed below previous (which may be a
+    // note rather than a table): the rows of the entered quantities
+    // (entered), the constants when their switch is on (without errors when
+    // the line leaves no degree of freedom), the pressure range, the fit
+    // quality, and the fit statistics of the transformed points when their
+    // switch is on.
     CReportTableData* AddFitResultsTable(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous,
-                                         const SFitResultsText& text,
+                                         const SLineFitResult& result, const SFitResultsText& text,
                                          const std::function<void(CReportOptionsTable&)>& entered,
                                          const std::function<void(CReportOptionsTable&)>& constants) const;
     // The residuals switch of the results: the points table adds a column.
@@ -240,8 +263,12 @@ protected:
                          std::istream& is);
 
 private:
-    // Item kind (not the error item) below result, the item above it, with
-    // the main sample fitted.
+    // Data set n's kept result; computed and kept when the results kept are
+    // another list's or do not reach n (items asked for without a
+    // calculation on the list).
+    const SLineFitResult& ResultOn(const GADList& list, unsigned n);
+    // Item kind (not the error item) below result, the item above it, from
+    // the kept results.
     CReportDataItemBase* DoFitItem(int kind, CReportModel& model, CReportTypeData& report, GADList& list,
                                    CReportDataItemBase* result);
     CReportGraphData* AddPlot(CReportTypeData& report, CReportDataItemBase* previous, bool isotherm) const;
@@ -250,15 +277,11 @@ private:
 
     std::array<std::uint8_t, 26> m_failed{};
     bool m_notGenerated = false;
+    // The list the kept results are of (its serial; 0: none).
+    std::uint64_t m_resultsList = 0;
 
 protected:
     SLineFitItems m_items;
-    // The fit of the data set fitted last: the report points the type keeps,
-    // their transform, the fitted quantities at the points, and the line.
-    std::vector<CKVPoint> m_points;
-    std::vector<CKVPoint> m_transformed;
-    std::vector<CKVPoint> m_fitted;
-    SLinearFit m_fit;
 };
 
 template <typename T>
@@ -300,12 +323,13 @@ bool CLineFitReportType::ReadLineFitBody(T& self, std::span<const TOptionField<T
     return static_cast<bool>(is);
 }
 
-// A check of a member of Itself against its bound: the row's label, the
-// member, the bound, the warning text and the note under it.
-template <typename Itself>
+// A check of a value of the main sample's result against its bound: the
+// row's label, the result's member, the bound, the warning text and the
+// note under it.
+template <typename Result>
 struct TBoundCheck {
     unsigned label;
-    double Itself::*value;
+    double Result::*value;
     double bound;
     int warning;
     int note;
@@ -313,9 +337,12 @@ struct TBoundCheck {
 
 // A line-fit type declared: its identity from Itself::kRow, its stored
 // options from Itself::Fields() (the range last), the frame's parts from
-// the fields' roles and listing labels, its checks from Itself::kBoundChecks,
-// older records with the range as a record from Itself::kRangeRecordSince.
-template <typename Itself>
+// the fields' roles and listing labels, its result from
+//   static Result Compute(const Itself& options, const GAD& set);
+// (Result derived from SLineFitResult), its checks of the main sample's
+// result from Itself::kBoundChecks, older records with the range as a
+// record from Itself::kRangeRecordSince.
+template <typename Itself, typename Result>
 class TLineFitReportType : public TDeclaredReportType<Itself, CLineFitReportType> {
 public:
     using TDeclaredReportType<Itself, CLineFitReportType>::TDeclaredReportType;
@@ -324,6 +351,15 @@ public:
     {
         return this->ReadLineFitBody(this->Self(), Itself::Fields(), Itself::kRangeRecordSince, is);
     }
+
+    // Data set n's result of the last calculation (0: the main sample's);
+    // an empty result when none is kept.
+    const Result& ResultOf(unsigned n) const
+    {
+        static const Result kNone{};
+        return n < m_results.size() && m_results[n] ? *m_results[n] : kNone;
+    }
+    const Result& MainResult() const { return ResultOf(0); }
 
 protected:
     // An entered quantity of kind Q the results may be expressed by: its
@@ -346,10 +382,10 @@ protected:
     // The rows of the item switches and plots, in the order every line-fit
     // type stores them after its own options and before the range: the
     // results and transform switches, the transform plot (its defaults
-    // from transformPlotDefaults, null: the plot record's own), the
-    // isotherm switch and plot (layout 2 on), the three further switches
-    // (layout 3 on).
-    static void AddItemFields(TOptionFieldList<Itself>& list, void (*transformPlotDefaults)(CPlotData&) = nullptr)
+    // from transformPlotDefaults, made by RecordDefaults<&F>; null: the
+    // plot record's own), the isotherm switch and plot (layout 2 on), the
+    // three further switches (layout 3 on).
+    static void AddItemFields(TOptionFieldList<Itself>& list, void (*transformPlotDefaults)(void* plot) = nullptr)
     {
         using K = EOptionKind;
         using I = CLineFitReportType::SLineFitItems;
@@ -375,7 +411,7 @@ protected:
         };
         for (TOptionField<Itself> row : rows) {
             if (row.role == L::kTransformPlot)
-                row.plotDefaults = transformPlotDefaults;
+                row.recordDefaults = transformPlotDefaults;
             list.Add(row);
         }
     }
@@ -414,12 +450,26 @@ protected:
     std::vector<CLineFitReportType::SBoundCheck> BoundChecks() const override
     {
         std::vector<CLineFitReportType::SBoundCheck> checks;
-        for (const TBoundCheck<Itself>& c : Itself::kBoundChecks)
-            checks.push_back({c.label, this->Self().*c.value, c.bound, c.warning, c.note});
+        for (const TBoundCheck<Result>& c : Itself::kBoundChecks)
+            checks.push_back({c.label, MainResult().*c.value, c.bound, c.warning, c.note});
         return checks;
     }
 
+    const SLineFitResult& KeepResult(unsigned n, const GAD& set) override
+    {
+        if (n >= m_results.size())
+            m_results.resize(n + 1);
+        return m_results[n].emplace(Itself::Compute(this->Self(), set));
+    }
+    const SLineFitResult* KeptResult(unsigned n) const override
+    {
+        return n < m_results.size() && m_results[n] ? &*m_results[n] : nullptr;
+    }
+    void ForgetResults(std::size_t count) override { m_results.assign(count, std::nullopt); }
+
 private:
+    std::vector<std::optional<Result>> m_results;
+
     template <auto Part>
     static void* ItemAt(Itself& object)
     {

@@ -671,33 +671,39 @@ void CSummaryReportType::AddLineFitConstants(SReportRun& run) const
     // capacity).
     if (IsBlockIncluded(kFreundlich)) {
         auto* freundlich = FindOwn<CFreundlichReportType>(run.set, ReportID::kFreundlich);
-        AddFitConstantsBlock(
-            run, freundlich, 6191, [freundlich](CReportOptionsTable& t) { freundlich->AddConstantRow(t); },
-            [freundlich](CReportOptionsTable& t) { freundlich->AddExponentRow(t); });
+        if (run.Initialise(freundlich)) {
+            const SFreundlichResult& result = freundlich->MainResult();
+            AddFitConstantsBlock(
+                run, result, 6191, [&](CReportOptionsTable& t) { freundlich->AddConstantRow(t, result); },
+                [&](CReportOptionsTable& t) { freundlich->AddExponentRow(t, result); });
+        }
     }
     // With its capacity or heat option A is another quantity, with another
     // label and unit.
     if (IsBlockIncluded(kTemkin)) {
         auto* temkin = FindOwn<CTemkinReportType>(run.set, ReportID::kTemkin);
-        AddFitConstantsBlock(
-            run, temkin, 6192, [temkin](CReportOptionsTable& t) { temkin->AddTemkinARow(t); },
-            [temkin](CReportOptionsTable& t) { temkin->AddTemkinKRow(t); });
+        if (run.Initialise(temkin)) {
+            const STemkinResult& result = temkin->MainResult();
+            AddFitConstantsBlock(
+                run, result, 6192, [&](CReportOptionsTable& t) { temkin->AddTemkinARow(t, result); },
+                [&](CReportOptionsTable& t) { temkin->AddTemkinKRow(t, result); });
+        }
     }
 }
 
-void CSummaryReportType::AddFitConstantsBlock(SReportRun& run, CLineFitReportType* type, unsigned title,
+void CSummaryReportType::AddFitConstantsBlock(SReportRun& run, const SLineFitResult& result, unsigned title,
                                               const std::function<void(CReportOptionsTable&)>& first,
                                               const std::function<void(CReportOptionsTable&)>& second) const
 {
     // A line through two points gives constants without errors: no result.
-    if (!run.Initialise(type) || !type->GetFit().HasDegreesOfFreedom())
+    if (!result.fit.HasDegreesOfFreedom())
         return;
     auto table = run.Block(title);
     first(*table);
     table->AddBlankRow();
     second(*table);
-    if (surfacearea::IsPoorFit(type->GetFit()))
-        surfacearea::AddPoorFitWarningRow(*table, type->GetFit());
+    if (surfacearea::IsPoorFit(result.fit))
+        surfacearea::AddPoorFitWarningRow(*table, result.fit);
     table->AddBlankRow();
     run.last = table->GetTable();
 }

@@ -26,7 +26,7 @@
 #include "reports/isotherm/CSummaryPassFail.h"
 #include "foundation/NMeta.h"
 
-class CLineFitReportType;
+struct SLineFitResult;
 class CReportOptionsTable;
 
 class CSummaryReportType : public TDeclaredReportType<CSummaryReportType, CReportType> {
@@ -180,10 +180,11 @@ private:
     void AddDubininValues(SReportRun& run) const;
     void AddMPMethodValues(SReportRun& run) const;
     void AddPassFailChecks(SReportRun& run);
-    // A line-fit type's block: its two constant rows as its results table
-    // writes them, a blank row between, and the poor-fit warning; no block
-    // when its line leaves no degree of freedom.
-    void AddFitConstantsBlock(SReportRun& run, CLineFitReportType* type, unsigned title,
+    // A line-fit type's block from the main sample's result: its two
+    // constant rows as its results table writes them, a blank row between,
+    // and the poor-fit warning; no block when its line leaves no degree of
+    // freedom.
+    void AddFitConstantsBlock(SReportRun& run, const SLineFitResult& result, unsigned title,
                               const std::function<void(CReportOptionsTable&)>& first,
                               const std::function<void(CReportOptionsTable&)>& second) const;
     // The value a pass/fail check judges, from this run's results.

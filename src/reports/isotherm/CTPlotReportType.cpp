@@ -155,9 +155,9 @@ void WriteTPlotCurveTypeXml(pugi::xml_node report, const CTPlotReportType& type,
     WriteThicknessEquationSelectList(report, type.thicknessType);
 }
 
-void TPlotRangeDefaults(CBaseDataContainer& range)
+void TPlotRangeDefaults(CPressureRange& range)
 {
-    static_cast<CPressureRange&>(range).Set(0.05, 0.7, 1);
+    range.Set(0.05, 0.7, 1);
 }
 
 constexpr SXmlChoice kTPlotAreaSourceXml[] = {
@@ -224,7 +224,7 @@ std::span<const TOptionField<CTPlotReportType>> CTPlotReportType::Fields()
         {.kind = K::kRecord,
          .at = &PressureRangeAt<T>,
          .since = 2,
-         .recordDefaults = &TPlotRangeDefaults,
+         .recordDefaults = &RecordDefaults<&TPlotRangeDefaults>,
          .label = 3566,
          .qualifier = 3514,
          .describe = [] { return NMeta::MakeGroupSerializer<CPressureRange>(); },

@@ -52,9 +52,9 @@ std::span<const TOptionField<CTemkinReportType>> CTemkinReportType::Fields()
     return fields;
 }
 
-const TBoundCheck<CTemkinReportType> CTemkinReportType::kBoundChecks[2] = {
-    {7251, &CTemkinReportType::m_k, 1.0, 8020, 8021},
-    {7246, &CTemkinReportType::m_a, 0.0, 8022, 8023},
+const TBoundCheck<STemkinResult> CTemkinReportType::kBoundChecks[2] = {
+    {7251, &STemkinResult::k, 1.0, 8020, 8021},
+    {7246, &STemkinResult::a, 0.0, 8022, 8023},
 };
 
 CTemkinReportType::CTemkinReportType(CBaseDataContainer* parent) : TLineFitReportType(parent)
@@ -77,20 +77,13 @@ bool CTemkinReportType::StoredValuesPlausible() const
 
 // ---------------------------------------------------------------- calculation
 
-void CTemkinReportType::ClearFit()
-{
-    ClearFitPoints();
-    m_a = m_aError = m_k = m_kError = 0.0;
-    m_slopeDisplay = m_interceptDisplay = 0.0;
-}
-
-bool CTemkinReportType::CalculateDataSet(const GAD& set)
+STemkinResult CTemkinReportType::Compute(const CTemkinReportType& options, const GAD& set)
 {
     // Every fit starts from nothing: a data set without a fit shows no
-    // results rather than the previous data set's.
-    ClearFit();
+    // results rather than another data set's.
+    STemkinResult r;
     std::vector<CKVPoint> points;
-    set.CollectReportPointsFor(points, SReportPoint::kCorrected, *this);
+    set.CollectReportPointsFor(points, SReportPoint::kCorrected, options);
     // ln P needs P above 0: a point at 0 stays out of the fit; a negative
     // absolute pressure is no reading to fit at all and stops the fit.
     bool negative = false;
@@ -100,89 +93,91 @@ bool CTemkinReportType::CalculateDataSet(const GAD& set)
             break;
         }
         if (p.x > 0.0) {
-            m_points.push_back(p);
-            m_transformed.push_back(CKVPoint{std::log(p.x), p.y});
+            r.points.push_back(p);
+            r.transformed.push_back(CKVPoint{std::log(p.x), p.y});
         }
     }
-    if (negative || m_points.size() < 2) {
-        m_fit = SLinearFit{};
-        AddError(CStr(7273));
-        return false;
+    if (negative || r.points.size() < 2) {
+        r.errors.push_back(CStr(7273));
+        return r;
     }
     // A line through points that cannot carry one (all at one pressure)
     // fails without the note on too few points, which would not be true.
-    if (!m_fit.FitTable(m_transformed)) {
-        m_fit = SLinearFit{};
-        return false;
+    SLinearFit& fit = r.fit;
+    if (!fit.FitTable(r.transformed)) {
+        fit = SLinearFit{};
+        return r;
     }
     const TFormatter<double>& fq = DVolumeAds::GetStaticFormatter();
-    const double s = fq.ToDisplay(m_fit.slope);
-    const double es = fq.ToDisplay(m_fit.slopeError);
+    const double s = fq.ToDisplay(fit.slope);
+    const double es = fq.ToDisplay(fit.slopeError);
     const double rt = set.GetAnalysisTemperature() * kGasConstant;
-    m_a = rt / s;
-    m_aError = rt * es / (s * s);
-    if (m_useCapacity) {
-        const double capacity = DMonolayerCapacity(m_capacity).GetDisplayValue();
-        m_a *= capacity;
-        m_aError *= capacity;
+    r.a = rt / s;
+    r.aError = rt * es / (s * s);
+    if (options.m_useCapacity) {
+        const double capacity = DMonolayerCapacity(options.m_capacity).GetDisplayValue();
+        r.a *= capacity;
+        r.aError *= capacity;
     }
-    if (m_useHeat) {
-        const double heat = DHeatOfAdsorption(m_heat).GetDisplayValue();
-        m_a /= heat;
-        m_aError /= heat;
+    if (options.m_useHeat) {
+        const double heat = DHeatOfAdsorption(options.m_heat).GetDisplayValue();
+        r.a /= heat;
+        r.aError /= heat;
     }
     const double o = DLnPressureAbs::GetStaticFormatter().ToDisplay(0.0);
-    const double b = fq.ToDisplay(m_fit.intercept);
+    const double b = fq.ToDisplay(fit.intercept);
     const double u = b - s * o;
     // The intercept u sits at the shown pressure unit's origin: its error is
     // the line's there.
-    const double eb = fq.ToDisplay(InterceptErrorAfterShift(m_fit, m_transformed, o));
-    m_k = std::exp(u / s);
-    m_kError = std::sqrt(std::pow(m_k * u / (s * s) * es, 2.0) + std::pow(m_k * eb / s, 2.0));
-    m_slopeDisplay = s;
-    m_interceptDisplay = u;
-    for (const CKVPoint& p : m_points)
-        m_fitted.push_back(CKVPoint{p.x, m_fit.slope * std::log(p.x) + m_fit.intercept});
-    return true;
+    const double eb = fq.ToDisplay(InterceptErrorAfterShift(fit, r.transformed, o));
+    r.k = std::exp(u / s);
+    r.kError = std::sqrt(std::pow(r.k * u / (s * s) * es, 2.0) + std::pow(r.k * eb / s, 2.0));
+    r.slopeDisplay = s;
+    r.interceptDisplay = u;
+    for (const CKVPoint& p : r.points)
+        r.fitted.push_back(CKVPoint{p.x, fit.slope * std::log(p.x) + fit.intercept});
+    return r;
 }
 
 // ---------------------------------------------------------------- output
 
 // A is in display units already; its label, digits and unit follow the
 // capacity and heat options, which change what A is.
-void CTemkinReportType::AddTemkinARow(CReportOptionsTable& table) const
+void CTemkinReportType::AddTemkinARow(CReportOptionsTable& table, const STemkinResult& result) const
 {
+    const double a = result.a, aError = result.aError;
     if (m_useCapacity && m_useHeat) {
-        table.AddValueErrorRow(7250u, 4, m_a, m_aError, u"");
+        table.AddValueErrorRow(7250u, 4, a, aError, u"");
     } else if (m_useCapacity) {
         const CStr heatUnit(10043);
-        table.AddValueErrorRow(7246u, 4, m_a, m_aError, heatUnit.GetWide());
+        table.AddValueErrorRow(7246u, 4, a, aError, heatUnit.GetWide());
     } else if (m_useHeat) {
         const CStr unit = DInverseVolume().GetUnitsText();
-        table.AddValueErrorRow(7247u, 6, m_a, m_aError, unit.GetWide());
+        table.AddValueErrorRow(7247u, 6, a, aError, unit.GetWide());
     } else {
         const CStr unit = (FormatFromResource(7245) % DVolumeAds().GetUnitsText()).Str();
-        table.AddValueErrorRow(7244u, 6, m_a, m_aError, unit.GetWide());
+        table.AddValueErrorRow(7244u, 6, a, aError, unit.GetWide());
     }
 }
 
-void CTemkinReportType::AddTemkinKRow(CReportOptionsTable& table) const
+void CTemkinReportType::AddTemkinKRow(CReportOptionsTable& table, const STemkinResult& result) const
 {
     // K multiplies a pressure (Q = (RT/A) ln(K P)): it is a reciprocal
     // pressure, computed in the reciprocal of the display pressure unit.
     const CStr inversePressureUnit = DInversePressure().GetUnitsText();
-    table.AddValueErrorRow(7251u, 4, m_k, m_kError, inversePressureUnit.GetWide());
+    table.AddValueErrorRow(7251u, 4, result.k, result.kError, inversePressureUnit.GetWide());
 }
 
 CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report, CReportModel& model,
                                                          CReportDataItemBase* previous) const
 {
+    const STemkinResult& result = MainResult();
     const DVolumeAds quantity;
     // The fitted y is the quantity adsorbed: its scatter, a difference of
     // quantities, takes the quantity's unit factor.
     const double perBase = quantity.GetFormatter().ToDisplay(1.0) - quantity.GetFormatter().ToDisplay(0.0);
     CReportTableData* last = AddFitResultsTable(
-        report, model, previous,
+        report, model, previous, result,
         {.title = 7242, .qualityLabel = 7255, .yScale = perBase, .yUnit = quantity.GetUnitsText()},
         [this](CReportOptionsTable& summary) {
             if (m_useCapacity)
@@ -190,9 +185,9 @@ CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report
             if (m_useHeat)
                 summary.AddRow(7254u, ReportBlockNumber(DHeatOfAdsorption(m_heat)) + u" " + CStr(10043));
         },
-        [this](CReportOptionsTable& summary) {
-            AddTemkinARow(summary);
-            AddTemkinKRow(summary);
+        [this, &result](CReportOptionsTable& summary) {
+            AddTemkinARow(summary, result);
+            AddTemkinKRow(summary, result);
         });
     const bool residuals = ShowsResiduals();
     CReportStdTable points(&report, &last, CStr(), residuals ? 4 : 3, 75, 775, model);
@@ -205,14 +200,14 @@ CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report
     if (residuals)
         columns.push_back({TitleWithUnit(kTextResidual, quantity), quantity.GetFormatter().GetDisplayFormat(), 80});
     SetNumberColumns(points, columns);
-    for (std::size_t i = 0; i < m_points.size(); ++i) {
-        points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), m_points[i].x));
-        points.AddNumber(1, quantity.GetFormatter().ToDisplay(m_points[i].y));
-        points.AddNumber(2, lnP.GetFormatter().ToDisplay(m_transformed[i].x));
+    const SLinearFit& fit = result.fit;
+    for (std::size_t i = 0; i < result.points.size(); ++i) {
+        const CKVPoint& t = result.transformed[i];
+        points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), result.points[i].x));
+        points.AddNumber(1, quantity.GetFormatter().ToDisplay(result.points[i].y));
+        points.AddNumber(2, lnP.GetFormatter().ToDisplay(t.x));
         if (residuals)
-            points.AddNumber(
-                3, m_fit.valid ? perBase * (m_transformed[i].y - (m_fit.slope * m_transformed[i].x + m_fit.intercept))
-                               : NAN);
+            points.AddNumber(3, fit.valid ? perBase * (t.y - (fit.slope * t.x + fit.intercept)) : NAN);
     }
     return points.GetTable();
 }
@@ -244,14 +239,14 @@ CStr CTemkinReportType::OverlayLabel(const GAD& set, unsigned n) const
 
 CTemkinReportType::SFitCurve CTemkinReportType::FitCurve(unsigned n, bool isotherm) const
 {
-    (void)n;
+    const STemkinResult& result = ResultOf(n);
     const TFormatter<double>& fp = DPressureAbs::GetStaticFormatter();
     const TFormatter<double>& fl = DLnPressureAbs::GetStaticFormatter();
     const TFormatter<double>& fq = DVolumeAds::GetStaticFormatter();
     SFitCurve curve;
     curve.xName = isotherm ? 8121 : 7271;
     curve.yName = isotherm ? 7257 : 7272;
-    for (const CKVPoint& p : isotherm ? m_points : m_transformed) {
+    for (const CKVPoint& p : isotherm ? result.points : result.transformed) {
         curve.x.push_back(isotherm ? fp.ToDisplay(p.x) : fl.ToDisplay(p.x));
         curve.y.push_back(fq.ToDisplay(p.y));
     }
@@ -259,12 +254,12 @@ CTemkinReportType::SFitCurve CTemkinReportType::FitCurve(unsigned n, bool isothe
         curve.chainFitted = true;
         curve.fittedTitle = CStr(7258);
         curve.fittedYName = 7258;
-        for (const CKVPoint& p : m_fitted) {
+        for (const CKVPoint& p : result.fitted) {
             curve.fittedX.push_back(fp.ToDisplay(p.x));
             curve.fittedY.push_back(fq.ToDisplay(p.y));
         }
-    } else if (m_transformed.size() >= 2) {
-        curve.line = std::make_pair(m_slopeDisplay, m_interceptDisplay);
+    } else if (result.transformed.size() >= 2) {
+        curve.line = std::make_pair(result.slopeDisplay, result.interceptDisplay);
     }
     return curve;
 }

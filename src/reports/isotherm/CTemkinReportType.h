@@ -4,9 +4,9 @@
 // URSS 12, 327, 1940): Q = slope ln P + intercept, with A = R T / slope and
 // the binding constant K = exp(intercept / slope).
 //
-// One fit state per object, that of the data set fitted last: every fit
-// starts from a cleared state, and DoInitReport ends on data set 0, so the
-// result getters answer for the main sample.
+// A data set's result is a value (STemkinResult, from Compute); the frame
+// keeps one per data set of the last calculation, and MainResult() answers
+// for the main sample.
 //
 // Stored options (version 3, after the version byte): entered-capacity
 // switch, capacity (f64), entered-heat switch, heat (f64), summary and
@@ -26,7 +26,16 @@
 
 class CReportOptionsTable;
 
-class CTemkinReportType : public TLineFitReportType<CTemkinReportType> {
+// One data set's Temkin fit: beyond the line, A and K with their errors
+// (in display units, A as the capacity and heat options make it), and the
+// line's slope and intercept in display units (for the fit line); all 0
+// without a line.
+struct STemkinResult : SLineFitResult {
+    double a = 0.0, aError = 0.0, k = 0.0, kError = 0.0;
+    double slopeDisplay = 0.0, interceptDisplay = 0.0;
+};
+
+class CTemkinReportType : public TLineFitReportType<CTemkinReportType, STemkinResult> {
 public:
     static constexpr const SReportTypeRow& kRow = ReportTypeRowOf(ReportID::kTemkin);
     static constexpr std::uint8_t kVersion = kRow.version;
@@ -35,7 +44,7 @@ public:
     // The stored options in their order.
     static std::span<const TOptionField<CTemkinReportType>> Fields();
     // K against 1, A against 0.
-    static const TBoundCheck<CTemkinReportType> kBoundChecks[2];
+    static const TBoundCheck<STemkinResult> kBoundChecks[2];
     // Registers the option members with the reflection layer (once, at start).
     static bool RegisterMembers();
 
@@ -46,18 +55,16 @@ public:
 
     explicit CTemkinReportType(CBaseDataContainer* parent = nullptr);
 
-    // Fits one data set, replacing the fit state; false without a valid fit.
-    bool CalculateDataSet(const GAD& set);
-    double GetTemkinA() const { return m_a; }
-    double GetTemkinAError() const { return m_aError; }
-    double GetTemkinK() const { return m_k; }
-    double GetTemkinKError() const { return m_kError; }
-    const std::vector<CKVPoint>& GetTransformedPoints() const { return m_transformed; }
-    // The A row (label, digits and unit follow the capacity and heat
-    // options) and the K row, as the results table shows them; the summary
-    // report writes the same rows.
-    void AddTemkinARow(CReportOptionsTable& table) const;
-    void AddTemkinKRow(CReportOptionsTable& table) const;
+    // The fit of one data set under options: the report points with P
+    // above 0 as (ln P, Q), the line and the constants; a negative pressure
+    // or fewer than two such points give no line and the error row saying
+    // so, points that cannot carry a line (all at one pressure) no line.
+    static STemkinResult Compute(const CTemkinReportType& options, const GAD& set);
+    // The A row of result (label, digits and unit follow the capacity and
+    // heat options) and its K row, as the results table shows them; the
+    // summary report writes the same rows.
+    void AddTemkinARow(CReportOptionsTable& table, const STemkinResult& result) const;
+    void AddTemkinKRow(CReportOptionsTable& table, const STemkinResult& result) const;
     bool CheckTemkinK(CReportOptionsTable* table) const { return CheckBound(0, table); }
     bool CheckTemkinA(CReportOptionsTable* table) const { return CheckBound(1, table); }
 
@@ -72,20 +79,14 @@ public:
 
 private:
     bool StoredValuesPlausible() const override;
-    void FitDataSet(const GAD& set) override { CalculateDataSet(set); }
     CReportDataItemBase* AddResultsTables(CReportTypeData& report, CReportModel& model,
                                           CReportDataItemBase* previous) const override;
     SPlotLook PlotLook(bool isotherm) const override;
     SFitCurve FitCurve(unsigned n, bool isotherm) const override;
     CStr OverlayLabel(const GAD& set, unsigned n) const override;
-    void ClearFit();
 
     std::uint16_t m_useCapacity = 0;
     double m_capacity = 1.0;
     std::uint16_t m_useHeat = 0;
     double m_heat = 1.0;
-
-    double m_a = 0.0, m_aError = 0.0, m_k = 0.0, m_kError = 0.0;
-    // Slope and line intercept in display units (for the fit line).
-    double m_slopeDisplay = 0.0, m_interceptDisplay = 0.0;
 };

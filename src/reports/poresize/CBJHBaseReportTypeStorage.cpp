@@ -89,19 +89,18 @@ NMeta::Serializer BJHWord(CStr (*texts)(std::int32_t))
 }
 
 template <unsigned Plot>
-void BJHPlotDefaults(CPlotData& plot)
+void BJHPlotDefaults(CBJHPlotData& plot)
 {
-    static_cast<CBJHPlotData&>(plot).kind = static_cast<std::uint16_t>(Plot + 2);
+    plot.kind = static_cast<std::uint16_t>(Plot + 2);
 }
 
-void BJHRangeDefaults(CBaseDataContainer& record)
+void BJHRangeDefaults(CPressureRange& range)
 {
-    static_cast<CPressureRange&>(record).Set(0.1, 0.995, 1);
+    range.Set(0.1, 0.995, 1);
 }
 
-void BJHAdsorbateDefaults(CBaseDataContainer& record)
+void BJHAdsorbateDefaults(AdsParameters& table)
 {
-    auto& table = static_cast<AdsParameters&>(record);
     table.Store(CStr(u"N2"), 9.53);
     table.Store(CStr(u"Ar"), 10.44);
 }
@@ -241,7 +240,7 @@ std::vector<TOptionField<CBJHBaseReportType>> MakeBJHFields(bool dollimoreHeal)
          .describe = [] { return NMeta::MakeGroupSerializer<CFixedPoreTable>(); }},
         {.kind = K::kRecord,
          .at = &FieldAt<T, &T::adsorbateParameters>,
-         .recordDefaults = &BJHAdsorbateDefaults,
+         .recordDefaults = &RecordDefaults<&BJHAdsorbateDefaults>,
          .label = 3468,
          .describe = [] { return NMeta::MakeGroupSerializer<AdsParameters>(); },
          .xml = {.form = X::kOwn, .order = 3, .write = &WriteAdsorbateFactorXml}},
@@ -251,22 +250,32 @@ std::vector<TOptionField<CBJHBaseReportType>> MakeBJHFields(bool dollimoreHeal)
          .describe = [] { return NMeta::MakeGroupSerializer<BJHColumnArray>(); }},
         {.kind = K::kPlot,
          .at = &ElementAt<T, &T::plotSettings, 0>,
-         .plotDefaults = &BJHPlotDefaults<0>,
+         .recordDefaults = &RecordDefaults<&BJHPlotDefaults<0>>,
          .label = 3559,
          .describe =
              [] {
                  return NMeta::MakeArraySerializer<CBJHPlotData, kBJHPlots>(
                      NMeta::MakeValueRecordSerializer<CBJHPlotData>(), BJHPlotText);
              }},
-        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 1>, .plotDefaults = &BJHPlotDefaults<1>},
-        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 2>, .plotDefaults = &BJHPlotDefaults<2>},
-        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 3>, .plotDefaults = &BJHPlotDefaults<3>},
-        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 4>, .plotDefaults = &BJHPlotDefaults<4>},
-        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 5>, .plotDefaults = &BJHPlotDefaults<5>},
+        {.kind = K::kPlot,
+         .at = &ElementAt<T, &T::plotSettings, 1>,
+         .recordDefaults = &RecordDefaults<&BJHPlotDefaults<1>>},
+        {.kind = K::kPlot,
+         .at = &ElementAt<T, &T::plotSettings, 2>,
+         .recordDefaults = &RecordDefaults<&BJHPlotDefaults<2>>},
+        {.kind = K::kPlot,
+         .at = &ElementAt<T, &T::plotSettings, 3>,
+         .recordDefaults = &RecordDefaults<&BJHPlotDefaults<3>>},
+        {.kind = K::kPlot,
+         .at = &ElementAt<T, &T::plotSettings, 4>,
+         .recordDefaults = &RecordDefaults<&BJHPlotDefaults<4>>},
+        {.kind = K::kPlot,
+         .at = &ElementAt<T, &T::plotSettings, 5>,
+         .recordDefaults = &RecordDefaults<&BJHPlotDefaults<5>>},
         {.kind = K::kRecord,
          .at = &PressureRangeAt<T>,
          .since = since(3, 1),
-         .recordDefaults = &BJHRangeDefaults,
+         .recordDefaults = &RecordDefaults<&BJHRangeDefaults>,
          .label = 3514,
          .qualifier = 3566,
          .describe = [] { return NMeta::MakeGroupSerializer<CPressureRange>(); },

@@ -1358,6 +1358,12 @@ void WriteDualSampleXml(pugi::xml_node report, const CDFTReportType&, const CStr
     report.append_child("dualSampleId");
 }
 
+// The second model's range as a new report has it.
+void DualRangeDefaults(CPressureRange& range)
+{
+    range.Set(1e-9, 1.0, 1);
+}
+
 } // namespace
 
 std::span<const TOptionField<CDFTReportType>> CDFTReportType::Fields()
@@ -1412,7 +1418,7 @@ std::span<const TOptionField<CDFTReportType>> CDFTReportType::Fields()
         {.kind = K::kRecord,
          .at = &FieldAt<T, &T::dualRange>,
          .since = 2,
-         .recordDefaults = [](CBaseDataContainer& r) { static_cast<CPressureRange&>(r).Set(1e-9, 1.0, 1); },
+         .recordDefaults = &RecordDefaults<&DualRangeDefaults>,
          .labelOf =
              [] {
                  return ComposeDescribers2(ComposeDescribers(DescriberFromValue(3629), DescriberFromValue(3514)),

@@ -1107,9 +1107,8 @@ NMeta::Serializer DubPlotGroup()
     return NMeta::MakeGroupSerializer<CPlotData>();
 }
 
-void DubAdsorbateDefaults(CBaseDataContainer& record)
+void DubAdsorbateDefaults(AdsParameters& adsorbates)
 {
-    auto& adsorbates = static_cast<AdsParameters&>(record);
     adsorbates.Store(u"N2", 0.33);
     adsorbates.Store(u"Ar", 0.267);
     adsorbates.Store(u"CO2", 0.461);
@@ -1186,7 +1185,7 @@ std::span<const TOptionField<CDubininReportType>> CDubininReportType::Fields()
          .describe = [] { return NMeta::MakeGroupSerializer<CDUBColumnArray>(); }},
         {.kind = K::kRecord,
          .at = &FieldAt<T, &T::adsorbates>,
-         .recordDefaults = &DubAdsorbateDefaults,
+         .recordDefaults = &RecordDefaults<&DubAdsorbateDefaults>,
          .label = 3468,
          .describe = [] { return NMeta::MakeGroupSerializer<AdsParameters>(); }},
         {.kind = K::kRecord,

@@ -786,18 +786,17 @@ constexpr SXmlChoice kHKGeometryXml[] = {
     {"sphere", u"Sphere"},
 };
 
-void HKFirstPlotDefaults(CPlotData& plot)
+void HKFirstPlotDefaults(HKPlotData& plot)
 {
-    static_cast<HKPlotData&>(plot).kind = eHKCumulativeVolume;
+    plot.kind = eHKCumulativeVolume;
 }
-void HKSecondPlotDefaults(CPlotData& plot)
+void HKSecondPlotDefaults(HKPlotData& plot)
 {
-    static_cast<HKPlotData&>(plot).kind = eHKDerivative;
+    plot.kind = eHKDerivative;
 }
 
-void HKRangeDefaults(CBaseDataContainer& record)
+void HKRangeDefaults(CPressureRange& range)
 {
-    auto& range = static_cast<CPressureRange&>(record);
     range.SetMinimum(1e-9);
     range.SetMaximum(0.18);
 }
@@ -856,18 +855,18 @@ std::span<const TOptionField<CHKReportType>> CHKReportType::Fields()
          .describe = [] { return NMeta::MakeGroupSerializer<HKColumnArray>(); }},
         {.kind = K::kPlot,
          .at = &ElementAt<T, &T::plots, 0>,
-         .plotDefaults = &HKFirstPlotDefaults,
+         .recordDefaults = &RecordDefaults<&HKFirstPlotDefaults>,
          .label = 3559,
          .describe =
              [] {
                  return NMeta::MakeArraySerializer<HKPlotData, 2>(NMeta::MakeValueRecordSerializer<HKPlotData>(),
                                                                   HKPlotText);
              }},
-        {.kind = K::kPlot, .at = &ElementAt<T, &T::plots, 1>, .plotDefaults = &HKSecondPlotDefaults},
+        {.kind = K::kPlot, .at = &ElementAt<T, &T::plots, 1>, .recordDefaults = &RecordDefaults<&HKSecondPlotDefaults>},
         {.kind = K::kRecord,
          .at = &PressureRangeAt<T>,
          .since = 3,
-         .recordDefaults = &HKRangeDefaults,
+         .recordDefaults = &RecordDefaults<&HKRangeDefaults>,
          .label = 3566,
          .qualifier = 3514,
          .describe = [] { return NMeta::MakeGroupSerializer<CPressureRange>(); },

@@ -707,9 +707,9 @@ namespace {
 
 // Plot i shows quantity i + 2 by default.
 template <std::uint32_t Kind>
-void MPPlotDefaults(CPlotData& plot)
+void MPPlotDefaults(MPPlotData& plot)
 {
-    static_cast<MPPlotData&>(plot).kind = Kind;
+    plot.kind = Kind;
 }
 
 NMeta::Serializer MPEquationGroup()
@@ -751,16 +751,22 @@ std::span<const TOptionField<CMPMethodReportType>> CMPMethodReportType::Fields()
          .describe = [] { return NMeta::MakeGroupSerializer<MPColumnArray>(); }},
         {.kind = K::kPlot,
          .at = &ElementAt<T, &T::plotSettings, 0>,
-         .plotDefaults = &MPPlotDefaults<2>,
+         .recordDefaults = &RecordDefaults<&MPPlotDefaults<2>>,
          .label = 3559,
          .describe =
              [] {
                  return NMeta::MakeArraySerializer<MPPlotData, 4>(NMeta::MakeValueRecordSerializer<MPPlotData>(),
                                                                   MPQuantityText);
              }},
-        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 1>, .plotDefaults = &MPPlotDefaults<3>},
-        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 2>, .plotDefaults = &MPPlotDefaults<4>},
-        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 3>, .plotDefaults = &MPPlotDefaults<5>},
+        {.kind = K::kPlot,
+         .at = &ElementAt<T, &T::plotSettings, 1>,
+         .recordDefaults = &RecordDefaults<&MPPlotDefaults<3>>},
+        {.kind = K::kPlot,
+         .at = &ElementAt<T, &T::plotSettings, 2>,
+         .recordDefaults = &RecordDefaults<&MPPlotDefaults<4>>},
+        {.kind = K::kPlot,
+         .at = &ElementAt<T, &T::plotSettings, 3>,
+         .recordDefaults = &RecordDefaults<&MPPlotDefaults<5>>},
         {.kind = K::kRecord,
          .at = &PressureRangeAt<T>,
          .since = 2,

@@ -37,23 +37,22 @@ TEST(FreundlichReport, RecoversTheGeneratingIsotherm)
     data.Add(points);
     CFreundlichReportType type;
     ASSERT_TRUE(type.DoInitReport(data.list, 1));
-    EXPECT_NEAR(type.GetExponent(), 2.5, 1e-10);
-    EXPECT_NEAR(type.GetFreundlichConstant(), 2.0, 1e-10);
-    EXPECT_EQ(type.GetLogPoints().size(), type.GetReportPoints().size() - 2);
+    EXPECT_NEAR(type.MainResult().exponent, 2.5, 1e-10);
+    EXPECT_NEAR(type.MainResult().constant, 2.0, 1e-10);
+    EXPECT_EQ(type.MainResult().transformed.size(), type.MainResult().points.size() - 2);
     EXPECT_FALSE(type.CheckWarnings(data.list));
 
     CReportTypeData report;
     type.DoReport(0, data.model, report, data.list, nullptr);
     auto* table = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(1));
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->GetColumn(0)->GetRowCount(), type.GetReportPoints().size());
+    EXPECT_EQ(table->GetColumn(0)->GetRowCount(), type.MainResult().points.size());
     EXPECT_TRUE(std::isnan(table->GetColumn(2)->bound->Values()[0]));
 
     // Per capacity: K divided by the capacity.
     type.UseCapacity() = 1;
     type.Capacity() = 4.0;
-    type.CalculateFit(*data.sets[0]);
-    EXPECT_NEAR(type.GetFreundlichConstant(), 0.5, 1e-10);
+    EXPECT_NEAR(CFreundlichReportType::Compute(type, *data.sets[0]).constant, 0.5, 1e-10);
 }
 
 TEST(FreundlichReport, ConstantErrorCarriesTheLogarithmFactor)
@@ -66,8 +65,8 @@ TEST(FreundlichReport, ConstantErrorCarriesTheLogarithmFactor)
     ASSERT_TRUE(type.DoInitReport(data.list, 1));
     const SLinearFit& fit = type.GetFit();
     ASSERT_GT(fit.interceptError, 0.0);
-    EXPECT_NEAR(type.GetFreundlichConstantError(),
-                std::log(10.0) * fit.interceptError * type.GetFreundlichConstant(), 1e-12);
+    EXPECT_NEAR(type.MainResult().constantError, std::log(10.0) * fit.interceptError * type.MainResult().constant,
+                1e-12);
 }
 
 TEST(FreundlichReport, ExponentBelowOneWarnsAndFailedDataSetsKeepNoResults)
@@ -79,11 +78,10 @@ TEST(FreundlichReport, ExponentBelowOneWarnsAndFailedDataSetsKeepNoResults)
     type.LogPlot().overlays = 1;
     ASSERT_TRUE(type.DoInitReport(data.list, type.GetUsedSampleCount(data.list)));
     EXPECT_TRUE(type.IsDataSetFailed(1));
-    EXPECT_NEAR(type.GetExponent(), 0.5, 1e-10); // the main sample's
+    EXPECT_NEAR(type.MainResult().exponent, 0.5, 1e-10); // the main sample's
     EXPECT_TRUE(type.CheckExponent(nullptr));
-    type.CalculateFit(*data.sets[1]);
-    EXPECT_EQ(type.GetExponent(), 0.0);
-    EXPECT_EQ(type.GetFreundlichConstant(), 0.0);
+    EXPECT_EQ(type.ResultOf(1).exponent, 0.0);
+    EXPECT_EQ(type.ResultOf(1).constant, 0.0);
 }
 
 std::string Record(double capacity, CKVPoint minimum, CKVPoint maximum)

@@ -34,12 +34,12 @@ TEST(TemkinReport, HandComputedLine)
     data.Add({{0.0, 1.0}, {1.0, 2.0}, {10.0, 4.0}, {100.0, 6.0}}, 77.35); // P = 0 has no ln P
     CTemkinReportType type;
     ASSERT_TRUE(type.DoInitReport(data.list, 1));
-    EXPECT_EQ(type.GetTransformedPoints().size(), 3u);
+    EXPECT_EQ(type.MainResult().transformed.size(), 3u);
     EXPECT_NEAR(type.GetFit().slope, 2.0 / std::log(10.0), 1e-12);
     EXPECT_NEAR(type.GetFit().intercept, 2.0, 1e-12);
-    EXPECT_NEAR(type.GetTemkinK(), 10.0, 1e-10);
+    EXPECT_NEAR(type.MainResult().k, 10.0, 1e-10);
     // A = R T ln 10 / 2 = 0.00831441 x 77.35 x 2.302585 / 2.
-    EXPECT_NEAR(type.GetTemkinA(), 0.74042, 1e-5);
+    EXPECT_NEAR(type.MainResult().a, 0.74042, 1e-5);
     EXPECT_FALSE(type.CheckWarnings(data.list));
 
     // Entered capacity and heat: A x capacity / heat, and the three rows.
@@ -47,9 +47,10 @@ TEST(TemkinReport, HandComputedLine)
     type.MonolayerCapacity() = 2.0;
     type.UseEnteredHeat() = 1;
     type.HeatOfAdsorption() = 4.0;
+    ASSERT_TRUE(type.DoInitReport(data.list, 1));
     CReportTypeData report;
     type.DoReport(0, data.model, report, data.list, nullptr);
-    EXPECT_NEAR(type.GetTemkinA(), 0.74042 * 2.0 / 4.0, 1e-5);
+    EXPECT_NEAR(type.MainResult().a, 0.74042 * 2.0 / 4.0, 1e-5);
     auto* summary = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(0));
     ASSERT_NE(summary, nullptr);
     const auto labels = Labels(summary);
@@ -68,10 +69,9 @@ TEST(TemkinReport, FailedFitsKeepNoResultsAndTheMainSampleAnswers)
     type.TemkinPlot().overlays = 1;
     ASSERT_TRUE(type.DoInitReport(data.list, type.GetUsedSampleCount(data.list)));
     EXPECT_TRUE(type.IsDataSetFailed(1));
-    EXPECT_NEAR(type.GetTemkinK(), 10.0, 1e-10);
-    type.CalculateDataSet(*data.sets[1]);
-    EXPECT_EQ(type.GetTemkinK(), 0.0);
-    EXPECT_EQ(type.GetTemkinA(), 0.0);
+    EXPECT_NEAR(type.MainResult().k, 10.0, 1e-10);
+    EXPECT_EQ(type.ResultOf(1).k, 0.0);
+    EXPECT_EQ(type.ResultOf(1).a, 0.0);
 
     // Both plots get the overlays when one plot asks for them; 650 high at the top.
     type.ShowIsothermPlot() = 1;
@@ -82,7 +82,7 @@ TEST(TemkinReport, FailedFitsKeepNoResultsAndTheMainSampleAnswers)
     EXPECT_EQ(graph->GetLegendStyle(), 2) << "curves named in a legend";
     EXPECT_EQ(graph->GetCurveCount(), 2u);
     EXPECT_EQ(graph->GetRect().bottom, 650);
-    EXPECT_NEAR(type.GetTemkinK(), 10.0, 1e-10);
+    EXPECT_NEAR(type.MainResult().k, 10.0, 1e-10);
 }
 
 // A negative absolute pressure (inside a stored range that reaches below 0)

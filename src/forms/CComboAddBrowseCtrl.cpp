@@ -428,7 +428,7 @@ void CFileSelectComboField::AddFileEntries()
         const bool shown = m_bound->IsEmpty() ? m_preselectFirst && isFirst
                                               : (!boundShown && row.description == *m_bound);
         boundShown = boundShown || shown;
-        CKVComboBoxField::AddItem(ListedText(row, path), static_cast<std::int32_t>(m_paths.size() - 1), shown);
+        CKVComboBoxField::AddItem(row.description, static_cast<std::int32_t>(m_paths.size() - 1), shown);
     }
     if (m_showUnlistedBound && !boundShown && !m_bound->IsEmpty())
         CKVComboBoxField::AddItem(*m_bound, -1, true);
@@ -482,20 +482,6 @@ void CMethodCombo::FillList()
     m_paths.push_back(defaultPath.GetFullPath());
     CKVComboBoxField::AddItem(CStr(kTextDefaultMethod), static_cast<std::int32_t>(m_paths.size() - 1), false);
     AddFileEntries();
-}
-
-bool CMethodCombo::AcceptFile(const CFileSpec& path)
-{
-    return m_paths.empty() || m_paths.front().IsEmpty() || path.GetFullPath().CompareNoCase(m_paths.front()) != 0;
-}
-
-CStr CMethodCombo::ListedText(const SFileAttributeRow& row, const CFileSpec& path) const
-{
-    if (row.description.IsEmpty() || row.description.Find(u"$"_s) >= 0)
-        return path.GetFileName();
-    if (row.description == CStr(kTextDefaultMethod))
-        return (FormatFromText(u"%s (%s)") % row.description % path.GetFileName()).Str();
-    return row.description;
 }
 
 // ---- local adsorptives and mnemonics ---------------------------------------

@@ -148,8 +148,6 @@ protected:
     // The dialog opens in the folder the list shows.
     CStr BrowseFolder() const override { return ListedFolder(); }
     void AddFileEntries();
-    // The text a listed file is offered by: its description.
-    virtual CStr ListedText(const SFileAttributeRow& row, const CFileSpec&) const { return row.description; }
 
     std::int32_t m_includeCurrent;
     CStr m_groupFilter;
@@ -161,14 +159,6 @@ class CMethodCombo : public CFileSelectComboField {
 public:
     CMethodCombo(unsigned controlId, CStr* boundText, std::uint16_t documentType, const CStr& groupFilter);
     void FillList() override;
-    // The default method's own file is its first entry already.
-    bool AcceptFile(const CFileSpec& path) override;
-
-protected:
-    // A method whose description is the "$" of the sample identifiers it
-    // makes (as the method wizard leaves it) is offered by its file's name;
-    // one described as the default entry says which file it is.
-    CStr ListedText(const SFileAttributeRow& row, const CFileSpec& path) const override;
 
 private:
     std::uint16_t m_documentType;

@@ -33,9 +33,9 @@ constexpr std::uint16_t kTPlotExternalArea = 111, kTPlotMicroporeVolume = 116;
 constexpr std::int32_t kCellMargin = 12;
 constexpr std::int32_t kNameLetter = 10;
 constexpr std::int32_t kNumberCharacter = 9;
-// The table's width as laid out before: the description column takes what
-// the others leave of it, down to its narrowest (its words wrap).
-constexpr std::int32_t kTableWidth = 778;
+// The table's width, its rectangle's 30 to 775: the description column
+// takes what the others leave of it, down to its narrowest (its words wrap).
+constexpr std::int32_t kTableWidth = 745;
 constexpr std::int32_t kNarrowestDescription = 90;
 
 std::int32_t NameWidth(int letters)
@@ -190,7 +190,8 @@ void CSPCTabularReport::DoSPCReport(unsigned k, const CSPCAllData& series, const
     const std::int32_t fileWidth = std::max(longestFile < longestText ? 100 : (longestText < 12 ? 184 : 142),
                                             NameWidth(longestFile));
     AddColumn(*table, files, CStr(2290), fileWidth, false);
-    STableColumnInfo* description = AddColumn(*table, texts, CStr(2291), std::max(284 - fileWidth, 0), false);
+    STableColumnInfo* description = AddColumn(*table, texts, CStr(2291),
+                                              std::max(284 - fileWidth, kNarrowestDescription), false);
     AddColumn(*table, dates, CStr(2292), 80, true);
     std::int32_t used = 35 + 35 + fileWidth + 80;
 

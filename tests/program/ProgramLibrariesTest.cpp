@@ -9,7 +9,6 @@
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
-#include "forms/CComboAddBrowseCtrl.h"
 #include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
 #include "foundation/zMenu.h"
@@ -22,11 +21,8 @@
 #include <QFileDialog>
 #include <QUrl>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -279,60 +275,6 @@ TEST(ProgramLibraries, TheMethodChoiceListsAndBrowsesEveryFolderOfTheMethodsLibr
         progtest::Settle(loop);
         CFileSelector::SetDialogRunner({});
         EXPECT_EQ(openedIn.toStdString() + "/", shared) << "the browse entry opens the library's save folder";
-
-        answers.AnswerNoFromNowOn();
-        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
-        progtest::Settle(loop);
-        ran = true;
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
-    for (const std::string& box : answers.boxes)
-        ADD_FAILURE() << "a box was shown: " << box;
-}
-
-// The sample's method choice on a fresh data root names each method once:
-// the default entry and not the default method's file again under the same
-// name, and a method the wizard made (its description still the "$" of the
-// sample identifiers) by its file's name rather than "$".
-TEST(ProgramLibraries, TheMethodChoiceNamesEachMethodOnceAndNeverAsTheIdentifierTemplate)
-{
-    constexpr unsigned kMethodCombo = 1169;
-    progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        // The folder as the file manager lists it, and a wizard's method.
-        CFileSelectComboField::SetRowLister([](const CFileSpec& folder, std::vector<SFileAttributeRow>& rows) {
-            const std::int32_t status = GetFileSubsystem()->GetFileManager()->ListFileAttributes(folder, rows, {}, {});
-            SFileAttributeRow wizard;
-            wizard.fileName = u"Method.MTH"_s;
-            wizard.description = u"$"_s;
-            rows.push_back(wizard);
-            return status;
-        });
-        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
-        progtest::Settle(loop);
-        ASSERT_FALSE(frame->GetContainers().empty());
-        auto* docFrame = dynamic_cast<CDocFrame*>(frame->GetContainers().back());
-        ASSERT_NE(docFrame, nullptr);
-        ui::IWindow* view = docFrame->GetCurrentView() ? docFrame->GetCurrentView()->GetWnd() : nullptr;
-        ui::IControl* method = view ? view->FindControl(kMethodCombo) : nullptr;
-        ASSERT_NE(method, nullptr);
-        std::vector<std::string> items;
-        std::string shown;
-        for (int i = 0; i < method->GetItemCount(); ++i) {
-            items.push_back(method->GetItemText(i).ToUtf8());
-            shown += items.back() + "; ";
-        }
-        CFileSelectComboField::SetRowLister({});
-        std::vector<std::string> sorted = items;
-        std::sort(sorted.begin(), sorted.end());
-        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "an entry twice: " << shown;
-        EXPECT_NE(std::find(items.begin(), items.end(), "Method.MTH"), items.end()) << shown;
-        for (const std::string& item : items)
-            EXPECT_EQ(item.find('$'), std::string::npos) << shown;
 
         answers.AnswerNoFromNowOn();
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);

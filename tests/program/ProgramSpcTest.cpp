@@ -638,11 +638,11 @@ TEST(ProgramSpc, TheTableKeepsEveryValueAndFileNameWhole)
 {
     if (!HasTool("pdftotext"))
         GTEST_SKIP() << "poppler-utils not installed";
-    const std::int16_t pressureUnit = units::GasPressure.GetActiveUnit();
-    units::GasPressure.SetActiveUnit(32); // kPa
     test::TempDir dir("porosa-spc-table");
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         progtest::Settle(loop, 5);
+        const std::int16_t pressureUnit = units::GasPressure.GetActiveUnit();
+        units::GasPressure.SetActiveUnit(32); // kPa
         const auto [sampleFolder, spcFolder] = SpcFolders();
         ASSERT_FALSE(spcFolder.empty());
         std::vector<CFileSpec> samples;
@@ -695,11 +695,11 @@ TEST(ProgramSpc, TheTableKeepsEveryValueAndFileNameWhole)
         for (const char* whole : {"SYNTHETIC.SMP", "SYNTHETIC2.SMP", "101.325"})
             EXPECT_NE(text.find(whole), std::string::npos) << whole << " is not whole in:\n" << text;
         ToolOutput("pdftoppm -r 60 -png '" + pdf + "' '" + std::string(porosa_test::BuildDir()) + "/spc-table' 2>&1");
+        units::GasPressure.SetActiveUnit(pressureUnit);
         frame->close();
         window->CloseIfAllowed(false);
         progtest::Settle(loop, 3);
     });
-    units::GasPressure.SetActiveUnit(pressureUnit);
     EXPECT_EQ(code, 0);
 }
 

@@ -838,6 +838,13 @@ TEST_F(SectionsTest, TheCollectedDataRowReadsUnlikeAnyFileStatus)
             EXPECT_NE(row->value, CStr(status))
                 << "type " << type << " reads as status \"" << CStr(status).ToUtf8() << "\"";
         EXPECT_NE(row->value, CStr(3454)) << "type " << type;
+        // The prompts' rows are labelled as the method's, without the
+        // form's colon: "Method" beside "Sample", not "Sample:".
+        std::vector<std::string> labels;
+        for (const SReportRow& r : out[0].rows)
+            labels.push_back(r.label.ToUtf8());
+        EXPECT_EQ(labels.at(0), CStr(3445).ToUtf8());
+        EXPECT_EQ(labels.at(1), "Sample");
     }
 }
 

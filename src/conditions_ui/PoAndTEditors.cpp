@@ -28,6 +28,8 @@ constexpr std::int32_t kPoTDataChanged = 6;
 constexpr std::uint16_t kPoTLockMaskFixed = 7;
 // Form of the saturation-pressure list editor.
 constexpr int kPsatTableForm = 1379;
+// The group box around the combined form's Po and temperature choices.
+constexpr unsigned kChoicesGroup = 11700;
 
 PsatTableOpener& PsatOpenerSlot()
 {
@@ -496,6 +498,9 @@ void CCombinedPoAndTEditor::UpdatePoCaptions()
     SetTitle(title);
     if (m_host && m_host->GetWindow())
         m_host->GetWindow()->SetTitle(title);
+    // The choices' group is titled as the page: "P° and temperature" once
+    // that symbol is picked.
+    PoTSetControlText(*this, kChoicesGroup, title);
     for (std::uint16_t i = 0; i <= 10; ++i) {
         const CStr caption = m_absolute && i == 5 ? CStr(FormatFromResource(6270) % PoSymbolText())
                                                   : PoAndTDC::FormatPoLabel(i, false);

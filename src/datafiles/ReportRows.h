@@ -51,16 +51,22 @@ struct SReportTable {
     // A number with fixed decimals, a blank and the unit text (none when
     // unitText is 0).
     void AddNumber(int labelText, int decimals, double value, int unitText);
-    // A formatted quantity: its edit text, a blank and its units text.
+    // A formatted quantity: its edit text, a blank and its units text. The
+    // blanks a field width pads the number with are no part of the row
+    // ("30 °C", not " 30 °C" after the label's own blank).
     template <typename Q>
     void AddValue(int labelText, const Q& quantity)
     {
-        rows.push_back({CStr(labelText), quantity.GetTextWithLabel(0)});
+        AddValue(CStr(labelText), quantity);
     }
     template <typename Q>
     void AddValue(const CStr& label, const Q& quantity)
     {
-        rows.push_back({label, quantity.GetTextWithLabel(0)});
+        CStr text = quantity.GetEditText();
+        text.Trim();
+        text.AppendChar(u' ');
+        text.Append(quantity.GetUnitsText());
+        rows.push_back({label, text});
     }
 };
 

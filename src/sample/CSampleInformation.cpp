@@ -315,9 +315,16 @@ void CSampleInformation::AddReportRows(std::vector<SReportTable>& out, const SRe
     SReportTable& table = NewOptionsTable(out, CStr(), flags.Get(1));
     if (!m_methodName.IsEmpty())
         table.AddRow(3445, m_methodName);
+    // The prompts end in a colon on the form ("Sample:"); as row labels
+    // they read like the others ("Method", "Sample").
     for (int n = 1; n <= 4; ++n)
-        if (GetDescriptionKind(n) == 0)
-            table.AddRow(GetPrompt(n), GetDescription(n));
+        if (GetDescriptionKind(n) == 0) {
+            CStr label = GetPrompt(n);
+            label.TrimRight();
+            if (label.Right(1) == u":"_s)
+                label = label.Left(label.GetLength() - 1);
+            table.AddRow(label, GetDescription(n));
+        }
     const bool byDifference = m_mass.MassType == CSampleMass::ByDifference;
     table.AddRowId(3446, byDifference ? 3094 : 3093);
     if (byDifference) {

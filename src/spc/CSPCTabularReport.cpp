@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/SNumberFormat.h"
+#include "foundation/TFormatter.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CReportDataItemBase.h"
@@ -22,6 +25,37 @@ constexpr int kNoDateText = 2293;
 constexpr int kTextNegativeValue = 57212;
 // The variables whose values below 0 the summary warns of.
 constexpr std::uint16_t kTPlotExternalArea = 111, kTPlotMicroporeVolume = 116;
+
+// What a cell of the table needs, in hundredths of an inch: a file name and
+// a number are never broken over two lines, so their columns are as wide as
+// their longest text at the table's type (about a tenth of an inch a letter
+// of a file name, less for a digit) and its margins.
+constexpr std::int32_t kCellMargin = 12;
+constexpr std::int32_t kNameLetter = 10;
+constexpr std::int32_t kNumberCharacter = 9;
+// The table's width, its rectangle's 30 to 775: the description column
+// takes what the others leave of it, down to its narrowest (its words wrap).
+constexpr std::int32_t kTableWidth = 745;
+constexpr std::int32_t kNarrowestDescription = 90;
+
+std::int32_t NameWidth(int letters)
+{
+    return kCellMargin + letters * kNameLetter;
+}
+
+// The characters of the value as the table prints it in its column's format.
+int NumberCharacters(double value, const SNumberFormat& format)
+{
+    if (std::isnan(value))
+        return 0;
+    std::wostringstream text;
+    ApplyNumberFormat(text, TFormatter<double>::ResolveFormat(format, value)) << value;
+    const auto n = static_cast<int>(text.str().size());
+    // A thousands separator in every group of three whole digits.
+    const double whole = std::fabs(value);
+    const int digits = whole >= 1.0 ? static_cast<int>(std::floor(std::log10(whole))) + 1 : 1;
+    return n + (digits - 1) / 3;
+}
 
 void Align(STableColumnInfo& info, bool right)
 {
@@ -151,11 +185,15 @@ void CSPCTabularReport::DoSPCReport(unsigned k, const CSPCAllData& series, const
     AddColumn(*table, numbers, CStr(rowOrder == 0 ? kDateOrderTitle : kNameOrderTitle), 35, true);
     AddColumn(*table, others, CStr(rowOrder == 0 ? kNameOrderTitle : kDateOrderTitle), 35, true);
     // The file name column is narrow beside long descriptions and wide
-    // beside short ones; the two share 284 units.
-    const std::int32_t fileWidth = longestFile < longestText ? 100 : (longestText < 12 ? 184 : 142);
+    // beside short ones; the two share 284 units, the file name at least as
+    // wide as its longest name.
+    const std::int32_t fileWidth = std::max(longestFile < longestText ? 100 : (longestText < 12 ? 184 : 142),
+                                            NameWidth(longestFile));
     AddColumn(*table, files, CStr(2290), fileWidth, false);
-    AddColumn(*table, texts, CStr(2291), 284 - fileWidth, false);
+    STableColumnInfo* description = AddColumn(*table, texts, CStr(2291),
+                                              std::max(284 - fileWidth, kNarrowestDescription), false);
     AddColumn(*table, dates, CStr(2292), 80, true);
+    std::int32_t used = 35 + 35 + fileWidth + 80;
 
     const std::vector<std::uint16_t> ids = GetChosenIds();
     const bool spreadsheet = options->GetReportDest().GetDestination() == kDestFile &&
@@ -178,10 +216,16 @@ void CSPCTabularReport::DoSPCReport(unsigned k, const CSPCAllData& series, const
                                  ? series.GetValue(i, *variable, rowOrder).GetDisplayValue()
                                  : std::numeric_limits<double>::quiet_NaN());
         column->SetValues(values.data(), values.size());
-        STableColumnInfo* info = AddColumn(*table, column, variable->GetLabel(0), 86, true);
         const TFormattedNumeric<double> numeric = variable->MakeNumeric();
         const double firstValue = values.empty() || std::isnan(values.front()) ? 0.0 : values.front();
-        SetColumnNumberFormat(*info, numeric.GetFormatter().GetEditFormatForValue(firstValue));
+        const SNumberFormat format = numeric.GetFormatter().GetEditFormatForValue(firstValue);
+        int longest = 0;
+        for (const double v : values)
+            longest = std::max(longest, NumberCharacters(v, format));
+        const std::int32_t width = std::max(86, kCellMargin + longest * kNumberCharacter);
+        STableColumnInfo* info = AddColumn(*table, column, variable->GetLabel(0), width, true);
+        SetColumnNumberFormat(*info, format);
+        used += width;
         // The t-plot's micropore volume and external area below 0 carry the
         // summary's warning there; here a note under the table names them.
         if (ids[c] != kTPlotMicroporeVolume && ids[c] != kTPlotExternalArea)
@@ -195,6 +239,10 @@ void CSPCTabularReport::DoSPCReport(unsigned k, const CSPCAllData& series, const
             negatives.push_back(
                 (FormatFromResource(kTextNegativeValue) % variable->GetLabel(0) % samplesBelowZero).Str());
     }
+    // The description gives up what the wider columns took, down to its
+    // narrowest; it never takes more than its share of 284.
+    const std::int32_t room = std::max(kTableWidth - used, kNarrowestDescription);
+    table->SetColumnWidth(description->position, std::min(description->columnWidth, room));
     CReportDataItemBase* above = table;
     for (const CStr& line : negatives) {
         CReportTextData* note = report.AddText();

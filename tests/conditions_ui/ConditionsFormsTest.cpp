@@ -17,6 +17,7 @@
 #include "forms/CKVField.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/UnitCategories.h"
 #include "platform/ui/DialogTemplate.h"
 #include "sample_ui/CHostedEditors.h"
 
@@ -253,6 +254,24 @@ TEST_F(ConditionsFormsTest, LowPressureDoseAndRangeDosingExcludeEachOther)
     EXPECT_EQ(cond->pressureOptions.rangeDosing, 0);
     page.SetAbsolutePressureMode(true);
     EXPECT_FALSE(Control(page, 11604)->IsVisible());
+}
+
+// The high-pressure delay's caption names the relative pressure with the
+// symbol Options > Units picks: "P/Po" or "P/P°", never the other one.
+TEST_F(ConditionsFormsTest, TheDelayCaptionNamesThePickedPoSymbol)
+{
+    const std::int16_t before = units::GasPressureSym.GetActiveUnit();
+    for (const std::int16_t unit : {38, 39}) {
+        units::GasPressureSym.SetActiveUnit(unit);
+        auto cond = Conditions({});
+        CGasAdsPressureOptEditor page(condforms::kPressureOptions, &frame, &cond->pressureOptions, nullptr, CFileSpec(),
+                                      false);
+        ASSERT_NE(Control(page, 11605), nullptr);
+        const std::string caption = Control(page, 11605)->GetText().ToUtf8();
+        const std::string symbol = unit == 38 ? "(P/P\xc2\xb0)" : "(P/Po)";
+        EXPECT_NE(caption.find(symbol), std::string::npos) << caption;
+    }
+    units::GasPressureSym.SetActiveUnit(before);
 }
 
 TEST_F(ConditionsFormsTest, SimpleFormsGetTheConditionsFileCombo)

@@ -170,6 +170,23 @@ TEST_F(PageEditorTest, CombinedChoiceWritesItsPairAndUndoRestores)
     EXPECT_FALSE(Enabled(w, 11710));
 }
 
+// The group of the combined choices is titled with the Po symbol picked in
+// Options > Units, as the page and its choices are ("Po and temperature"
+// stood above "P° entered" before).
+TEST_F(PageEditorTest, CombinedChoicesGroupNamesThePickedPoSymbol)
+{
+    auto cond = NewConditions({});
+    const std::int16_t before = units::GasPressureSym.GetActiveUnit();
+    for (const std::int16_t unit : {38, 39}) {
+        units::GasPressureSym.SetActiveUnit(unit);
+        auto page = std::make_unique<CCombinedPoAndTEditor>(5217, *cond, &host, false);
+        ui::IControl* group = page->GetWnd()->FindControl(11700);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->GetText().ToUtf8(), unit == 38 ? "P\xc2\xb0 and temperature" : "Po and temperature");
+    }
+    units::GasPressureSym.SetActiveUnit(before);
+}
+
 TEST_F(PageEditorTest, SeparatePageOptionsAndTemperature)
 {
     auto cond = NewConditions({1054, 1049});

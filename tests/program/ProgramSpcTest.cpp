@@ -26,6 +26,8 @@
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/PdfOutput.h"
+#include "foundation/UnitCategories.h"
 #include "spc/CGasLibSPCOpt.h"
 #include "spc/CSPCAllData.h"
 #include "spc/CSPCGraphSet.h"
@@ -36,6 +38,7 @@
 #include "sample/CUserParameterList.h"
 #include "spc_ui/SPCDialogs.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -224,6 +227,23 @@ std::pair<std::string, std::string> SpcFolders()
     os::CreateDirectories(folders.first);
     os::CreateDirectories(folders.second);
     return folders;
+}
+
+std::string ToolOutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (std::size_t n = fread(buf, 1, sizeof buf, pipe))
+            out.append(buf, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+bool HasTool(const std::string& name)
+{
+    return !ToolOutput("command -v " + name + " 2>/dev/null").empty();
 }
 
 } // namespace
@@ -604,6 +624,78 @@ TEST(ProgramSpc, RunReportPrintsTheStatisticsOfThreeWeighedSamplesAsWorkedByHand
         EXPECT_EQ(fit[0], (FormatFromResource(2311) % 1.0).Str().ToUtf8());
         EXPECT_EQ(fit[2], (FormatFromResource(2313) % 1.0).Str().ToUtf8());
         EXPECT_EQ(fit[3], (FormatFromResource(2314) % 3).Str().ToUtf8());
+        frame->close();
+        window->CloseIfAllowed(false);
+        progtest::Settle(loop, 3);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The SPC table printed to a PDF: each sample's file name and each value on
+// one line ("101.3" over "250000" for 101.3250000 kPa, "SYNTHE" over
+// "TIC.SMP" before), whatever the widths of the description column.
+TEST(ProgramSpc, TheTableKeepsEveryValueAndFileNameWhole)
+{
+    if (!HasTool("pdftotext"))
+        GTEST_SKIP() << "poppler-utils not installed";
+    test::TempDir dir("porosa-spc-table");
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        const std::int16_t pressureUnit = units::GasPressure.GetActiveUnit();
+        units::GasPressure.SetActiveUnit(32); // kPa
+        const auto [sampleFolder, spcFolder] = SpcFolders();
+        ASSERT_FALSE(spcFolder.empty());
+        std::vector<CFileSpec> samples;
+        for (const char* name : {"SYNTHETIC.SMP", "SYNTHETIC2.SMP"}) {
+            const std::string path = sampleFolder + "/" + name;
+            ASSERT_TRUE(synth::SaveFixtureAs(path));
+            samples.emplace_back(CStr::FromUtf8(path));
+        }
+        const std::string spcFile = spcFolder + "/TABLE.SPC";
+        {
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)),
+                                                                      accessvalue::kEdit, 0);
+            auto* file = dynamic_cast<CGasLibSPCOptFile*>(doc.get());
+            ASSERT_NE(file, nullptr);
+            CGasLibSPCOpt& options = file->GetOptions();
+            options.GetSampleList().SetPaths(samples);
+            auto* table = dynamic_cast<CSPCTabularReport*>(
+                options.GetReportList().FindReport(CSPCTabularReport::kReportId));
+            ASSERT_NE(table, nullptr);
+            for (const std::uint16_t id : {100, 105, 106, 108}) { // mass, bath temperature, Po, BET area
+                options.GetVarList().AddId(id);
+                table->AddVariable(id);
+            }
+            ASSERT_TRUE(options.AddSelectedReport(CSPCTabularReport::kReportId));
+            ASSERT_TRUE(file->SaveAs(CFileSpec()) && file->FlushFile());
+        }
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr);
+        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            chosen.push_back(CStr::FromUtf8(spcFile));
+            return CFileSelector::kChosen;
+        });
+        const std::size_t framesBefore = GetOpenReportFrames().size();
+        item->trigger();
+        progtest::Settle(loop, 10);
+        CFileSelector::SetDialogRunner({});
+        CDocFrame* window = FrameOf(spcFile);
+        ASSERT_NE(window, nullptr);
+        QWidget* view = ViewOf(*window);
+        ASSERT_NE(view, nullptr);
+        Click(*view, CGasLibSPCOptEditor::kRunReport);
+        progtest::Settle(loop, 5);
+        ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 1) << "Run Report showed no report";
+        CReportFrameWin* frame = GetOpenReportFrames().back();
+        std::shared_ptr<CReportModel> document = frame->GetDocument();
+        ASSERT_EQ(document->GetReportCount(), 1u);
+        const std::string pdf = dir.File("spc.pdf");
+        ASSERT_TRUE(ExportReportsToPdf(*document, {document->GetReportAt(0)->GetName()}, pdf));
+        const std::string text = ToolOutput("pdftotext -layout '" + pdf + "' - 2>&1");
+        for (const char* whole : {"SYNTHETIC.SMP", "SYNTHETIC2.SMP", "101.325"})
+            EXPECT_NE(text.find(whole), std::string::npos) << whole << " is not whole in:\n" << text;
+        ToolOutput("pdftoppm -r 60 -png '" + pdf + "' '" + std::string(porosa_test::BuildDir()) + "/spc-table' 2>&1");
+        units::GasPressure.SetActiveUnit(pressureUnit);
         frame->close();
         window->CloseIfAllowed(false);
         progtest::Settle(loop, 3);

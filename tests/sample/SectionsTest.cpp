@@ -5,6 +5,7 @@
 #include "datafiles/ReportRows.h"
 #include "foundation/BinaryIO.h"
 #include "sample/CDegasCond.h"
+#include "foundation/UnitCategories.h"
 #include "sample/CGasAdsSmpInfo.h"
 #include "sample/CSampleInformation.h"
 #include "sample/CSampleTube.h"
@@ -436,6 +437,17 @@ TEST_F(SectionsTest, DegasListingFollowsTheLayout)
                                        [](const SReportRow& row) { return row.label == CStr(8665); });
         ASSERT_NE(ramp, out[1].rows.end());
         EXPECT_EQ(ramp->value.ToUtf8().rfind(c.evacRamp, 0), 0u) << ramp->value.ToUtf8();
+        // In degrees Celsius the target's field width leaves no blank before
+        // the number ("Target temperature  30 °C" in the export).
+        const std::int16_t temperature = units::AbsTemp.GetActiveUnit();
+        units::AbsTemp.SetActiveUnit(53);
+        std::vector<SReportTable> celsius;
+        cond.AddReportRows(celsius, flags);
+        units::AbsTemp.SetActiveUnit(temperature);
+        for (const SReportRow& row : celsius[1].rows)
+            if (row.label == CStr(8666))
+                EXPECT_EQ(row.value.ToUtf8(), "30 \xc2\xb0"
+                                              "C");
         // The hold pressure row, in the hold table or the compact one.
         int holdRows = 0;
         for (const SReportTable& table : out)
@@ -826,6 +838,13 @@ TEST_F(SectionsTest, TheCollectedDataRowReadsUnlikeAnyFileStatus)
             EXPECT_NE(row->value, CStr(status))
                 << "type " << type << " reads as status \"" << CStr(status).ToUtf8() << "\"";
         EXPECT_NE(row->value, CStr(3454)) << "type " << type;
+        // The prompts' rows are labelled as the method's, without the
+        // form's colon: "Method" beside "Sample", not "Sample:".
+        std::vector<std::string> labels;
+        for (const SReportRow& r : out[0].rows)
+            labels.push_back(r.label.ToUtf8());
+        EXPECT_EQ(labels.at(0), CStr(3445).ToUtf8());
+        EXPECT_EQ(labels.at(1), "Sample");
     }
 }
 

@@ -398,6 +398,36 @@ TEST(SpcTable, EachRowIsNumberedInBothOrdersUnderTheOrdersHeading)
     }
 }
 
+// File names and numbers are never broken over two lines: a long file name
+// widens its column, a value wider than the standard column widens its own,
+// and the description gives up what they took, down to its narrowest.
+TEST(SpcTable, FileNamesAndValuesKeepWholeAndTheDescriptionGivesWay)
+{
+    auto options = OptionsWith({Sample(u"A_VERY_LONG_NAME_01", 1 * kDay, {{106, 760.0}, {108, 1.0}}),
+                                Sample(u"B", 2 * kDay, {{106, 760.0}, {108, 2.0}})},
+                               {106, 108});
+    Table(*options).AddVariable(106);
+    Table(*options).AddVariable(108);
+    options->AddSelectedReport(CSPCTabularReport::kReportId);
+    CReportModel model;
+    ASSERT_EQ(options->GenerateReports(model), 1u);
+    CReportTableData& table = *Tables(*model.GetReportAt(0))[0];
+    ASSERT_EQ(table.GetColumnCount(), 7u);
+    // "A_VERY_LONG_NAME_01.SMP": 23 letters of a tenth of an inch, and the
+    // cell's margins.
+    EXPECT_EQ(table.GetColumn(2)->columnWidth, 12 + 23 * 10);
+    // The saturation pressure in its column's format (760.000000 mmHg) is
+    // wider than the standard 86; a small number keeps the standard width.
+    EXPECT_GT(table.GetColumn(5)->columnWidth, 86);
+    EXPECT_EQ(table.GetColumn(6)->columnWidth, 86);
+    // The description keeps its narrowest, not 284 less the file names.
+    EXPECT_EQ(table.GetColumn(3)->columnWidth, 90);
+    std::int32_t total = 0;
+    for (std::size_t c = 0; c < table.GetColumnCount(); ++c)
+        total += table.GetColumn(c)->columnWidth;
+    EXPECT_LE(total, 745) << "the table stays inside its rectangle";
+}
+
 // A t-plot micropore volume or external area below 0 carries the summary's
 // warning under the table, naming the samples; other values below 0 and
 // values above it do not.

@@ -184,9 +184,18 @@ inline std::vector<std::string> LengthUnitFaults(CReportModel& inAngstrom, CRepo
                     for (std::size_t row = 0; row < cx->GetRowCount(); ++row) {
                         const std::string cell = cx->GetCellText(row).ToUtf8();
                         const double column = LengthFactorOf(heading);
+                        // A value whose row label ends in its unit ("Lower
+                        // pore diameter (nm)  1.70") takes the label's.
+                        std::string rowLabel = c > 0 && tx->GetColumn(0)->GetRowCount() > row
+                                                   ? tx->GetColumn(0)->GetCellText(row).ToUtf8()
+                                                   : std::string();
+                        if (rowLabel.ends_with(":"))
+                            rowLabel.pop_back();
+                        const double label = rowLabel.ends_with("(\u00c5)") ? LengthFactorOf(rowLabel) : 0.0;
                         text("cell of \"" + heading + "\"", cell, cy->GetCellText(row).ToUtf8(),
                              LengthFactorOf(cell) != 0.0 ? 1.0
                              : column != 0.0             ? column
+                             : label != 0.0              ? label
                                                          : 1.0);
                     }
                 }

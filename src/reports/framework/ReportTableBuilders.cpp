@@ -265,7 +265,8 @@ void CReportOptionsTable::AddNumberRow(const CStr& label, std::int32_t digits, d
 {
     const TFormatter<double>& f = FixedDigitsFormatter(digits);
     const CStr unitText = unit ? CStr(unit) : f.GetUnitsText();
-    AddRow(label, FormatFromText(u"%s %s") % ReportBlockNumber(TFormattedNumeric<double>(f, value)) % unitText);
+    const CStr number = ReportBlockNumber(TFormattedNumeric<double>(f, value));
+    AddRow(label, unitText.IsEmpty() ? number : CStr(FormatFromText(u"%s %s") % number % unitText));
 }
 
 void CReportOptionsTable::AddNumberRow(unsigned label, std::int32_t digits, double value, const char16_t* unit)

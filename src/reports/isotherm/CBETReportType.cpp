@@ -359,7 +359,8 @@ bool CBETReportType::CheckFitPressures(CReportOptionsTable* table) const
     // ten million off them: they are in the range, as the fit took them.
     const bool outside = !pressurebounds::IsAtOrAbove(fit[0], 0.05) ||
                          !pressurebounds::IsAtOrBelow(fit[fit.GetSize() - 1], 0.3);
-    return AddCheckRow(table, outside, CStr(8013), CStr(8014), CStr(8015));
+    return AddCheckRow(table, outside, CStr(8013),
+                       (FormatFromResource(8014) % units::RelativePressure.GetUnitText()).Str(), CStr(8015));
 }
 
 // ---------------------------------------------------------------- output

@@ -83,6 +83,15 @@ constexpr std::size_t kLangmuirRangeField = 17;
 constexpr std::uint8_t kLangmuirIsothermPlotSince = 4;
 constexpr std::uint8_t kLangmuirFitNumbersSince = 6;
 
+// Both plots' x is an absolute pressure: a manual range starts as the
+// report's default pressure range, 0 to 760 mmHg, not the 0 to 1 of a
+// relative-pressure axis.
+void LangmuirPlotDefaults(CPlotData& plot)
+{
+    plot.minimum.x = 0.0;
+    plot.maximum.x = 760.0;
+}
+
 } // namespace
 
 bool CLangmuirReportType::ReadBody(std::istream& is)
@@ -97,6 +106,8 @@ bool CLangmuirReportType::ReadBody(std::istream& is)
     if (v < kLangmuirIsothermPlotSince) {
         m_transformPlot.SetDefaults();
         m_isothermPlot.SetDefaults();
+        LangmuirPlotDefaults(m_transformPlot);
+        LangmuirPlotDefaults(m_isothermPlot);
     }
     const bool ok = v < kLangmuirFitNumbersSince
                         ? ReadRangesBeforeVersion6(is, v, GetPressureRange(), CPressureRange(10.0, 500.0, 0), 1000.0,
@@ -558,6 +569,7 @@ std::span<const TOptionField<CLangmuirReportType>> CLangmuirReportType::Fields()
     static const TOptionField<T> fields[] = {
         {.kind = K::kSpreadRecord,
          .at = &PlotOf<&T::m_transformPlot>,
+         .plotDefaults = &LangmuirPlotDefaults,
          .label = 3569,
          .qualifier = 3568,
          .describe = plotDescription},
@@ -579,6 +591,7 @@ std::span<const TOptionField<CLangmuirReportType>> CLangmuirReportType::Fields()
         {.kind = K::kReserved},
         {.kind = K::kSpreadRecord,
          .at = &PlotOf<&T::m_isothermPlot>,
+         .plotDefaults = &LangmuirPlotDefaults,
          .label = 3569,
          .qualifier = 3523,
          .describe = plotDescription},

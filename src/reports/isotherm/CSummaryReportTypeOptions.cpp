@@ -382,7 +382,8 @@ void CSummaryReportType::WriteSinglePointTable(CReportOptionsTable& table, const
     const GAD* set = list.GetAt(0);
     CalcTotalPoreVolume(list, set ? set->FindReportType(ReportID::kBJHAdsorption) : nullptr);
     // "Pore width (nm)": the dimension picked in Options > Units in lower
-    // case, the unit symbol as it is (a lower-case "Å" is no unit).
+    // case, the unit symbol as it is (a lower-case "Å" is no unit). The
+    // label names the unit, so the width is the number alone.
     CStr dimension = units::BJHPoreDim.GetUnitText(true);
     const CStr widthLabel = (FormatFromResource(44504) % dimension.MakeLower() % DPoreSize().GetUnitsText()).Str();
     for (int b = 0; b < 2; ++b) {
@@ -391,9 +392,8 @@ void CSummaryReportType::WriteSinglePointTable(CReportOptionsTable& table, const
         table.AddRow(b == 0 ? 6181u : 6185u, CStr(u" "));
         table.AddRow(6182u, available ? DPoreVolume(m_tpv[i]).GetTextWithLabel(0) : CStr(3140));
         table.AddRow(6183u, available ? MeasuredLabelText(DPressureRel(m_tpvWorking[i])) : CStr(5069));
-        table.AddRow(widthLabel, available && m_widthAtPressure[i] > 0.0
-                                     ? DPoreSize(m_widthAtPressure[i]).GetTextWithLabel(0)
-                                     : CStr(3140));
+        table.AddRow(widthLabel, available && m_widthAtPressure[i] > 0.0 ? DPoreSize(m_widthAtPressure[i]).GetEditText()
+                                                                         : CStr(3140));
         table.AddBlankRow();
     }
     if (IsIncluded(0) && set && CalcSinglePointSurfaceArea(*set)) {

@@ -639,12 +639,16 @@ void CTPlotReportType::AddResultRows(CReportOptionsTable& table, const GADList& 
     else
         table.AddRow(5544u, CStr(u"*"));
     table.AddNumberRow(5545u, 4, w.externalArea, areaUnit.GetWide());
-    // What the "*" stands for, on the page that shows it: without a total
-    // area (a failed BET fit) that is the cause, whatever the volume.
+    // What the "*" stands for, on the page that shows it, one cause only:
+    // without a total area (a failed BET fit) that is the cause, whatever the
+    // volume; then a volume not above 0; else the external area reaching the
+    // total area.
+    constexpr int kTextNoMicroporeVolume = 58302, kTextExternalReachesTotal = 58303;
     if (!micropores)
-        table.AddRow(CStr(u" "), w.totalSurfaceArea > 0.0
-                                     ? CStr(44506)
-                                     : (FormatFromText(u"* %s") % CStr(areaSource == kAreaBET ? 5577 : 5590)).Str());
+        table.AddRow(CStr(u" "),
+                     w.totalSurfaceArea <= 0.0
+                         ? (FormatFromText(u"* %s") % CStr(areaSource == kAreaBET ? 5577 : 5590)).Str()
+                         : CStr(w.microporeVolume <= 0.0 ? kTextNoMicroporeVolume : kTextExternalReachesTotal));
     const CStr slopeUnit = SlopeUnitText(quantityUnit, thicknessUnit);
     table.AddValueErrorRow(5550u, 6, w.slope * fQ / fT, w.slopeError * fQ / fT, slopeUnit.GetWide());
     table.AddValueErrorRow(5551u, 6, w.intercept * fQ, w.interceptError * fQ, quantityUnit.GetWide());
@@ -727,14 +731,10 @@ CReportDataItemBase* CTPlotReportType::AddTabularReport(CReportModel& model, CRe
             points.AddCell(3, inFit ? CStr(u"*") : CStr());
         }
     }
+    // A micropore area not calculated is explained beside its "*" in the
+    // results, by its one cause; a note after the points named two causes
+    // and could land alone on the next page.
     CReportDataItemBase* end = lastTable;
-    if (!(w.microporeVolume > 0.0) || !(w.totalSurfaceArea > w.externalArea)) {
-        CReportTextData* foot = report.AddText();
-        foot->SetText((FormatFromText(u"* %s") % CStr(5601)).Str());
-        foot->SetRect(SReportRect{kTableLeft, 0, kTableRight, 0});
-        foot->PlaceBelow(end, kTPlotTableGap);
-        end = foot;
-    }
     CReportTextData* closing = report.AddText();
     closing->SetText(CStr());
     closing->PlaceBelow(end, kTPlotTableGap);

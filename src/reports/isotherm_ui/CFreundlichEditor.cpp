@@ -10,6 +10,14 @@
 
 using namespace isoeditors;
 
+namespace {
+
+// "log P (%s)": the log plot's x is the logarithm of the pressure in the
+// user's unit.
+constexpr int kTextLogPressureUnit = 58300;
+
+} // namespace
+
 CFreundlichEditor::CFreundlichEditor(int templateId, CFreundlichReportType& type, CContainer* host)
     : CKVIEditor(templateId, host, &type, nullptr, CFileSpec())
 {
@@ -36,7 +44,7 @@ CFreundlichEditor::CFreundlichEditor(int templateId, CFreundlichReportType& type
                                              SAxisFormat{6, 4, -4.0, 4.0, CCompositeUnit({&units::GasAdsorbed_Log})},
                                              false, true);
     // The pressure symbol names the x range's unit: it greys with the range.
-    auto* pressureSymbol = new CPressureSymbolLabel(11051, 7234, 7235);
+    auto* pressureSymbol = new CPressureUnitLabel(11051, kTextLogPressureUnit);
     AddField(pressureSymbol);
     logBlock.autoX->EnableWhenUnchecked(pressureSymbol, true);
     AddPlotBlock(*this, kPlot2, &type.IsothermPlotItem(), type.IsothermPlot(),

@@ -12,6 +12,14 @@
 
 using namespace isoeditors;
 
+namespace {
+
+// "ln P (%s)": the Temkin plot's x is the natural logarithm of the pressure
+// in the user's unit.
+constexpr int kTextLnPressureUnit = 58301;
+
+} // namespace
+
 CTemkinEditor::CTemkinEditor(int templateId, CTemkinReportType& type, CContainer* host)
     : CKVIEditor(templateId, host, &type, nullptr, CFileSpec())
 {
@@ -53,7 +61,7 @@ CTemkinEditor::CTemkinEditor(int templateId, CTemkinReportType& type, CContainer
                                            SAxisFormat{9, 5, -12.0, 7.0, CCompositeUnit({&units::GasPressure_Ln})},
                                            SAxisFormat{9, 4, -10000.0, 10000.0, quantity});
     // The pressure symbol belongs to the x range: it greys with the range.
-    auto* pressureSymbol = new CPressureSymbolLabel(11051, 7281, 7282);
+    auto* pressureSymbol = new CPressureUnitLabel(11051, kTextLnPressureUnit);
     AddField(pressureSymbol);
     block1.autoX->EnableWhenUnchecked(pressureSymbol, true);
     AddPlotBlock(*this, kPlot2, &type.ShowIsothermPlot(), type.IsothermPlot(),

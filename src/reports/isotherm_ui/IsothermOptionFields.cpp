@@ -7,6 +7,7 @@
 #include "forms/CKVCheckField.h"
 #include "forms/SFileSelectParams.h"
 #include "forms/Editor.h"
+#include "foundation/CFormat.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IWindow.h"
 #include "foundation/UnitCategories.h"
@@ -46,12 +47,12 @@ void CBoundedField::KeepInside(double before)
         *m_member = before;
 }
 
-CPressureSymbolLabel::CPressureSymbolLabel(unsigned controlId, int degreeText, int plainText)
-    : CKVStaticField(controlId), m_degreeText(degreeText), m_plainText(plainText)
+CPressureUnitLabel::CPressureUnitLabel(unsigned controlId, int formatText)
+    : CKVStaticField(controlId), m_formatText(formatText)
 {
 }
 
-bool CPressureSymbolLabel::Attach(CKVBaseView* view)
+bool CPressureUnitLabel::Attach(CKVBaseView* view)
 {
     if (m_control)
         return true;
@@ -61,13 +62,12 @@ bool CPressureSymbolLabel::Attach(CKVBaseView* view)
     return true;
 }
 
-CStr CPressureSymbolLabel::GetLabelText() const
+CStr CPressureUnitLabel::GetLabelText() const
 {
-    // Unit 38 writes the saturation pressure P°, 39 (the default) Po.
-    return CStr(units::GasPressureSym.GetActiveUnit() == 38 ? m_degreeText : m_plainText);
+    return (FormatFromResource(m_formatText) % units::GasPressure.GetUnitText()).Str();
 }
 
-void CPressureSymbolLabel::UpdateControl()
+void CPressureUnitLabel::UpdateControl()
 {
     if (m_owner)
         SetText(GetLabelText());

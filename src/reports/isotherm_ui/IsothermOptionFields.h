@@ -41,11 +41,12 @@ private:
     double m_lowest, m_highest;
 };
 
-// A label that follows the pressure-symbol unit (P° or Po): one text for
-// each; the second also when no symbol unit is chosen (its default).
-class CPressureSymbolLabel : public CKVStaticField, public CUnitSelectionChangeNotify {
+// A label of a logarithmic pressure axis: a format text ("log P (%s)") fed
+// with the pressure unit Options > Units picks, since the axis is the
+// logarithm of the pressure in that unit; it follows a change of unit.
+class CPressureUnitLabel : public CKVStaticField, public CUnitSelectionChangeNotify {
 public:
-    CPressureSymbolLabel(unsigned controlId, int degreeText, int plainText);
+    CPressureUnitLabel(unsigned controlId, int formatText);
     bool Attach(CKVBaseView* view) override;
     void UpdateControl() override;
     void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override { UpdateControl(); }
@@ -53,7 +54,7 @@ public:
     CStr GetLabelText() const;
 
 private:
-    int m_degreeText, m_plainText;
+    int m_formatText;
 };
 
 struct SAxisFormat {

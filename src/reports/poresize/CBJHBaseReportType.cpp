@@ -288,10 +288,9 @@ CReportDataItemBase* CBJHBaseReportType::AddOptionsTable(CReportTypeData* report
     const CStr length = LengthUnit();
     const std::int32_t extra = LengthExtraDigits();
     AddPressureRangeRow(table, GetPressureRange());
-    table.AddNumberRow(PoreSizeText(5360, 52063, length), 1 + extra, PoreSizeToDisplay(poreSizeLower),
-                       length.GetWide());
-    table.AddNumberRow(PoreSizeText(5361, 52064, length), 1 + extra, PoreSizeToDisplay(poreSizeUpper),
-                       length.GetWide());
+    // The label names the unit; the number stands alone.
+    table.AddNumberRow(PoreSizeText(5360, 52063, length), 1 + extra, PoreSizeToDisplay(poreSizeLower), nullptr);
+    table.AddNumberRow(PoreSizeText(5361, 52064, length), 1 + extra, PoreSizeToDisplay(poreSizeUpper), nullptr);
     if (IsBJHMethod()) {
         constexpr unsigned kTextCorrection = 57204;
         table.AddNumberRow(5362u, 2, GetPoreFraction(), nullptr);
@@ -823,9 +822,8 @@ CReportDataItemBase* CBJHBaseReportType::DoTabularReport(CReportModel& model, CR
     values.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     const CStr length = LengthUnit();
     const std::int32_t extra = LengthExtraDigits();
-    values.AddRow(PoreSizeText(5444, 52062, length),
-                  CStr(CFormat(u"%s to %s %s") % PoreSizeValueText(poreSizeLower, 1) %
-                       PoreSizeValueText(poreSizeUpper, 1) % length));
+    values.AddRow(PoreSizeText(5444, 52062, length), CStr(CFormat(u"%s to %s") % PoreSizeValueText(poreSizeLower, 1) %
+                                                          PoreSizeValueText(poreSizeUpper, 1)));
     // The points the distribution is made of: the range moves every
     // boundary and the totals, so the page says which it was.
     AddPressureRangeRow(values, GetPressureRange());

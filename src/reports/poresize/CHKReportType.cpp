@@ -525,7 +525,9 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
     const CStr length = LengthUnit();
     const std::int32_t extra = LengthExtraDigits();
     b.AddNumberRow(5873u, 3 + extra, LengthToDisplay(c.medianWidth), length.GetWide());
-    b.AddRow(CStr(5875), CStr(CFormat(u"%g to %g") % GetPressureRange().GetMinimum() % GetPressureRange().GetMaximum()));
+    // Relative pressures, in the format the rest of the report gives them.
+    AddRangeRow(b, CStr(5875), DPressureRel(GetPressureRange().GetMinimum()),
+                DPressureRel(GetPressureRange().GetMaximum()), nullptr);
     if (c.chenYangInForce) {
         const DVolumeAds capacity(c.chenYangCapacity);
         b.AddNumberRow(5896u, 4, capacity.GetDisplayValue(), capacity.GetUnitsText().GetWide());

@@ -19,6 +19,7 @@
 #include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/UnitCategories.h"
 #include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CurveStyles.h"
@@ -721,8 +722,18 @@ TEST_F(BETReport, PlausibilityChecksWarnAtTheirThresholds)
         EXPECT_EQ(labels[6], CStr(8010).ToUtf8());
         EXPECT_EQ(values[6], passed);
         EXPECT_EQ(labels[9], CStr(8013).ToUtf8());
-        EXPECT_EQ(values[9], c.pressures ? CStr(8014).ToUtf8() : passed);
+        EXPECT_EQ(values[9], c.pressures ? "The fit points reach outside 0.05 to 0.30 P/Po:" : passed);
         EXPECT_EQ(values[10], c.pressures ? CStr(8015).ToUtf8() : std::string());
+        if (c.pressures) {
+            // The warning names P/Po with the symbol Options > Units picks.
+            const std::int16_t symbol = units::GasPressureSym.GetActiveUnit();
+            units::GasPressureSym.SetActiveUnit(38);
+            CReportOptionsTable degree(&report, CStr(u"checks"), 75, 775, model);
+            type.CheckFitPressures(&degree);
+            units::GasPressureSym.SetActiveUnit(symbol);
+            EXPECT_EQ(Texts(degree.GetTable()->GetColumn(1)->bound).at(0),
+                      "The fit points reach outside 0.05 to 0.30 P/P\xc2\xb0:");
+        }
     }
 
     // Without fit points the fit-pressure check neither warns nor adds a row.

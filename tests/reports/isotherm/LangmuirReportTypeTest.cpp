@@ -321,6 +321,12 @@ TEST_F(LangmuirReport, DefaultsAndOlderRecords)
     EXPECT_FALSE(defaults.GetPressureRange().IsRelative());
     EXPECT_EQ(defaults.GetFitUpper(), 760.0);
     EXPECT_EQ(defaults.IsothermPlotItem(), 0);
+    // Both plots' x is an absolute pressure: a manual range starts at the
+    // report's pressure range, not at 0 to 1 mmHg.
+    for (const CPlotData* plot : {&defaults.TransformPlot(), &defaults.IsothermPlot()}) {
+        EXPECT_EQ(plot->minimum.x, 0.0);
+        EXPECT_EQ(plot->maximum.x, 760.0);
+    }
 
     const struct {
         std::uint8_t version;
@@ -328,7 +334,7 @@ TEST_F(LangmuirReport, DefaultsAndOlderRecords)
         double rangeLow, rangeHigh, fitLow, fitHigh;
         double transformXMax;
     } cases[] = {
-        {3, 0, 10.0, 500.0, 0.0, 1000.0, 1.0},   // plots back to their defaults
+        {3, 0, 10.0, 500.0, 0.0, 1000.0, 760.0}, // plots back to their defaults
         {4, 1, 10.0, 500.0, 0.0, 1000.0, 50.0},
         {5, 1, 1.0, 400.0, 2.0, 300.0, 50.0},
         {6, 1, 1.0, 400.0, 3.0, 350.0, 50.0},

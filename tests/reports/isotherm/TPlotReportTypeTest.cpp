@@ -446,27 +446,30 @@ TEST(TPlotReportType, ReferenceCurveTableAndGraphFrame)
     }
 }
 
-// The "*" of a micropore area that could not be calculated names the real
-// cause: the micropore volume not above 0, or no total area (a failed BET
-// fit, or no Langmuir area), never the volume when the area is what is
-// missing.
+// The "*" of a micropore area that could not be calculated names the one
+// real cause: the micropore volume not above 0, no total area (a failed BET
+// fit, or no Langmuir area), or an external area reaching the total area;
+// never the volume when the area is what is missing.
 TEST(TPlotReportType, TheStarNamesTheMissingTotalAreaAsItsCause)
 {
     struct SCase {
         const char* name;
         std::int16_t source;
         double microporeQuantity;
+        double enteredArea;
         CStr note;
     };
     const SCase cases[] = {
-        {"no micropores", CTPlotReportType::kAreaEntered, 0.0, CStr(44506)},
-        {"no BET area", CTPlotReportType::kAreaBET, 20.0, (FormatFromText(u"* %s") % CStr(5577)).Str()},
-        {"no Langmuir area", CTPlotReportType::kAreaLangmuir, 20.0, (FormatFromText(u"* %s") % CStr(5590)).Str()},
+        {"no micropores", CTPlotReportType::kAreaEntered, 0.0, 1000.0, CStr(58302)},
+        {"external area above the total", CTPlotReportType::kAreaEntered, 20.0, 1.0, CStr(58303)},
+        {"no BET area", CTPlotReportType::kAreaBET, 20.0, 1.0, (FormatFromText(u"* %s") % CStr(5577)).Str()},
+        {"no Langmuir area", CTPlotReportType::kAreaLangmuir, 20.0, 1.0, (FormatFromText(u"* %s") % CStr(5590)).Str()},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CTPlotReportType type;
         type.areaSource = c.source;
+        type.enteredArea = c.enteredArea;
         GADList list;
         list.Add(MakeTPlotSet(LineOverCurve(type, kWindowPressures, c.microporeQuantity, 15.0)));
         type.DoInitReport(list, 1);
@@ -477,8 +480,8 @@ TEST(TPlotReportType, TheStarNamesTheMissingTotalAreaAsItsCause)
         const std::vector<CStr> values = ColumnTexts(*rows.GetTable(), 1);
         EXPECT_EQ(values.at(1), CStr(u"*"));
         EXPECT_NE(std::find(values.begin(), values.end(), c.note), values.end()) << c.note.ToUtf8();
-        if (c.note != CStr(44506))
-            EXPECT_EQ(std::find(values.begin(), values.end(), CStr(44506)), values.end())
+        if (c.note != CStr(58302))
+            EXPECT_EQ(std::find(values.begin(), values.end(), CStr(58302)), values.end())
                 << "the star blames the micropore volume";
     }
 }
@@ -496,15 +499,14 @@ TEST(TPlotReportType, NoMicroporeVolumeShowsAStarAndTheFootnote)
     CReportTableData* results = FindTPlotTable(report, CStr(5542));
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(ColumnTexts(*results, 1).at(1), CStr(u"*"));
-    // Said beside the star too, where the area is read (the footnote may
-    // fall a page below, after the points).
+    // Said beside the star, where the area is read, and only there: a
+    // footnote after the points gave two causes for the one star and could
+    // stand alone on the next page.
     const std::vector<CStr> values = ColumnTexts(*results, 1);
-    EXPECT_NE(std::find(values.begin(), values.end(), CStr(44506)), values.end());
-    bool footnote = false;
+    EXPECT_NE(std::find(values.begin(), values.end(), CStr(58302)), values.end());
     for (CReportDataItemBase* item : Items(report))
         if (auto* text = dynamic_cast<CReportTextData*>(item))
-            footnote = footnote || text->GetText() == (FormatFromText(u"* %s") % CStr(5601)).Str();
-    EXPECT_TRUE(footnote);
+            EXPECT_EQ(text->GetText().ToUtf8().find('*'), std::string::npos) << text->GetText().ToUtf8();
 }
 
 TEST(TPlotReportType, OverlaysDrawOneCurvePairPerDataSet)

@@ -151,9 +151,10 @@ TEST_F(IsothermOptionEditors, TemkinExtraSwitchesOnlyWithTheirControls)
         EXPECT_DOUBLE_EQ(type.HeatOfAdsorption(), DHeatOfAdsorption::GetStaticFormatter().GetMinimum());
     }
     CTemkinEditor editor(5272, type, &host);
-    // Plot 1's x is ln P: the label names the pressure it is taken of.
+    // Plot 1's x is ln P: the label names the unit of the pressure it is
+    // taken of.
     EXPECT_EQ(editor.GetWnd()->FindControl(11051)->GetText().ToUtf8(),
-              CStr(units::GasPressureSym.GetActiveUnit() == 38 ? 7281 : 7282).ToUtf8());
+              "ln P (" + units::GasPressure.GetUnitText().ToUtf8() + ")");
     Click(editor, 11931);
     EXPECT_EQ(type.ExtraSwitches()[1], 1);
     // The ln P range and its pressure symbol grey together while x scales itself.
@@ -276,6 +277,33 @@ TEST_F(IsothermOptionEditors, EveryNumberFitsItsFieldAtItsLeastWidth)
         }
         EXPECT_GT(fields, 0);
     }
+}
+
+// The logarithmic x axes are logarithms of the pressure in the unit
+// Options > Units picks: their labels name that unit and follow a change of
+// it (they read "log P (Po)" and "ln P (Po)", a relative pressure).
+TEST_F(IsothermOptionEditors, TheLogPressureLabelsNameThePressureUnit)
+{
+    const std::int16_t before = units::GasPressure.GetActiveUnit();
+    units::GasPressure.SetActiveUnit(34); // mmHg
+    CFreundlichReportType freundlich;
+    CFreundlichEditor log(5270, freundlich, &host);
+    CTemkinReportType temkin;
+    CTemkinEditor ln(5272, temkin, &host);
+    const struct {
+        CKVIEditor& editor;
+        const char* label;
+    } cases[] = {{log, "log P"}, {ln, "ln P"}};
+    for (const std::int16_t unit : {34, 32}) {
+        units::GasPressure.SetActiveUnit(unit);
+        NotifyUnitChanged(units::GasPressure, unit);
+        const std::string name = units::GasPressure.GetUnitText().ToUtf8();
+        for (const auto& c : cases)
+            EXPECT_EQ(c.editor.GetWnd()->FindControl(11051)->GetText().ToUtf8(),
+                      std::string(c.label) + " (" + name + ")");
+    }
+    units::GasPressure.SetActiveUnit(before);
+    NotifyUnitChanged(units::GasPressure, before);
 }
 
 TEST_F(IsothermOptionEditors, FreundlichLogPlotLimitsPerAxis)

@@ -1089,6 +1089,41 @@ TEST(BJHReportType, PoreSizesFollowThePoreDimension)
     units::Length.SetActiveUnit(lengthUnit);
 }
 
+// A row whose label names the length unit ("Lower pore diameter (Å)")
+// gives its number alone: the report's range row and the options listing's
+// bounds printed "1.70 nm" beside "(nm)".
+TEST(BJHReportType, ARowWhoseLabelNamesTheUnitGivesTheNumberAlone)
+{
+    const std::int16_t lengthUnit = units::Length.GetActiveUnit();
+    units::Length.SetActiveUnit(1);
+    GADList list;
+    list.Add(MakeSet(HalseyPopulation(), true));
+    CBJHDesReportType type;
+    UseForwardSettings(type);
+    type.itemSwitches[kBJHTabular] = 1;
+    SRun run;
+    RunItems(type, list, run);
+    type.AddReportLines(&run.report, &run.model, nullptr, nullptr);
+    const std::string unit = "(\xc3\x85)";
+    int named = 0;
+    for (const auto& node : run.report.GetItemList().Nodes()) {
+        auto* table = dynamic_cast<CReportTableData*>(node.element);
+        if (table == nullptr || table->GetColumnCount() != 2)
+            continue;
+        for (std::size_t row = 0; row < table->GetColumn(0)->GetRowCount(); ++row) {
+            const std::string label = table->GetColumn(0)->GetCellText(row).ToUtf8();
+            if (label.find(unit) == std::string::npos)
+                continue;
+            ++named;
+            const std::string value = table->GetColumn(1)->GetCellText(row).ToUtf8();
+            EXPECT_EQ(value.find("\xc3\x85"), std::string::npos) << label << " " << value;
+        }
+    }
+    // The range row of the report and the two bounds of the listing.
+    EXPECT_GE(named, 3);
+    units::Length.SetActiveUnit(lengthUnit);
+}
+
 TEST(BJHReportType, OptionsListing)
 {
     CReportModel model;

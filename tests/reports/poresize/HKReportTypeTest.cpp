@@ -12,6 +12,8 @@
 #include <pugixml.hpp>
 
 #include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
@@ -453,6 +455,17 @@ TEST(HKReportType, ItemsWarningsAndModels)
     auto* table = dynamic_cast<CReportTableData*>(items[0]);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetColumn(0)->GetRowCount(), points.size());
+    // The range under the table in the report's relative-pressure format
+    // ("1e-09 to 0.18" before).
+    const CStr range = (FormatFromText(u"%s to %s %s") % DPressureRel(1e-9).GetDisplayText().Trim() %
+                        DPressureRel(0.18).GetDisplayText().Trim() % DPressureRel().GetUnitsText())
+                           .Str();
+    bool rangeShown = false;
+    for (const auto& node : report.GetItemList().Nodes())
+        if (auto* rows = dynamic_cast<CReportTableData*>(node.element); rows && rows->GetColumnCount() == 2)
+            for (std::size_t r = 0; r < rows->GetColumn(1)->GetRowCount(); ++r)
+                rangeShown = rangeShown || rows->GetColumn(1)->GetCellText(r) == range;
+    EXPECT_TRUE(rangeShown) << range.ToUtf8();
     auto* cumulative = dynamic_cast<CReportGraphData*>(items[1]);
     ASSERT_NE(cumulative, nullptr);
     ASSERT_EQ(cumulative->GetCurveCount(), 2u); // the sample and the cylinder model

@@ -16,6 +16,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CAlphaSReportType.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
@@ -144,6 +145,13 @@ TEST(SummaryPoreSizeValues, DesorptionValuesEqualTheBJHReportsOwn)
     EXPECT_NEAR(summary->GetPoreWidthAtPressure(CSummaryReportType::kDesorption),
                 fresh.GetPoreDiameterAtPressure(0.95, u"N2"), 1e-9);
     EXPECT_GT(summary->GetPoreWidthAtPressure(CSummaryReportType::kDesorption), 0.0);
+    // The isotherm editor's single-point table: "Pore width (nm)" and the
+    // width as a number, not "40.3122 nm" under a label that names nm.
+    CReportOptionsTable singlePoint(&report, CStr(), 75, 775, model);
+    summary->WriteSinglePointTable(singlePoint, list);
+    const std::vector<CStr> singlePointValues = Column(*singlePoint.GetTable(), 1);
+    const CStr width = DPoreSize(summary->GetPoreWidthAtPressure(CSummaryReportType::kDesorption)).GetEditText();
+    EXPECT_NE(std::find(singlePointValues.begin(), singlePointValues.end(), width), singlePointValues.end());
     CReportTableData* checks = FindTable(report, CStr(6163));
     ASSERT_NE(checks, nullptr);
     EXPECT_EQ(Column(*checks, 1), std::vector<CStr>{CStr(6167)});

@@ -2,6 +2,7 @@
 
 #include "platform/os/DataRoot.h"
 #include "userreports/ProcessTree.h"
+#include "userreports/PyHostBuildPaths.h"
 #include "userreports/PyWire.h"
 #include "userreports/ScriptSandbox.h"
 
@@ -21,13 +22,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-#ifndef POROSA_PYHOST_PATH
-#define POROSA_PYHOST_PATH ""
-#endif
-#ifndef POROSA_BUILD_DIR
-#define POROSA_BUILD_DIR ""
-#endif
 
 namespace {
 
@@ -245,13 +239,13 @@ std::string CPyHostProcess::ChooseExecutablePath(const std::string& programPath)
     const fs::path beside = program.parent_path() / "porosa_pyhost";
     if (fs::exists(beside, ec))
         return beside.string();
-    const std::string buildDir = POROSA_BUILD_DIR;
+    const std::string buildDir = pyhostbuild::BuildDir();
     if (buildDir.empty())
         return {};
     const fs::path relative = program.lexically_relative(fs::path(buildDir).lexically_normal());
     if (relative.empty() || *relative.begin() == "..")
         return {};
-    return POROSA_PYHOST_PATH;
+    return pyhostbuild::HelperPath();
 }
 
 void CPyHostProcess::SetMemoryLimitMiB(long mib)

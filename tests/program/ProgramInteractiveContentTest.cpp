@@ -12,6 +12,7 @@
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
+#include "ViewTableTexts.h"
 #include "ReportLayoutCheck.h"
 
 #include "app/CDocFrame.h"
@@ -110,25 +111,6 @@ SViewContent ContentOf(QWidget& editor)
     return v;
 }
 
-// The texts the report table windows of a view draw (its result tables
-// and the lines that stand in place of a pane).
-std::vector<std::string> TableTexts(QWidget& editor)
-{
-    std::vector<std::string> texts;
-    SetDrawnTextProbe([&](const SDrawnText& t) { texts.push_back(t.text.toStdString()); });
-    for (QWidget* w : editor.findChildren<QWidget*>())
-        if (dynamic_cast<CReportTypeWin*>(w) && w->isVisibleTo(&editor) && !w->size().isEmpty()) {
-            QList<QWidget*> parts = w->findChildren<QWidget*>();
-            parts.push_back(w);
-            for (QWidget* part : parts) {
-                QImage image(part->size(), QImage::Format_ARGB32);
-                part->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-            }
-        }
-    SetDrawnTextProbe({});
-    return texts;
-}
-
 // The interactive views the synthetic sample offers, in the order of its
 // report choice, and what the sample lacks for the ones that cannot show
 // a result (those show the isotherm and say why, or leave the plot empty);
@@ -220,7 +202,7 @@ TEST(ProgramInteractiveContent, EveryInteractiveViewShowsTheSamplesDataAt1024By7
             EXPECT_TRUE(content.crowded.empty()) << name << ":" << layoutcheck::Join(content.crowded, 20);
             if (expected.says != nullptr) {
                 // Its graphs make way for the line that says why.
-                const std::vector<std::string> texts = TableTexts(*editor);
+                const std::vector<std::string> texts = progtest::TableTexts(*editor);
                 bool said = false;
                 for (const std::string& t : texts)
                     said = said || t.find(expected.says) != std::string::npos;

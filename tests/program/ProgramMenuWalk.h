@@ -439,14 +439,45 @@ public:
     std::function<std::string(CFileSelector& selector)> pickFile;
 
 private:
+    // Opens only the menus on the entry's path, as a user does: each opening
+    // updates the states of the whole bar, so opening every other menu as
+    // well would change nothing but the time a walk takes.
     static QPointer<QAction> FindAction(const std::string& path)
     {
-        QPointer<QAction> found;
-        VisitMenuBar([&](const std::string& p, QAction& action) {
-            if (!found && p == path)
-                found = &action;
-        });
-        return found;
+        QMainWindow* main = MainWidget();
+        if (!main)
+            return nullptr;
+        std::vector<QPointer<QMenu>> menus;
+        for (QAction* top : main->menuBar()->actions())
+            if (top->menu())
+                menus.emplace_back(top->menu());
+        for (const QPointer<QMenu>& menu : menus) {
+            if (!menu)
+                continue;
+            const std::string title = PlainMenuText(menu->title());
+            if (path.rfind(title + " > ", 0) != 0)
+                continue;
+            if (QPointer<QAction> found = FindUnder(*menu, title, path))
+                return found;
+        }
+        return nullptr;
+    }
+    static QPointer<QAction> FindUnder(QMenu& menu, const std::string& prefix, const std::string& path)
+    {
+        Q_EMIT menu.aboutToShow();
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator())
+                continue;
+            const std::string p = prefix + " > " + PlainMenuText(action->text());
+            if (QMenu* sub = action->menu()) {
+                if (path.rfind(p + " > ", 0) == 0)
+                    if (QPointer<QAction> found = FindUnder(*sub, p, path))
+                        return found;
+            } else if (p == path) {
+                return action;
+            }
+        }
+        return nullptr;
     }
 
     static std::vector<void*> Children()

@@ -131,7 +131,7 @@ using namespace tplotnumbers;
 TEST(ProgramTPlotNumbers, TheSyntheticSamplesTabularReportPrintsTheLineComputedByHand)
 {
     constexpr double kNitrogenDensityConversion = 0.0015468; // cm3 liquid per cm3 STP
-    const SHandLine hand = FitByHand();
+    const tplotnumbers::SHandLine hand = tplotnumbers::FitByHand();
     ASSERT_EQ(hand.points, 7) << "the window holds the points from 0.08 to 0.26";
     const double microporeVolume = kNitrogenDensityConversion * hand.intercept;       // cm3/g
     const double externalArea = kNitrogenDensityConversion * hand.slope * 1e10 / 1e6; // m2/g

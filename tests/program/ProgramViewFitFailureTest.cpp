@@ -10,6 +10,7 @@
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
+#include "ViewTableTexts.h"
 #include "SyntheticIsotherm.h"
 
 #include "app/CDocFrame.h"
@@ -32,24 +33,6 @@
 #include <vector>
 
 namespace {
-
-// The texts the view's report tables draw, as the user reads them.
-std::vector<std::string> TableTexts(QWidget& editor)
-{
-    std::vector<std::string> texts;
-    SetDrawnTextProbe([&](const SDrawnText& t) { texts.push_back(t.text.toStdString()); });
-    for (QWidget* w : editor.findChildren<QWidget*>())
-        if (dynamic_cast<CReportTypeWin*>(w) && w->isVisibleTo(&editor) && !w->size().isEmpty()) {
-            QList<QWidget*> parts = w->findChildren<QWidget*>();
-            parts.push_back(w);
-            for (QWidget* part : parts) {
-                QImage image(part->size(), QImage::Format_ARGB32);
-                part->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-            }
-        }
-    SetDrawnTextProbe({});
-    return texts;
-}
 
 bool Has(const std::vector<std::string>& texts, const std::string& text)
 {
@@ -108,7 +91,7 @@ TEST(ProgramViewFitFailure, TheBETViewSaysTheFitFailedAsItsReportDoes)
             progtest::Settle(loop);
             const CNumBETCalculation& fit = bet->GetCalculation(0);
             ASSERT_EQ(!fit.IsUsable(), step.fails) << "the synthetic sample's fit is not what this test is about";
-            const std::vector<std::string> texts = TableTexts(*editor);
+            const std::vector<std::string> texts = progtest::TableTexts(*editor);
             // The report's own words: the cause it prints above "could not
             // be generated".
             const std::string cause = bet->GetFailureCause().ToUtf8();

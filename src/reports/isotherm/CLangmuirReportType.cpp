@@ -329,6 +329,25 @@ void CLangmuirReportType::AddResultRows(CReportOptionsTable& results, const GAD&
     if (m_fit.valid)
         surfacearea::AddRangeFittedRow(results, surfacearea::kTextRangeFitted, DPressureAbs(m_fittedLow),
                                        DPressureAbs(m_fittedHigh));
+    if (FitRangeReachesPastReportRange())
+        results.AddRow(CStr(u" "), FitRangeNote());
+}
+
+bool CLangmuirReportType::FitRangeReachesPastReportRange() const
+{
+    if (m_useTable != 0 && !IsInteractive())
+        return false;
+    const CPressureRange& range = GetPressureRange();
+    return m_fitLower < range.GetMinimum() || m_fitUpper > range.GetMaximum();
+}
+
+CStr CLangmuirReportType::FitRangeNote() const
+{
+    constexpr unsigned kTextFitKeptToReportRange = 57201;
+    const CPressureRange& range = GetPressureRange();
+    return (FormatFromResource(kTextFitKeptToReportRange) % MeasuredLabelText(DPressureAbs(range.GetMinimum())) %
+            MeasuredLabelText(DPressureAbs(range.GetMaximum())) % DPressureAbs().GetUnitsText())
+        .Str();
 }
 
 CReportDataItemBase* CLangmuirReportType::AddPointsTable(CReportTypeData& report, CReportModel& model,

@@ -623,7 +623,7 @@ TEST_F(BETReport, AViewsReversedTransformAxisIsKeptInTheStoredCorners)
         type.PlotSwitches()[CBETReportType::eTransformXAuto] = c.automatic ? 1 : 0;
         type.AxisRanges()[CBETReportType::eTransformMin].x = c.first;
         type.AxisRanges()[CBETReportType::eTransformMax].x = c.second;
-        EXPECT_EQ(type.KeepTransformXDirection(c.reversed, c.low, c.high), c.changed);
+        EXPECT_EQ(type.TransformXCorners().KeepDirection(c.reversed, c.low, c.high), c.changed);
         std::ostringstream os;
         ASSERT_TRUE(type.Write(os));
         CBETReportType back;

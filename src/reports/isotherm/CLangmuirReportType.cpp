@@ -329,8 +329,14 @@ void CLangmuirReportType::AddResultRows(CReportOptionsTable& results, const GAD&
     if (m_fit.valid)
         surfacearea::AddRangeFittedRow(results, surfacearea::kTextRangeFitted, DPressureAbs(m_fittedLow),
                                        DPressureAbs(m_fittedHigh));
-    if (FitRangeReachesPastReportRange())
-        results.AddRow(CStr(u" "), FitRangeNote());
+    // A row of its own, labelled: the view's value column would wrap the
+    // sentence the BET rows use, absolute pressures being longer.
+    if (FitRangeReachesPastReportRange()) {
+        constexpr unsigned kTextKeptToReportRange = 58100;
+        const CPressureRange& range = GetPressureRange();
+        surfacearea::AddRangeFittedRow(results, kTextKeptToReportRange, DPressureAbs(range.GetMinimum()),
+                                       DPressureAbs(range.GetMaximum()));
+    }
 }
 
 bool CLangmuirReportType::FitRangeReachesPastReportRange() const
@@ -339,15 +345,6 @@ bool CLangmuirReportType::FitRangeReachesPastReportRange() const
         return false;
     const CPressureRange& range = GetPressureRange();
     return m_fitLower < range.GetMinimum() || m_fitUpper > range.GetMaximum();
-}
-
-CStr CLangmuirReportType::FitRangeNote() const
-{
-    constexpr unsigned kTextFitKeptToReportRange = 57201;
-    const CPressureRange& range = GetPressureRange();
-    return (FormatFromResource(kTextFitKeptToReportRange) % MeasuredLabelText(DPressureAbs(range.GetMinimum())) %
-            MeasuredLabelText(DPressureAbs(range.GetMaximum())) % DPressureAbs().GetUnitsText())
-        .Str();
 }
 
 CReportDataItemBase* CLangmuirReportType::AddPointsTable(CReportTypeData& report, CReportModel& model,

@@ -111,8 +111,6 @@ public:
     // points first: only the points inside both are fitted. Not with the
     // interpolation table outside a view, whose pressures are its own.
     bool FitRangeReachesPastReportRange() const;
-    // "Kept to report range 38 to 228 mmHg.", under the range fitted.
-    CStr FitRangeNote() const;
     // Report range 0 .. upper (absolute), fit range 0 .. upper.
     void SetPressureLimits(double upper);
     // A high-pressure analyzer's record without relative pressures: the

@@ -502,10 +502,12 @@ TEST_F(IsothermOptionEditors, ALangmuirFitPastTheReportRangeIsStoredAlikeByDragA
     CReportTypeData report;
     CReportOptionsTable table(&report, CStr(), 75, 775, model);
     type.AddInteractiveResults(table, data.list);
+    const auto& labels = table.GetLabelColumn()->Texts();
     const auto& values = table.GetValueColumn()->Texts();
     ASSERT_FALSE(values.empty());
-    EXPECT_TRUE(values.back().Equals(type.FitRangeNote())) << values.back().ToUtf8();
-    EXPECT_EQ(type.FitRangeNote().ToUtf8(), "Kept to report range 38.0 to 228.0 mmHg.");
+    ASSERT_EQ(labels.size(), values.size());
+    EXPECT_EQ(labels.back().ToUtf8(), "Kept to Report Range:");
+    EXPECT_EQ(values.back().ToUtf8(), "38.0 to 228.0 mmHg");
 
     // The options form stores the same and says so under its fields.
     CLangmuirEditor form(5113, type, &host);

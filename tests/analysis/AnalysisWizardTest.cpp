@@ -101,8 +101,8 @@ TEST_F(AnalysisFixture, ACutSampleOpenInItsWindowIsTakenAgainAndTheWindowKeepsIt
         SCOPED_TRACE(cut ? "cut short" : "measured");
         const CFileSpec path = MakeSample(cut ? "CUTOPEN.SMP" : "DONEOPEN.SMP", kTargets);
         {
-            std::unique_ptr<CCoordSubset> document =
-                CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path, accessvalue::kEdit, 1);
+            std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
+                                                                           accessvalue::kEdit, 1);
             auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
             ASSERT_NE(sample, nullptr);
             sample->SetStatus(CAnalysisState::kStatusCollected);
@@ -115,8 +115,8 @@ TEST_F(AnalysisFixture, ACutSampleOpenInItsWindowIsTakenAgainAndTheWindowKeepsIt
         }
         ASSERT_EQ(CAnalysisState::WasRunCutShort(path), cut);
         // The window: the file open for editing, a change not saved.
-        std::unique_ptr<CCoordSubset> window =
-            CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path, accessvalue::kEdit, 1);
+        std::unique_ptr<CCoordSubset> window = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
+                                                                     accessvalue::kEdit, 1);
         auto* shown = dynamic_cast<CGasAdsSample*>(window.get());
         ASSERT_NE(shown, nullptr);
         shown->GetInfo()->GetSampleMass().SampleMass = 1.2345;
@@ -131,8 +131,8 @@ TEST_F(AnalysisFixture, ACutSampleOpenInItsWindowIsTakenAgainAndTheWindowKeepsIt
         wizard.Close();
         // The window closed without saving: the file as the take left it.
         window.reset();
-        std::unique_ptr<CCoordSubset> onDisk =
-            CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path, accessvalue::kRead, 0);
+        std::unique_ptr<CCoordSubset> onDisk = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
+                                                                     accessvalue::kRead, 0);
         auto* stored = dynamic_cast<CGasAdsSample*>(onDisk.get());
         ASSERT_NE(stored, nullptr);
         EXPECT_EQ(stored->GetStatus(), expected) << "the file";

@@ -8,10 +8,10 @@
 // on the isotherm, the transform plot and the second plot lie on one range,
 // the part of the line-fit range inside the report range (0.05 to 0.30 for
 // both drags past it), and the fit takes exactly the isotherm's points
-// inside it. Langmuir: the
-// isotherm band and the transform plot's band move together the same way,
-// storing the fit range and leaving the report range, and the view's table is headed by the report's name. t-plot: 6.0 Å typed
-// as the upper thickness moves the plot's band there. Pictures:
+// inside it. Langmuir: the isotherm band and the transform plot's band move
+// together the same way, storing the fit range and leaving the report
+// range, and the view's table is headed by the report's name. t-plot: 6.0 Å
+// typed as the upper thickness moves the plot's band there. Pictures:
 // program_bands_bet.png, program_bands_langmuir.png, program_bands_tplot.png.
 
 #include "ProgramSampleSupport.h"

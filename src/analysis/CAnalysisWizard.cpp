@@ -555,10 +555,15 @@ bool CAnalysisWizard::ReopenCutSample(const CFileSpec& file)
     sample->SetStatus(CAnalysisState::kNoStatus);
     if (!sample->SaveAs(CFileSpec()) || !sample->FlushFile())
         return false;
+    KeepOfferedAgain(file);
+    return true;
+}
+
+void CAnalysisWizard::KeepOfferedAgain(const CFileSpec& file)
+{
     if (std::none_of(m_offeredAgain.begin(), m_offeredAgain.end(),
                      [&](const CFileSpec& f) { return f.IsSamePathAs(file); }))
         m_offeredAgain.push_back(file);
-    return true;
 }
 
 void CAnalysisWizard::RestoreOfferedAgain(bool all)
@@ -814,6 +819,19 @@ bool CAnalysisWizard::TakeFileOpenInFrame(int port, const CStr& path, CSampleBas
         port = m_chosenPort;
     if (RefuseHeldPort(port))
         return false;
+    // A cut sample goes back to "no analysis data" as TakeFile's does, in
+    // the window's document and its file alike: the file's attributes are
+    // committed (the status), not the document's sections, so the window's
+    // unsaved edits stay the window's until the user saves or drops them.
+    if (shown.GetStatus() == CAnalysisState::kStatusCollected && CAnalysisState::WasRunCutShort(CFileSpec(path))) {
+        shown.SetStatus(CAnalysisState::kNoStatus);
+        CSubsetFile* file = shown.GetSubsetFile();
+        if (file == nullptr || !file->Commit().committed) {
+            shown.SetStatus(CAnalysisState::kStatusCollected);
+            return false;
+        }
+        KeepOfferedAgain(CFileSpec(path));
+    }
     if (!m_samples->AssignFileOpenInFrame(static_cast<std::uint32_t>(port), CFileSpec(path)))
         return false;
     RestoreOfferedAgain(false);

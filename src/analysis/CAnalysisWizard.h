@@ -322,6 +322,8 @@ private:
     // not started is complete again; false when the file could not be
     // written. A file of another status is left as it is.
     bool ReopenCutSample(const CFileSpec& file);
+    // Remembers a cut sample put back to "no analysis data" (once).
+    void KeepOfferedAgain(const CFileSpec& file);
     // A file newly on a port: the port is in use (one-port analysis), the
     // analyzer's status names its sample, the state is saved and shown.
     void AnnouncePortSample(int port, CGasAdsSample* sample);

@@ -6,6 +6,10 @@
 
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisWizard.h"
+#include "foundation/CTimeStamp.h"
+#include "sample/CGasAdsSample.h"
+#include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis/CAnalysisState.h"
 #include "conditions/PoAndTDC.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/CFormat.h"
@@ -83,6 +87,57 @@ TEST_F(AnalysisFixture, WizardRunsTheStandardAnalysisFromSelectionToReview)
     EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateIdle);
     EXPECT_TRUE(config->IsInstrumentFree());
     EXPECT_TRUE(config->GetAnalysisGas().IsEmpty()) << "the last analysis gone: the gases are cleared";
+}
+
+// A sample measured with points, open in its own window with a change not
+// saved, taken onto a port while the window stays open. Its run cut short:
+// the window's document and the file both go back to "no analysis data"
+// (the file takes the status alone, so the window's change stays the
+// window's until the user saves it) and the port holds it. Measured to its
+// end: refused as analysed, window and file as they were.
+TEST_F(AnalysisFixture, ACutSampleOpenInItsWindowIsTakenAgainAndTheWindowKeepsItsChange)
+{
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut short" : "measured");
+        const CFileSpec path = MakeSample(cut ? "CUTOPEN.SMP" : "DONEOPEN.SMP", kTargets);
+        {
+            std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
+                                                                           accessvalue::kEdit, 1);
+            auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+            ASSERT_NE(sample, nullptr);
+            sample->SetStatus(CAnalysisState::kStatusCollected);
+            auto log = std::dynamic_pointer_cast<CSampleLog>(sample->GetSampleLog());
+            ASSERT_NE(log, nullptr);
+            if (cut)
+                log->AddEntry(CTimeStamp(1700000000),
+                              (FormatFromResource(CAnalysisState::kTextCut) % path.GetFileName() % 1 % 2).Str());
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        ASSERT_EQ(CAnalysisState::WasRunCutShort(path), cut);
+        // The window: the file open for editing, a change not saved.
+        std::unique_ptr<CCoordSubset> window = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
+                                                                     accessvalue::kEdit, 1);
+        auto* shown = dynamic_cast<CGasAdsSample*>(window.get());
+        ASSERT_NE(shown, nullptr);
+        shown->GetInfo()->GetSampleMass().SampleMass = 1.2345;
+
+        CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+        wizard.Start();
+        EXPECT_EQ(wizard.TakeFileOpenInFrame(0, path.GetFullPath(), *shown), cut);
+        EXPECT_EQ(wizard.GetSamplesData()->GetPortFile(0).IsSamePathAs(path), cut) << "the port's file";
+        const std::uint16_t expected = cut ? CAnalysisState::kNoStatus : CAnalysisState::kStatusCollected;
+        EXPECT_EQ(shown->GetStatus(), expected) << "the window's document";
+        EXPECT_DOUBLE_EQ(shown->GetInfo()->GetSampleMass().SampleMass, 1.2345);
+        wizard.Close();
+        // The window closed without saving: the file as the take left it.
+        window.reset();
+        std::unique_ptr<CCoordSubset> onDisk = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
+                                                                     accessvalue::kRead, 0);
+        auto* stored = dynamic_cast<CGasAdsSample*>(onDisk.get());
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->GetStatus(), expected) << "the file";
+        EXPECT_NE(stored->GetInfo()->GetSampleMass().SampleMass, 1.2345) << "the window's change written unasked";
+    }
 }
 
 TEST_F(AnalysisFixture, AProgramRestartedMidAnalysisResumesFromTheWizardSectionAndCompletes)

@@ -8,10 +8,10 @@
 // on the isotherm, the transform plot and the second plot lie on one range,
 // the part of the line-fit range inside the report range (0.05 to 0.30 for
 // both drags past it), and the fit takes exactly the isotherm's points
-// inside it. Langmuir: the
-// isotherm band and the transform plot's band move together the same way,
-// and the view's table is headed by the report's name. t-plot: 6.0 Å typed
-// as the upper thickness moves the plot's band there. Pictures:
+// inside it. Langmuir: the isotherm band and the transform plot's band move
+// together the same way, storing the fit range and leaving the report
+// range, and the view's table is headed by the report's name. t-plot: 6.0 Å
+// typed as the upper thickness moves the plot's band there. Pictures:
 // program_bands_bet.png, program_bands_langmuir.png, program_bands_tplot.png.
 
 #include "ProgramSampleSupport.h"
@@ -184,6 +184,7 @@ TEST(ProgramFitRangeBands, EveryBandOfTheBETLangmuirAndTPlotViewsShowsTheRangeTh
         ASSERT_TRUE(langmuirIsotherm != nullptr && langmuirPlot != nullptr);
         const TFormatter<double>& pressure = DPressureAbs::GetStaticFormatter();
         const double shownUpper = langmuirIsotherm->GetUpper();
+        const double langmuirReportUpper = langmuir->GetPressureRange().GetMaximum();
         for (const double share : {0.5, 0.8}) {
             SCOPED_TRACE("Langmuir isotherm band to " + std::to_string(share) + " of its upper edge");
             DragUpperEdge(langmuirIsotherm, shownUpper * share);
@@ -191,15 +192,18 @@ TEST(ProgramFitRangeBands, EveryBandOfTheBETLangmuirAndTPlotViewsShowsTheRangeTh
             EXPECT_NEAR(langmuirIsotherm->GetUpper(), shownUpper * share, shownUpper * 0.02);
             EXPECT_DOUBLE_EQ(langmuirPlot->GetLower(), langmuirIsotherm->GetLower());
             EXPECT_DOUBLE_EQ(langmuirPlot->GetUpper(), langmuirIsotherm->GetUpper()) << "the plot's band left behind";
-            // The fit's own range and the isotherm's are the band's.
+            // The drag stores the fit's own range, the band's; the report
+            // range stays.
             EXPECT_NEAR(pressure.ToDisplay(langmuir->GetFitUpper()), langmuirIsotherm->GetUpper(), 1e-6);
-            EXPECT_NEAR(pressure.ToDisplay(langmuir->GetPressureRange().GetMaximum()), langmuirIsotherm->GetUpper(),
-                        1e-6);
+            EXPECT_DOUBLE_EQ(langmuir->GetPressureRange().GetMaximum(), langmuirReportUpper)
+                << "the drag moved the report range";
         }
         DragUpperEdge(langmuirPlot, shownUpper * 0.6);
         progtest::Settle(loop);
         EXPECT_DOUBLE_EQ(langmuirIsotherm->GetUpper(), langmuirPlot->GetUpper()) << "the isotherm band left behind";
-        EXPECT_NEAR(pressure.ToDisplay(langmuir->GetPressureRange().GetMaximum()), langmuirPlot->GetUpper(), 1e-6);
+        EXPECT_NEAR(pressure.ToDisplay(langmuir->GetFitUpper()), langmuirPlot->GetUpper(), 1e-6);
+        EXPECT_DOUBLE_EQ(langmuir->GetPressureRange().GetMaximum(), langmuirReportUpper)
+            << "the drag moved the report range";
         docFrame->GetWindow()->SaveImage(progtest::OutputFile("program_bands_langmuir.png"));
 
         // ---- t-plot: a bound typed in the form moves the band.

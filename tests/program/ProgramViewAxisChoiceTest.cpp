@@ -13,6 +13,7 @@
 
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
+#include "foundation/QuantityTypes.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "reports/binding/CSampleReportOptions.h"
@@ -21,7 +22,9 @@
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm_ui/CBETInteractiveEditor.h"
+#include "reports/isotherm_ui/CTPlotInteractiveEditor.h"
 #include "reports/viewer/GraphAxisView.h"
 #include "reports/viewer_ui/CRSGraphAxisDlg.h"
 #include "sample/CGasAdsSample.h"
@@ -32,10 +35,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -185,89 +190,128 @@ TEST(ProgramViewAxisChoice, AReversedAxisOfTheBETViewOutlivesTheViewMadeAgain)
     EXPECT_TRUE(ran);
 }
 
-// A reversed axis is saved with the sample. The synthetic sample's BET
-// view: Axis properties > Relative Pressure on the transform plot (its x
-// axis automatic, as the defaults have it), Reversed ticked, OK; File >
-// Save, the sample closed and opened again: the BET view draws the
-// transform plot reversed over the same range, the dialog shows Reversed
-// ticked (before, the reopened view drew it unreversed), and the printed
-// plot's corners hold the range with the minimum above the maximum.
-TEST(ProgramViewAxisChoice, AReversedTransformAxisOfTheBETViewIsSavedWithTheSample)
+// A reversed axis is saved with the sample, in the view of each kind whose
+// plot stores its x range (the BET transform plot; the t-plot, as the
+// views whose plot takes the whole quadrant do). The synthetic sample's
+// view: Axis properties on the plot's x axis (automatic, as the defaults
+// have it), Reversed ticked, OK; File > Save, the sample closed and opened
+// again: the view draws the plot reversed over the same range, the dialog
+// shows Reversed ticked (before, the reopened view drew it unreversed), and
+// the stored corners hold the range with the minimum above the maximum.
+TEST(ProgramViewAxisChoice, AReversedViewAxisIsSavedWithTheSample)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
-    progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        std::string path;
-        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
-        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
-        auto optionsOf = [](CDocFrame& doc) -> CGasAdsReportOpt* {
-            auto* sample = dynamic_cast<CGasAdsSample*>(doc.GetSubset());
-            auto* sampleOptions = sample != nullptr ? dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions())
-                                                    : nullptr;
-            return sampleOptions != nullptr ? &sampleOptions->GetOptions() : nullptr;
-        };
-        CGasAdsReportOpt* options = optionsOf(*docFrame);
-        ASSERT_NE(options, nullptr);
-        if (!options->IsReportSelected(ReportID::kBET))
-            options->AddSelectedReport(ReportID::kBET);
-        auto* stored = dynamic_cast<CBETReportType*>(options->GetReportList().FindReport(ReportID::kBET));
-        ASSERT_NE(stored, nullptr);
-        ASSERT_NE(stored->PlotSwitches()[CBETReportType::eTransformXAuto], 0) << "the x axis is not automatic";
+    // The x corners of the plot as stored: first, second, automatic switch.
+    using Corners = std::tuple<double, double, int>;
+    const struct {
+        const char* name;
+        std::uint16_t id;
+        CReportGraphRangeWin* (*window)(QWidget& view);
+        Corners (*corners)(CReportType& type);
+        double (*fromShown)(double shown);
+    } views[] = {
+        {"BET transform plot", ReportID::kBET,
+         [](QWidget& view) -> CReportGraphRangeWin* {
+             auto* bet = dynamic_cast<CBETInteractiveEditor*>(&view);
+             return bet ? bet->GetPaneRangeWindow(CBETInteractiveEditor::kTransformPane) : nullptr;
+         },
+         [](CReportType& type) -> Corners {
+             auto& bet = dynamic_cast<CBETReportType&>(type);
+             return {bet.AxisRanges()[CBETReportType::eTransformMin].x,
+                     bet.AxisRanges()[CBETReportType::eTransformMax].x,
+                     bet.PlotSwitches()[CBETReportType::eTransformXAuto]};
+         },
+         [](double shown) { return shown; }},
+        {"t-plot", ReportID::kTPlot,
+         [](QWidget& view) -> CReportGraphRangeWin* {
+             auto* tplot = dynamic_cast<CTPlotInteractiveEditor*>(&view);
+             return tplot ? tplot->GetPlotRangeWindow() : nullptr;
+         },
+         [](CReportType& type) -> Corners {
+             const CPlotData& plot = dynamic_cast<CTPlotReportType&>(type).plot;
+             return {plot.minimum.x, plot.maximum.x, plot.xAuto};
+         },
+         [](double shown) { return DThickness::GetStaticFormatter().FromDisplay(shown); }},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        progtest::CDialogAnswers answers;
+        bool ran = false;
+        const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+            CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+            ASSERT_NE(frame, nullptr);
+            std::string path;
+            CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+            ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+            auto optionsOf = [](CDocFrame& doc) -> CGasAdsReportOpt* {
+                auto* sample = dynamic_cast<CGasAdsSample*>(doc.GetSubset());
+                auto* sampleOptions = sample != nullptr
+                                          ? dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions())
+                                          : nullptr;
+                return sampleOptions != nullptr ? &sampleOptions->GetOptions() : nullptr;
+            };
+            auto storedType = [&](CGasAdsReportOpt& options) {
+                return dynamic_cast<CReportType*>(options.GetReportList().FindReport(v.id));
+            };
+            CGasAdsReportOpt* options = optionsOf(*docFrame);
+            ASSERT_NE(options, nullptr);
+            if (!options->IsReportSelected(v.id))
+                options->AddSelectedReport(v.id);
+            ASSERT_NE(storedType(*options), nullptr);
+            ASSERT_NE(std::get<2>(v.corners(*storedType(*options))), 0) << "the x axis is not automatic";
 
-        auto* bet = dynamic_cast<CBETInteractiveEditor*>(PickView(*docFrame, *options, loop, ReportID::kBET));
-        ASSERT_NE(bet, nullptr) << "the BET view is not in the presentation list";
-        CReportGraphRangeWin* window = bet->GetPaneRangeWindow(CBETInteractiveEditor::kTransformPane);
-        ASSERT_NE(window, nullptr);
-        double shownMinimum = 0.0, shownMaximum = 0.0;
-        OpenAxisDialog(answers, loop, *window, [&](QDialog& dialog) {
-            QCheckBox* box = ReversedBox(dialog);
-            ASSERT_NE(box, nullptr);
-            if (!box->isChecked())
-                box->click();
-            progtest::ClickOk(dialog);
+            QWidget* view = PickView(*docFrame, *options, loop, v.id);
+            ASSERT_NE(view, nullptr) << "the view is not in the presentation list";
+            CReportGraphRangeWin* window = v.window(*view);
+            ASSERT_NE(window, nullptr);
+            OpenAxisDialog(answers, loop, *window, [&](QDialog& dialog) {
+                QCheckBox* box = ReversedBox(dialog);
+                ASSERT_NE(box, nullptr);
+                if (!box->isChecked())
+                    box->click();
+                progtest::ClickOk(dialog);
+            });
+            ASSERT_NE(BottomAxis(*window), nullptr);
+            ASSERT_TRUE(IsAxisReversed(*BottomAxis(*window))) << "OK did not reverse the axis";
+            const double shownMinimum = BottomAxis(*window)->minimum;
+            const double shownMaximum = BottomAxis(*window)->maximum;
+            ASSERT_LT(shownMinimum, shownMaximum);
+
+            ASSERT_NE(docFrame->Save(false), 0);
+            progtest::Settle(loop);
+            frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+            progtest::Settle(loop);
+            docFrame = progtest::OpenByFileOpen(answers, loop, path);
+            ASSERT_NE(docFrame, nullptr) << "File > Open did not open the saved sample";
+            options = optionsOf(*docFrame);
+            ASSERT_NE(options, nullptr);
+            ASSERT_NE(storedType(*options), nullptr);
+            const auto [first, second, automatic] = v.corners(*storedType(*options));
+            EXPECT_EQ(automatic, 0);
+            EXPECT_NEAR(first, v.fromShown(shownMaximum), 1e-9 * v.fromShown(shownMaximum));
+            EXPECT_NEAR(second, v.fromShown(shownMinimum), 1e-9 * std::max(1.0, v.fromShown(shownMinimum)));
+
+            view = PickView(*docFrame, *options, loop, v.id);
+            ASSERT_NE(view, nullptr) << "the reopened sample has no view";
+            window = v.window(*view);
+            ASSERT_NE(window, nullptr);
+            const CRSGraphAxisData* axis = BottomAxis(*window);
+            ASSERT_NE(axis, nullptr);
+            EXPECT_TRUE(IsAxisReversed(*axis)) << "the reopened view lost the reversed axis";
+            EXPECT_NEAR(axis->minimum, shownMinimum, 1e-9 * std::max(1.0, shownMinimum));
+            EXPECT_NEAR(axis->maximum, shownMaximum, 1e-9 * shownMaximum);
+            bool ticked = false;
+            OpenAxisDialog(answers, loop, *window, [&](QDialog& dialog) {
+                QCheckBox* box = ReversedBox(dialog);
+                ticked = box != nullptr && box->isChecked();
+                dialog.reject();
+            });
+            EXPECT_TRUE(ticked) << "the reopened view's dialog shows Reversed unticked";
+            docFrame->GetWindow()->SaveImage(progtest::OutputFile(std::string("program_view_axis_reversed_reopened_") +
+                                                                  (v.id == ReportID::kBET ? "bet" : "tplot") + ".png"));
+            ran = true;
         });
-        ASSERT_NE(BottomAxis(*window), nullptr);
-        ASSERT_TRUE(IsAxisReversed(*BottomAxis(*window))) << "OK did not reverse the axis";
-        shownMinimum = BottomAxis(*window)->minimum;
-        shownMaximum = BottomAxis(*window)->maximum;
-        ASSERT_LT(shownMinimum, shownMaximum);
-
-        ASSERT_NE(docFrame->Save(false), 0);
-        progtest::Settle(loop);
-        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
-        progtest::Settle(loop);
-        docFrame = progtest::OpenByFileOpen(answers, loop, path);
-        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the saved sample";
-        options = optionsOf(*docFrame);
-        ASSERT_NE(options, nullptr);
-        stored = dynamic_cast<CBETReportType*>(options->GetReportList().FindReport(ReportID::kBET));
-        ASSERT_NE(stored, nullptr);
-        EXPECT_EQ(stored->PlotSwitches()[CBETReportType::eTransformXAuto], 0);
-        EXPECT_NEAR(stored->AxisRanges()[CBETReportType::eTransformMin].x, shownMaximum, 1e-12);
-        EXPECT_NEAR(stored->AxisRanges()[CBETReportType::eTransformMax].x, shownMinimum, 1e-12);
-
-        bet = dynamic_cast<CBETInteractiveEditor*>(PickView(*docFrame, *options, loop, ReportID::kBET));
-        ASSERT_NE(bet, nullptr) << "the reopened sample has no BET view";
-        window = bet->GetPaneRangeWindow(CBETInteractiveEditor::kTransformPane);
-        ASSERT_NE(window, nullptr);
-        const CRSGraphAxisData* axis = BottomAxis(*window);
-        ASSERT_NE(axis, nullptr);
-        EXPECT_TRUE(IsAxisReversed(*axis)) << "the reopened view lost the reversed axis";
-        EXPECT_NEAR(axis->minimum, shownMinimum, 1e-12);
-        EXPECT_NEAR(axis->maximum, shownMaximum, 1e-12);
-        bool ticked = false;
-        OpenAxisDialog(answers, loop, *window, [&](QDialog& dialog) {
-            QCheckBox* box = ReversedBox(dialog);
-            ticked = box != nullptr && box->isChecked();
-            dialog.reject();
-        });
-        EXPECT_TRUE(ticked) << "the reopened view's dialog shows Reversed unticked";
-        docFrame->GetWindow()->SaveImage(progtest::OutputFile("program_view_axis_reversed_reopened.png"));
-        ran = true;
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(ran);
+    }
 }

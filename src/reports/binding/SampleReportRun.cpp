@@ -76,6 +76,19 @@ bool IsFileDestination(const CReportDest* destination)
     return destination && destination->GetDestination() == kDestFile;
 }
 
+// Whether the report file a destination writes for a sample's export path
+// may be written: a file there already is replaced only when the user says
+// Yes to the question naming it.
+bool MayReplaceReportFile(const CReportDest& destination, const CFileSpec& exportPath)
+{
+    const CFileSpec target = ReportOutputFile(destination, &exportPath);
+    if (!target.FileExists())
+        return true;
+    CUserMessage question;
+    question.AskYesNo(Formatted(kTextReplaceFile, target.GetFileName()));
+    return question.IsYes();
+}
+
 bool IsFrameModified(const CFileSpec& path)
 {
     const CSampleFrameQueries* queries = GetSampleFrameQueries();
@@ -178,13 +191,8 @@ void ReportSample(std::unique_ptr<CReportingSample> sample, const CReportDest* d
         // A report file written before is replaced only when the user says
         // so (No leaves it and makes nothing); a run nobody asked for
         // writes as it always did: no one may be there to answer.
-        if (requester == EReportRunPurpose::kScreen)
-            if (const CFileSpec target = ReportOutputFile(*destination, &exportPath); target.FileExists()) {
-                CUserMessage question;
-                question.AskYesNo(Formatted(kTextReplaceFile, target.GetFileName()));
-                if (!question.IsYes())
-                    return;
-            }
+        if (requester == EReportRunPurpose::kScreen && !MayReplaceReportFile(*destination, exportPath))
+            return;
     }
     // Only a report the user asked for, to the screen, may ask the user
     // anything while it is made: nobody may be there to answer a report the
@@ -224,6 +232,18 @@ void ShowSampleReport(CReportingSample& sample, const CReportDest* destination)
         CUserMessage::PostNotice(Formatted(kTextNoReportSelected, path.GetFileName()), 2);
         return;
     }
+    // The sample's own path goes along: a file destination completes its
+    // target name from it, the screen proposes it (as "*.REP") for Save As.
+    CFileSpec exportPath = path;
+    if (IsFileDestination(destination)) {
+        exportPath.SetBaseName(exportPath.GetBaseName() + CStr(kTextSampleReportSuffix));
+        // The user asked for this report: a file written before is replaced
+        // only when the user says so, asked for the name that is written.
+        if (!MayReplaceReportFile(*destination, exportPath))
+            return;
+    } else if (destination) {
+        exportPath = CFileSpec();
+    }
     std::shared_ptr<CReportModel> report = NewReportDocument(Formatted(kTextSampleReportTitle, path.GetFileName()));
     const bool screen = !destination || destination->GetDestination() == kDestScreen;
     GenerateWhileBusy(sample, *report, screen ? EReportRunPurpose::kScreen : EReportRunPurpose::kUnattended);
@@ -233,12 +253,5 @@ void ShowSampleReport(CReportingSample& sample, const CReportDest* destination)
     }
     report->SetRemake([path]() { return RemakeFrameReportDocument(path); });
     report->SetLiveSource(path.GetFullPath());
-    // The sample's own path goes along: a file destination completes its
-    // target name from it, the screen proposes it (as "*.REP") for Save As.
-    CFileSpec exportPath = path;
-    if (IsFileDestination(destination))
-        exportPath.SetBaseName(exportPath.GetBaseName() + CStr(kTextSampleReportSuffix));
-    else if (destination)
-        exportPath = CFileSpec();
     Dispatch(report, destination, exportPath, FileGroupOf(sample));
 }

@@ -244,6 +244,10 @@ void CInteractiveReport::KeepAxisChoice(int graph, const CRSGraphAxisData& axis)
     choice.minimum = axis.minimum;
     choice.maximum = axis.maximum;
     m_reportType->KeepViewAxisChoice(graph, axis.id, choice);
+    // Bit 0 of the scale option is the axis record's reversed mark.
+    std::optional<CStoredAxisCorners> corners = FindStoredCorners(graph, axis);
+    if (corners && corners->KeepDirection((axis.scaleOption & 1u) != 0, axis.minimum, axis.maximum))
+        SetModified();
 }
 
 void CInteractiveReport::RestoreAxisChoices(int graph, CReportGraphData& data)

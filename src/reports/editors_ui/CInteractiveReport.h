@@ -18,15 +18,21 @@
 // The range window's context menu (34025 to 34030) toggles the report's
 // selection and overlays and runs the overlay-file and imported-data
 // choices (hooks of the editor; a missing one does nothing).
+//
+// An axis set in a view's axis dialog is kept for the session in the
+// report type; an x axis whose range the options store (FindStoredCorners)
+// also keeps its direction there, so a Reversed axis is saved with them.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "reports/editors/CInteractiveSize.h"
 #include "reports/editors/InteractiveReportRules.h"
 #include "reports/editors_ui/CInteractive.h"
+#include "reports/framework/CStoredAxisCorners.h"
 
 class CContainer;
 class CIsothermReportType;
@@ -125,6 +131,14 @@ protected:
     // An editor whose table says each of its fits' failures itself (the
     // Dubinin editors, per method) keeps its own rows then.
     void SetOwnFailureRows(bool on) { m_ownFailureRows = on; }
+    // The stored corners an axis of a graph (a pane, or kNoPane) is drawn
+    // from, when the options keep its range; none: the axis dialog's
+    // choice lasts for the session only.
+    virtual std::optional<CStoredAxisCorners> FindStoredCorners(int graph, const CRSGraphAxisData& axis)
+    {
+        (void)graph, (void)axis;
+        return std::nullopt;
+    }
 
 private:
     bool m_ownFailureRows = false;

@@ -1059,29 +1059,10 @@ unsigned CBETReportType::SetupGraph(CReportModel& model, CReportGraphData& graph
     return used;
 }
 
-bool CBETReportType::KeepTransformXDirection(bool reversed, double low, double high)
+CStoredAxisCorners CBETReportType::TransformXCorners()
 {
-    double& first = m_axes[eTransformMin].x;
-    double& second = m_axes[eTransformMax].x;
-    if (!reversed) {
-        if (Plot(eTransformXAuto) || !(first > second))
-            return false;
-        std::swap(first, second);
-        return true;
-    }
     // Relative pressures, as the options editor bounds them.
-    low = std::clamp(low, 0.0, 1.0);
-    high = std::clamp(high, 0.0, 1.0);
-    if (low > high)
-        std::swap(low, high);
-    if (!(low < high))
-        return false; // no width: corners that could not read back reversed
-    if (!Plot(eTransformXAuto) && first == high && second == low)
-        return false;
-    m_plot[eTransformXAuto] = 0;
-    first = high;
-    second = low;
-    return true;
+    return CStoredAxisCorners(m_axes[eTransformMin].x, m_axes[eTransformMax].x, m_plot[eTransformXAuto], 0.0, 1.0);
 }
 
 unsigned CBETReportType::SetupTransformGraph(CReportModel& model, CReportGraphData& graph, const GADList& list)

@@ -24,6 +24,7 @@
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
+#include "reports/framework/CStoredAxisCorners.h"
 #include "reports/framework/ReportOptionsXml.h"
 #include "reports/framework/ReportTypeDeclaration.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
@@ -148,14 +149,9 @@ public:
     unsigned RefreshConsistencyGraph(CReportGraphData& graph, const GADList& list) const;
     void FillTransformCurve(CRSGraphCurveData& curve, unsigned n) const;
     void FillConsistencyCurve(CRSGraphCurveData& curve, unsigned n) const;
-    // The direction the user chose for the transform plot's x axis, kept in
-    // the options: the only stored form of a reversed axis is a pair of
-    // fixed corners with the minimum above the maximum, so a reversed axis
-    // (automatic ends included) is stored as its shown ends [low, high]
-    // exchanged; an axis no longer reversed puts reversed corners back in
-    // order. A non-reversed axis with ordered or automatic corners changes
-    // nothing. True when the options changed.
-    bool KeepTransformXDirection(bool reversed, double low, double high);
+    // The transform plot's stored x corners (relative pressures), which
+    // the transform pane of the view is drawn from.
+    CStoredAxisCorners TransformXCorners();
 
     // ---- option access
     std::array<std::uint16_t, 6>& PlotSwitches() { return m_plot; }

@@ -340,6 +340,22 @@ void CLangmuirReportType::AddResultRows(CReportOptionsTable& results, const GAD&
     if (m_fit.valid)
         surfacearea::AddRangeFittedRow(results, surfacearea::kTextRangeFitted, DPressureAbs(m_fittedLow),
                                        DPressureAbs(m_fittedHigh));
+    // A row of its own, labelled: the view's value column would wrap the
+    // sentence the BET rows use, absolute pressures being longer.
+    if (FitRangeReachesPastReportRange()) {
+        constexpr unsigned kTextKeptToReportRange = 58100;
+        const CPressureRange& range = GetPressureRange();
+        surfacearea::AddRangeFittedRow(results, kTextKeptToReportRange, DPressureAbs(range.GetMinimum()),
+                                       DPressureAbs(range.GetMaximum()));
+    }
+}
+
+bool CLangmuirReportType::FitRangeReachesPastReportRange() const
+{
+    if (m_useTable != 0 && !IsInteractive())
+        return false;
+    const CPressureRange& range = GetPressureRange();
+    return m_fitLower < range.GetMinimum() || m_fitUpper > range.GetMaximum();
 }
 
 CReportDataItemBase* CLangmuirReportType::AddPointsTable(CReportTypeData& report, CReportModel& model,

@@ -107,6 +107,10 @@ public:
         m_fitLower = lower;
         m_fitUpper = upper;
     }
+    // The line fit reaches outside the report range, which takes the
+    // points first: only the points inside both are fitted. Not with the
+    // interpolation table outside a view, whose pressures are its own.
+    bool FitRangeReachesPastReportRange() const;
     // Report range 0 .. upper (absolute), fit range 0 .. upper.
     void SetPressureLimits(double upper);
     // A high-pressure analyzer's record without relative pressures: the

@@ -52,11 +52,16 @@ QWidget* PlaceAlphaSForm(QWidget& editor, QWidget& form)
     return scroll;
 }
 
+CStoredAxisCorners AlphaSXCorners(CAlphaSReportType& type)
+{
+    return CStoredAxisCorners(type.plot, 0.0, kAlphaSWindowMaximum);
+}
+
 } // namespace
 
 CAlphaSInteractiveEditor::CAlphaSInteractiveEditor(CAlphaSReportType* type, CIsothermReportType* isotherm,
                                                    std::shared_ptr<GADList> dataSets, QWidget* parent)
     : CFitWindowInteractiveEditor(type, isotherm, std::move(dataSets), parent, kTextAlphaSInteractiveTitle,
-                                  {&AlphaSShownWindow, &StoreAlphaSWindow, &PlaceAlphaSForm})
+                                  {&AlphaSShownWindow, &StoreAlphaSWindow, &PlaceAlphaSForm, &AlphaSXCorners})
 {
 }

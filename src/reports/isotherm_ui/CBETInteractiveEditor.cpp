@@ -145,15 +145,14 @@ void CBETInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
         m_type->RefreshConsistencyGraph(graph, GetDataSets());
 }
 
-void CBETInteractiveEditor::KeepAxisChoice(int graph, const CRSGraphAxisData& axis)
+std::optional<CStoredAxisCorners> CBETInteractiveEditor::FindStoredCorners(int graph, const CRSGraphAxisData& axis)
 {
-    CInteractiveReport::KeepAxisChoice(graph, axis);
+    // The consistency pane's x axis is drawn from the same corners when
+    // they are fixed, but is no plot of its own in the options: its
+    // direction stays the session's, and the transform plot keeps its own.
     if (m_type == nullptr || graph != kTransformPane || axis.position != CRSGraphAxisData::kBottom)
-        return;
-    // Bit 0 of the scale option is the axis record's reversed mark.
-    const bool reversed = (axis.scaleOption & 1u) != 0;
-    if (m_type->KeepTransformXDirection(reversed, axis.minimum, axis.maximum))
-        SetModified();
+        return std::nullopt;
+    return m_type->TransformXCorners();
 }
 
 void CBETInteractiveEditor::FillTable(CReportOptionsTable& table)

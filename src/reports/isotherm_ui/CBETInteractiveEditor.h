@@ -25,6 +25,7 @@
 #include <QtWidgets/QWidget>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -56,9 +57,6 @@ public:
     void InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph) override;
     void FillPaneGraph(int pane, CReportGraphData& graph) override;
     void FillTable(CReportOptionsTable& table) override;
-    // After the base: Reversed chosen on the transform plot's x axis is
-    // kept in the options' corners, so Save keeps it.
-    void KeepAxisChoice(int graph, const CRSGraphAxisData& axis) override;
 
     CBETReportType* GetBETReportType() const { return m_type; }
     // The range window of a pane (0 or 2).
@@ -66,6 +64,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The transform plot's x axis keeps its direction in the options.
+    std::optional<CStoredAxisCorners> FindStoredCorners(int graph, const CRSGraphAxisData& axis) override;
 
 private:
     // The range the fit uses, clamped to relative pressures.

@@ -6,8 +6,10 @@
 // results; bottom right the sample's isotherm in the interactive report's
 // range window. What differs from editor to editor is told in its parts:
 // how the window shows on the plot and is stored, and how the form takes
-// its quadrant. Every change of the form or the drag recalculates and
-// redraws, and the plot's band then shows the window as stored.
+// its quadrant, and the stored corners of the plot's x axis, whose
+// direction the axis dialog keeps there. Every change of the form or the
+// drag recalculates and redraws, and the plot's band then shows the window
+// as stored.
 //
 // Type answers Recalculate, SetupEditorGraph, RefreshEditorGraph and
 // AddResultRows; Form is built on (template, type, host, file) and has the
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "datafiles/CFileSpec.h"
@@ -25,6 +28,8 @@
 #include "platform/ui/IWindow.h"
 #include "reports/editors_ui/CInteractiveReport.h"
 #include "reports/editors_ui/CReportGraphRangeWin.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CStoredAxisCorners.h"
 #include "reports/framework/ReportTableBuilders.h"
 
 template <typename Type, typename Form>
@@ -41,6 +46,8 @@ public:
         // Places the form's window in the editor and gives the widget of
         // the form's quadrant; null: the form's window itself, as it is.
         QWidget* (*placeForm)(QWidget& editor, QWidget& form) = nullptr;
+        // The stored corners the plot's x axis is drawn from.
+        CStoredAxisCorners (*xCorners)(Type& type) = nullptr;
     };
 
     // The window and its results table are titled by text titleText.
@@ -131,6 +138,13 @@ public:
     }
 
 protected:
+    std::optional<CStoredAxisCorners> FindStoredCorners(int graph, const CRSGraphAxisData& axis) override
+    {
+        if (m_type == nullptr || m_parts.xCorners == nullptr || graph != kPlotPane ||
+            axis.position != CRSGraphAxisData::kBottom)
+            return std::nullopt;
+        return m_parts.xCorners(*m_type);
+    }
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);

@@ -1,17 +1,52 @@
 #include "reports/isotherm_ui/CLangmuirEditor.h"
 
+#include <functional>
+#include <utility>
+
 #include "conditions_ui/CKVMinMaxSubEditor.h"
 #include "datafiles/CFileSpec.h"
 #include "forms/CKVCheckField.h"
+#include "forms/CKVStaticField.h"
+#include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
+#include "reports/framework/CPressureRange.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm_ui/IsothermOptionFields.h"
 #include "reports/framework_ui/EditReportPressures.h"
 
 using namespace isoeditors;
 
+namespace {
+// A fit-range field that tells the form once it stored a value, typed or
+// committed, so the note under the range follows it.
+class CFitRangeField : public CBoundedField {
+public:
+    CFitRangeField(unsigned controlId, double* member, unsigned unitId, const CCompositeUnit& unit,
+                   std::function<void()> stored)
+        : CBoundedField(controlId, member, 11, 6, 0.0, 1000.0, 0, unitId, unit), m_stored(std::move(stored))
+    {
+    }
+    bool CommitChange() override
+    {
+        const bool committed = CBoundedField::CommitChange();
+        m_stored();
+        return committed;
+    }
+    void OnTextEdited() override
+    {
+        CBoundedField::OnTextEdited();
+        m_stored();
+    }
+
+private:
+    std::function<void()> m_stored;
+};
+} // namespace
+
 CLangmuirEditor::CLangmuirEditor(int templateId, CLangmuirReportType& type, CContainer* host)
-    : CKVIEditor(templateId, host, &type, nullptr, CFileSpec())
+    : CKVIEditor(templateId, host, &type, nullptr, CFileSpec()), m_type(type)
 {
     PushUndoState();
     AddField(new CKVCheckField(11016, &type.ResultsItem()));
@@ -29,12 +64,39 @@ CLangmuirEditor::CLangmuirEditor(int templateId, CLangmuirReportType& type, CCon
     double* lower = nullptr;
     double* upper = nullptr;
     type.FitRangeMembers(lower, upper);
-    auto* from = new CBoundedField(kFitLower, lower, 11, 6, 0.0, 1000.0, 0, 0, pressure);
-    auto* to = new CBoundedField(kFitUpper, upper, 11, 6, 0.0, 1000.0, 0, kFitUnit, pressure);
+    auto* from = new CFitRangeField(kFitLower, lower, 0, pressure, [this] { UpdateFitRangeNote(); });
+    auto* to = new CFitRangeField(kFitUpper, upper, kFitUnit, pressure, [this] { UpdateFitRangeNote(); });
     AddField(from);
     AddField(to);
     new CKVMinMaxSubEditor<double>(this, from, to, 0.0);
+    if (HasControl(*this, kFitRangeNote))
+        AddField(new CKVStaticField(kFitRangeNote));
     // The dialog with the report's interpolation pressures.
     BindReportPressuresButton(*this, type, kReportPressuresButtonInterp);
-    FinishOptionsEditor(*this);
+    FinishOptionsEditor(*this, [this] { UpdateFitRangeNote(); });
+}
+
+CStr CLangmuirEditor::FitRangeNoteText() const
+{
+    if (!m_type.FitRangeReachesPastReportRange())
+        return CStr();
+    constexpr unsigned kTextFitReachesOutside = 57202;
+    const CPressureRange& range = m_type.GetPressureRange();
+    return (FormatFromResource(kTextFitReachesOutside) % MeasuredLabelText(DPressureAbs(range.GetMinimum())) %
+            MeasuredLabelText(DPressureAbs(range.GetMaximum())) % DPressureAbs().GetUnitsText())
+        .Str();
+}
+
+void CLangmuirEditor::UpdateFitRangeNote()
+{
+    if (CKVField* note = FindField(kFitRangeNote)) {
+        const CStr text = FitRangeNoteText();
+        note->SetText(text.IsEmpty() ? CStr(kNoteSpace) : text);
+    }
+}
+
+void CLangmuirEditor::UpdateAllFields()
+{
+    CKVIEditor::UpdateAllFields();
+    UpdateFitRangeNote();
 }

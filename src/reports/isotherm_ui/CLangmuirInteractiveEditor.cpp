@@ -7,6 +7,8 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IWindow.h"
 #include "reports/editors_ui/CWidgetEditorView.h"
+#include "reports/framework/CPressureRange.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/GAD.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
@@ -14,6 +16,8 @@
 namespace {
 constexpr int kLangmuirTransformPane = 0, kLangmuirTablePane = 1;
 constexpr int kTextLangmuirReport = 5131;
+// The transform plot's pressures, as the options form bounds them (mmHg).
+constexpr double kPlotPressureMaximum = 1000.0;
 // Pressures as the user shows them, and back to base units within the
 // absolute-pressure limits.
 double ShownPressure(double base)
@@ -79,7 +83,17 @@ void CLangmuirInteractiveEditor::ApplyRange(double lower, double upper, const st
             window->update();
         }
     }
-    CInteractiveReport::ApplyRange(lower, upper, selections);
+    // The band is the line fit's, opening the view included: the report
+    // range stays.
+    const CPressureRange& range = m_type.GetPressureRange();
+    CInteractiveReport::ApplyRange(ShownPressure(range.GetMinimum()), ShownPressure(range.GetMaximum()), selections);
+}
+
+void CLangmuirInteractiveEditor::OnRangeChanged(int id, bool final, double lower, double upper)
+{
+    CInteractiveReport::OnRangeChanged(id, final, lower, upper);
+    if (m_bandsJoined && final)
+        ShowFitRange();
 }
 
 void CLangmuirInteractiveEditor::Redraw()
@@ -111,13 +125,20 @@ void CLangmuirInteractiveEditor::OnPaneRangeChanged(int pane, double lower, doub
     if (pane != kLangmuirTransformPane)
         return;
     // The graph shows the user's pressure unit; the options keep base units.
-    // The isotherm's range is the fit's: both bands of this view are one.
+    // The band is the line fit's, as the form's fields are: the report
+    // range stays.
     const double low = StoredPressure(std::min(lower, upper)), high = StoredPressure(std::max(lower, upper));
     m_type.SetFitRange(low, high);
-    m_type.GetPressureRange().Set(low, high, 0);
     Redraw();
     ShowIsothermRange(ShownPressure(low), ShownPressure(high));
     SetModified();
+}
+
+std::optional<CStoredAxisCorners> CLangmuirInteractiveEditor::FindStoredCorners(int graph, const CRSGraphAxisData& axis)
+{
+    if (graph != kLangmuirTransformPane || axis.position != CRSGraphAxisData::kBottom)
+        return std::nullopt;
+    return CStoredAxisCorners(m_type.TransformPlot(), 0.0, kPlotPressureMaximum, &StoredPressure);
 }
 
 void CLangmuirInteractiveEditor::OnUnitsReset()

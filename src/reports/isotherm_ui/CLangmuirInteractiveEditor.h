@@ -6,14 +6,20 @@
 // unit and is stored as the fit range in base units (clamped to the
 // absolute-pressure limits); the report is recalculated and redrawn.
 //
-// The fit takes the points inside both the isotherm's band (the report's
-// pressure range) and the transform plot's band (its fit range): in this
-// view the two are one range, as in the BET view, so both bands show the
-// points the result uses. A sample whose ranges differ opens with the
-// bands on their overlap and keeps its ranges until a band is dragged.
+// The fit takes the points inside both the report's pressure range and its
+// own fit range. Both bands of this view show the range the fit uses (where
+// the two overlap), as in the BET view; a drag on either band stores the
+// fit range only, as the options form's fields do, and the report range
+// stays (Report Pressures... sets it). A fit range reaching outside the
+// report range is said under the results, and the bands go back to what is
+// fitted when a drag ends.
+//
+// Reversed set on the transform plot's x axis is kept in the plot's stored
+// corners, so it is saved with the options.
 
 #include <QtWidgets/QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "reports/editors_ui/CInteractiveReport.h"
@@ -34,12 +40,17 @@ public:
     void FillPaneGraph(int pane, CReportGraphData& graph) override;
     void FillTable(CReportOptionsTable& table) override;
     void OnPaneRangeChanged(int pane, double lower, double upper) override;
-    // The isotherm's band: the fit range follows it.
+    // The isotherm's band: the fit range follows it; the report range and
+    // the point selections are stored as the base stores them.
     void ApplyRange(double lower, double upper, const std::vector<std::uint16_t>& selections) override;
+    // After the base: a finished drag puts both bands on the range the fit
+    // uses.
+    void OnRangeChanged(int id, bool final, double lower, double upper) override;
     void OnUnitsReset() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    std::optional<CStoredAxisCorners> FindStoredCorners(int graph, const CRSGraphAxisData& axis) override;
 
 private:
     // The range the fit uses (base units) on the transform plot and, once

@@ -7,6 +7,7 @@
 
 namespace {
 constexpr int kTextTPlotInteractiveTitle = 5607;
+constexpr double kTPlotAxisMaximum = 99999.0;
 
 // The window in the user's thickness unit, each bound clamped to the
 // thickness formatter's limits first.
@@ -26,12 +27,19 @@ void StoreTPlotWindow(CTPlotReportType& type, double lower, double upper)
     type.SetThicknessRange(stored(lower), stored(upper));
 }
 
+// The plot's x corners, in ångström as the options editor bounds them.
+CStoredAxisCorners TPlotXCorners(CTPlotReportType& type)
+{
+    return CStoredAxisCorners(type.plot, 0.0, kTPlotAxisMaximum,
+                              [](double shown) { return DThickness::GetStaticFormatter().FromDisplay(shown); });
+}
+
 } // namespace
 
 CTPlotInteractiveEditor::CTPlotInteractiveEditor(CTPlotReportType* type, CIsothermReportType* isotherm,
                                                  std::shared_ptr<GADList> dataSets, QWidget* parent)
     : CFitWindowInteractiveEditor(type, isotherm, std::move(dataSets), parent, kTextTPlotInteractiveTitle,
-                                  {&TPlotDisplayedWindow, &StoreTPlotWindow, nullptr})
+                                  {&TPlotDisplayedWindow, &StoreTPlotWindow, nullptr, &TPlotXCorners})
 {
 }
 

@@ -75,6 +75,7 @@ void RegisterLangmuirTemplate()
     b.Static(0, 0, u"Fit pressure range:"_s).Edit(CLangmuirEditor::kFitLower).Edit(CLangmuirEditor::kFitUpper);
     b.Unit(CLangmuirEditor::kFitUnit);
     b.Button(kReportPressuresButtonInterp, 0, u"Report Pressures..."_s);
+    b.Static(CLangmuirEditor::kFitRangeNote, 0, CStr(CLangmuirEditor::kNoteSpace)).Wrap();
     RegisterIsoFamilyTemplate(b);
 }
 

@@ -14,9 +14,11 @@
 #include "sample/SampleFixture.h"
 #include "sample/SampleParts.h"
 #include "sample/SampleStandIns.h"
+#include "support/FakeMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -256,6 +258,34 @@ TEST_F(SampleReportRunTest, TheFramesReportButtonShowsTheSampleAsItStands)
     const auto messages = test::TakeMessages();
     ASSERT_FALSE(messages.empty());
     EXPECT_NE(messages.back().text.Find(u"No report is selected"_s), -1);
+}
+
+// The frame's report to a file asks before it replaces a report written
+// there before, naming the file the report is written to: No writes
+// nothing, Yes replaces it; a new name is written without a question.
+TEST_F(SampleReportRunTest, TheFramesReportToAFileAsksBeforeItReplacesAnEarlierOne)
+{
+    auto sample = NewSample("R.SMP", accessvalue::kRead);
+    test::CFakeMessagePresenter boxes;
+    const CReportDest file = FileDestination(Path("out*.REP"));
+    ShowSampleReport(*sample, &file);
+    ASSERT_EQ(m_delivered.size(), 1u);
+    EXPECT_TRUE(boxes.boxes.empty()) << "asked about a file that is not there";
+    const CFileSpec written = m_delivered[0].output;
+    std::ofstream(written.GetFullPath().ToUtf8()) << "an earlier report";
+    ASSERT_TRUE(written.FileExists());
+
+    const CStr question = (FormatFromResource(1502) % written.GetFileName()).Str();
+    for (const int answer : {kAnswerNo, kAnswerYes}) {
+        SCOPED_TRACE(answer == kAnswerNo ? "No" : "Yes");
+        boxes.boxes.clear();
+        boxes.answers = {answer};
+        const std::size_t before = m_delivered.size();
+        ShowSampleReport(*sample, &file);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text.ToUtf8(), question.ToUtf8());
+        EXPECT_EQ(m_delivered.size(), before + (answer == kAnswerYes ? 1u : 0u));
+    }
 }
 
 } // namespace

@@ -616,6 +616,8 @@ TEST_F(BETReport, AViewsReversedTransformAxisIsKeptInTheStoredCorners)
         {"fixed, reversed", false, 0.1, 0.3, true, 0.1, 0.3, true, 0.3, 0.1, 1},
         {"stored reversed, kept", false, 0.3, 0.1, true, 0.1, 0.3, false, 0.3, 0.1, 1},
         {"stored reversed, unticked", false, 0.3, 0.1, false, 0.1, 0.3, true, 0.1, 0.3, 0},
+        {"ends given maximum first, reversed", false, 0.1, 0.3, true, 0.3, 0.1, true, 0.3, 0.1, 1},
+        {"automatic, reversed over no width", true, 0.0, 0.0, true, 0.2, 0.2, false, 0.0, 0.0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -624,7 +626,7 @@ TEST_F(BETReport, AViewsReversedTransformAxisIsKeptInTheStoredCorners)
         type.PlotSwitches()[CBETReportType::eTransformXAuto] = c.automatic ? 1 : 0;
         type.AxisRanges()[CBETReportType::eTransformMin].x = c.first;
         type.AxisRanges()[CBETReportType::eTransformMax].x = c.second;
-        EXPECT_EQ(type.KeepTransformXDirection(c.reversed, c.low, c.high), c.changed);
+        EXPECT_EQ(type.TransformXCorners().KeepDirection(c.reversed, c.low, c.high), c.changed);
         std::ostringstream os;
         ASSERT_TRUE(type.Write(os));
         CBETReportType back;
@@ -641,8 +643,8 @@ TEST_F(BETReport, AViewsReversedTransformAxisIsKeptInTheStoredCorners)
         ASSERT_NE(x, nullptr);
         EXPECT_EQ(x->scaleOption & 1, c.printedReversed);
         if (!c.automatic || c.changed) {
-            EXPECT_DOUBLE_EQ(x->minimum, c.low);
-            EXPECT_DOUBLE_EQ(x->maximum, c.high);
+            EXPECT_DOUBLE_EQ(x->minimum, std::min(c.low, c.high));
+            EXPECT_DOUBLE_EQ(x->maximum, std::max(c.low, c.high));
         }
     }
 }

@@ -48,6 +48,9 @@
 #include "reports/editors_ui/CReportGraphRangeWin.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CReportModel.h"
 #include "reports/isotherm_ui/CFPlotEditor.h"
 #include "reports/isotherm_ui/CFreundlichEditor.h"
 #include "reports/isotherm_ui/CLangmuirEditor.h"
@@ -478,6 +481,75 @@ TEST_F(IsothermOptionEditors, TheInstallerRegistersEveryTypesEditor)
     }
     RemoveIsothermFamilyEditors();
     EXPECT_FALSE(HasReportOptionsEditor(&langmuir));
+}
+
+// A fit range past the report range is stored alike by a drag on either
+// band of the Langmuir view and by the options form: neither moves the
+// report range, which takes the points first, so the same points are
+// fitted. Once a drag ends both bands show what is fitted, and the results
+// and the form say why.
+TEST_F(IsothermOptionEditors, ALangmuirFitPastTheReportRangeIsStoredAlikeByDragAndFormAndSaid)
+{
+    surfacearea_test::DataSets data;
+    data.Add({{38, 1.9}, {76, 2.2}, {114, 2.45}, {152, 2.7}, {190, 2.95}, {228, 3.2}, {380, 4.1}, {608, 6.5}});
+    auto sets = std::shared_ptr<GADList>(&data.list, [](GADList*) {});
+    CLangmuirReportType& type = data.sample->Own<CLangmuirReportType>(104);
+    const std::int16_t unit = units::GasPressure.GetActiveUnit();
+    units::GasPressure.SetActiveUnit(34); // mmHg, as stored
+    type.GetPressureRange().Set(38.0, 228.0, 0);
+    type.SetFitRange(38.0, 228.0);
+    CLangmuirInteractiveEditor editor(type, &data.sample->Own<CIsothermReportType>(102), sets);
+    editor.resize(1200, 800);
+    editor.show();
+    QApplication::processEvents();
+    const double before = type.GetSurfaceArea();
+    auto* transform = dynamic_cast<CReportGraphRangeWin*>(editor.GetPaneWindow(0));
+    ASSERT_NE(transform, nullptr);
+    ASSERT_NE(editor.GetRangeWindow(), nullptr);
+    const struct {
+        const char* band;
+        int id;
+    } bands[] = {{"transform plot", 0}, {"isotherm", CInteractiveReport::kRangeWindowId}};
+    for (const auto& b : bands) {
+        SCOPED_TRACE(b.band);
+        type.SetFitRange(38.0, 228.0);
+        // The band's end pulled past the report range, as a finished drag
+        // reports it.
+        editor.OnRangeChanged(b.id, true, 38.0, 400.0);
+        EXPECT_NEAR(type.GetFitUpper(), 400.0, 1e-9) << "the fit range is stored as dragged";
+        EXPECT_DOUBLE_EQ(type.GetPressureRange().GetMaximum(), 228.0) << "the report range stays";
+        EXPECT_DOUBLE_EQ(type.GetSurfaceArea(), before) << "the points of the report range are fitted";
+        EXPECT_NEAR(transform->GetUpper(), 228.0, 1e-9) << "the band shows the range fitted";
+        EXPECT_NEAR(editor.GetRangeWindow()->GetUpper(), 228.0, 1e-9);
+        EXPECT_TRUE(editor.IsModified());
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.grab().save(QString::fromStdString(IsoEditorArtefactDir() + "/langmuir-fit-past-range.png")));
+
+    CReportModel model;
+    CReportTypeData report;
+    CReportOptionsTable table(&report, CStr(), 75, 775, model);
+    type.AddInteractiveResults(table, data.list);
+    const auto& labels = table.GetLabelColumn()->Texts();
+    const auto& values = table.GetValueColumn()->Texts();
+    ASSERT_FALSE(values.empty());
+    ASSERT_EQ(labels.size(), values.size());
+    EXPECT_EQ(labels.back().ToUtf8(), "Kept to Report Range:");
+    EXPECT_EQ(values.back().ToUtf8(), "38.0 to 228.0 mmHg");
+
+    // The options form stores the same and says so under its fields.
+    CLangmuirEditor form(5113, type, &host);
+    EXPECT_NE(form.FitRangeNoteText().ToUtf8().find("38.0 to 228.0 mmHg"), std::string::npos)
+        << form.FitRangeNoteText().ToUtf8();
+    ui::IControl* note = form.GetWnd()->FindControl(CLangmuirEditor::kFitRangeNote);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetText().ToUtf8(), form.FitRangeNoteText().ToUtf8());
+    EXPECT_TRUE(form.GetWnd()->SaveImage(IsoEditorArtefactDir() + "/langmuir-options-fit-note.png"));
+    Type(form, CLangmuirEditor::kFitUpper, u"200");
+    EXPECT_DOUBLE_EQ(type.GetFitUpper(), 200.0);
+    EXPECT_TRUE(form.FitRangeNoteText().IsEmpty()) << "nothing to say inside the report range";
+    EXPECT_EQ(note->GetText().Trim().ToUtf8(), "") << "the note went when the range was typed";
+    units::GasPressure.SetActiveUnit(unit);
 }
 
 TEST_F(IsothermOptionEditors, ADraggedLangmuirRangeIsStoredInBaseUnits)

@@ -31,8 +31,10 @@
 #include "foundation/CLogUI.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstGasConfig.h"
+#include "instrument/CInstrument.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "link/CCommDataLink.h"
 #include "link/CCommPhysicalTCP.h"
 #include "link/CCommTransport.h"
 #include "link/CDemoPhysical5130.h"
@@ -673,11 +675,11 @@ int AnalyzerPoints(CLoopbackAnalyzer& analyzer)
 }
 
 // The job started with the program while a run of an earlier program run
-// comes back with the unit (its first status not there yet). An analyzer
-// that restarted in between no longer holds it: the job waits for that
-// first status, names the cut run with its file and measures on its port.
-// An analyzer that measures it still: a job on another port measures, one
-// on the same port ends, naming its port and the earlier run's file.
+// comes back with the unit. An analyzer that restarted in between no
+// longer holds it: the job names the cut run with its file and measures on
+// its port. An analyzer that measures it still: a job on another port
+// measures, one on the same port ends, naming its port and the earlier
+// run's file.
 TEST(ProgramLoopbackAnalyzer, TheJobSettlesAnEarlierRunAndGivesWayOnlyOnItsOwnPort)
 {
     const struct {
@@ -748,6 +750,46 @@ TEST(ProgramLoopbackAnalyzer, TheJobSettlesAnEarlierRunAndGivesWayOnlyOnItsOwnPo
         const std::string complete = "Analysis complete on port " + std::to_string(c.jobPort + 1);
         EXPECT_EQ(out.str().find(complete) != std::string::npos, c.succeeds) << out.str();
     }
+}
+
+// The job's settle step on a run that came back before the analyzer's first
+// status (the unit's host side made afresh on an analyzer that measures on):
+// it settles until that status shows the run measured still, and then not.
+// (The program hands a unit over only after its first status, so the job
+// meets this only if that order changes; the step does not take such a run
+// as measured or ended meanwhile.)
+TEST(ProgramDemoJobSettle, ARunBackBeforeTheAnalyzersFirstStatusSettlesUntilItComes)
+{
+    progtest::RunProgram([](os::CTestEventLoop& loop) {
+        os::GetSettingsFile().WriteString("Unit 2", "Serial", "DEM200");
+        auto config = std::make_shared<CInstConfig5130>(2);
+        int inlet = 0;
+        for (const char16_t* gas : {u"N2", u"He", u"Ar"})
+            config->SetGasPortName(inlet++, CStr(gas));
+        CDemoPhysical5130 analyzer(2);
+        CCommDataLink link(analyzer);
+        auto instrument = std::make_unique<CInstrument>(link, config);
+        const std::string samplePath = MakeNitrogenSample("SETTLE.SMP");
+        {
+            CAnalysisWizard earlier(0, 2, instrument.get(), nullptr);
+            earlier.Start();
+            ASSERT_TRUE(earlier.AssignFile(0, CStr::FromUtf8(samplePath)));
+            earlier.OnButton1();
+            ASSERT_EQ(earlier.GetStateId(), CAnalysisWizard::kStateRunning);
+            ASSERT_TRUE(Pump(loop, 60000, [&] {
+                return wire::U16(analyzer.Operation().GetStatus(), oprec::Counters(0) + oprec::kCRecordCount) >= 1;
+            }));
+            // The program ends here; the analyzer measures on.
+        }
+        instrument = std::make_unique<CInstrument>(link, config);
+        CAnalysisWizard resumed(0, 2, instrument.get(), nullptr);
+        ASSERT_TRUE(resumed.IsAnalysisRunning());
+        ASSERT_TRUE(resumed.GetAnalysisState() && resumed.GetAnalysisState()->IsResuming());
+        EXPECT_TRUE(CDemoAnalysisPath::IsSettling(resumed)) << "no status yet";
+        ASSERT_TRUE(Pump(loop, 10000, [&] { return !resumed.GetAnalysisState()->IsResuming(); }));
+        EXPECT_TRUE(resumed.IsAnalysisRunning());
+        EXPECT_FALSE(CDemoAnalysisPath::IsSettling(resumed)) << "the status shows the run measured still";
+    });
 }
 
 // Every answer of the analyzer 10 s late (a slow network, a busy analyzer)

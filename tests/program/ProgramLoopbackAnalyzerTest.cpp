@@ -722,6 +722,10 @@ TEST(ProgramLoopbackAnalyzer, TheJobSettlesAnEarlierRunAndGivesWayOnlyOnItsOwnPo
         if (c.restarted) {
             analyzer.Kill();
             ASSERT_TRUE(analyzer.Restart());
+        } else {
+            // At one point per status request the earlier run could end
+            // while the program starts again: 10 s a point, it lasts.
+            analyzer.Analyzer()->Operation().SetPointInterval(10000);
         }
         std::ostringstream out, err;
         code = RunOnRootWithLoopbackUnit(
@@ -754,11 +758,11 @@ TEST(ProgramLoopbackAnalyzer, TheJobSettlesAnEarlierRunAndGivesWayOnlyOnItsOwnPo
 
 // The job's settle step on a run that came back before the analyzer's first
 // status (the unit's host side made afresh on an analyzer that measures on):
-// it settles until that status shows the run measured still, and then not.
-// (The program hands a unit over only after its first status, so the job
-// meets this only if that order changes; the step does not take such a run
-// as measured or ended meanwhile.)
-TEST(ProgramDemoJobSettle, ARunBackBeforeTheAnalyzersFirstStatusSettlesUntilItComes)
+// it settles until that status shows the run measured still, then not, and
+// again once its port has finished and the wizard has yet to move to the
+// review. (The program hands a unit over only after its first status, so
+// the job meets the first case only if that order changes.)
+TEST(ProgramDemoJobSettle, ARunSettlesUntilTheFirstStatusShowsItAndOnceEndedUntilItsReview)
 {
     progtest::RunProgram([](os::CTestEventLoop& loop) {
         os::GetSettingsFile().WriteString("Unit 2", "Serial", "DEM200");
@@ -789,6 +793,20 @@ TEST(ProgramDemoJobSettle, ARunBackBeforeTheAnalyzersFirstStatusSettlesUntilItCo
         ASSERT_TRUE(Pump(loop, 10000, [&] { return !resumed.GetAnalysisState()->IsResuming(); }));
         EXPECT_TRUE(resumed.IsAnalysisRunning());
         EXPECT_FALSE(CDemoAnalysisPath::IsSettling(resumed)) << "the status shows the run measured still";
+        // Its last point measured, the port is finished before the wizard
+        // moves to the review: settling again.
+        int endedLooks = 0;
+        int settlingLooks = 0;
+        EXPECT_TRUE(Pump(loop, 120000, [&] {
+            const CAnalysisState* state = resumed.GetAnalysisState();
+            if (resumed.IsAnalysisRunning() && state && state->GetPortValue(0) == CAnalysisState::kFinished) {
+                ++endedLooks;
+                settlingLooks += CDemoAnalysisPath::IsSettling(resumed) ? 1 : 0;
+            }
+            return resumed.GetStateId() == CAnalysisWizard::kStateReview;
+        }));
+        EXPECT_GT(endedLooks, 0);
+        EXPECT_EQ(settlingLooks, endedLooks);
     });
 }
 

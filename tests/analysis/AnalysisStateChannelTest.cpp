@@ -778,8 +778,8 @@ TEST_F(StateOverChannel, ARunIsCutShortWhenTheLogsLastRunEntryIsACut)
 {
     const CStr file = u"CUT.SMP"_s;
     const CStr start = (FormatFromResource(CAnalysisState::kTextStart) % u"51350042"_s % file % 1).Str();
-    const CStr startUser =
-        (FormatFromResource(CAnalysisState::kTextStartUser) % u"Ann"_s % u"51350042"_s % file % 1).Str();
+    const CStr startUser = (FormatFromResource(CAnalysisState::kTextStartUser) % u"Ann"_s % u"51350042"_s % file % 1)
+                               .Str();
     const CStr cut = (FormatFromResource(PointCountText(CAnalysisState::kTextCut, 3)) % file % 1 % 3).Str();
     const CStr cutOne = (FormatFromResource(PointCountText(CAnalysisState::kTextCut, 1)) % file % 1 % 1).Str();
     const CStr held = (FormatFromResource(CAnalysisState::kTextHeld) % 1).Str();

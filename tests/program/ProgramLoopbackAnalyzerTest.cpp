@@ -191,9 +191,8 @@ CAnalysisWizard* StartStandardAnalysis(CInstrumentSystem5130& system, progtest::
 // keeps its settings and what the program saved); windowed is the
 // program's job and its exit code. The process-wide endpoints are put back
 // afterwards.
-int RunOnRootWithLoopbackUnit(
-    CLoopbackAnalyzer& analyzer, const std::string& root,
-    const std::function<int(test::CProgramTestLoop&, progtest::CDialogAnswers&)>& windowed)
+int RunOnRootWithLoopbackUnit(CLoopbackAnalyzer& analyzer, const std::string& root,
+                              const std::function<int(test::CProgramTestLoop&, progtest::CDialogAnswers&)>& windowed)
 {
     // Its sockets need the application object that serves their events.
     test::EnsureQtApp();
@@ -746,8 +745,8 @@ TEST(ProgramLoopbackAnalyzer, TheJobSettlesAnEarlierRunAndGivesWayOnlyOnItsOwnPo
                 return frame && frame->OnClose() ? 0 : 1;
             });
         EXPECT_EQ(code, 0);
-        const std::string inUse =
-            (FormatFromResource(44407) % (c.jobPort + 1) % 1 % CStr::FromUtf8(samplePath) % 1).StrUtf8();
+        const std::string inUse = (FormatFromResource(44407) % (c.jobPort + 1) % 1 % CStr::FromUtf8(samplePath) % 1)
+                                      .StrUtf8();
         EXPECT_EQ(err.str().find(inUse) != std::string::npos, !c.succeeds) << inUse << "\n" << err.str();
         const std::string cut = "An earlier analysis on port 1 was cut short; " + samplePath;
         EXPECT_EQ(out.str().find(cut) != std::string::npos, c.restarted) << out.str();

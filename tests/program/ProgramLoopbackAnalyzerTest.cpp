@@ -6,7 +6,9 @@
 // (killed after the first point was counted and before the host fetched
 // it, a fresh one back 2 s later) ends the run as cut short without a point
 // of zeros; a link reset mid-run (a frame lost) leaves the status flowing
-// and the run completes. The unit is never declared lost.
+// and the run completes. The unit is never declared lost. The demonstration
+// job meets runs an earlier program run left on the analyzer; its settle
+// step is also followed on the in-process simulated analyzer.
 
 #include "support/LoopbackAnalyzer.h"
 #include "support/ProgramTestLoop.h"

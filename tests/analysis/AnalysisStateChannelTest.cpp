@@ -721,10 +721,97 @@ TEST_F(StateOverChannel, ATableIsTakenOnlyAsFarAsACurrentStatusCountsItsRecords)
     table(5, 0.0f);
     EXPECT_EQ(points(), 2) << "no status since the reset: the table's records are no points";
     peer.received.clear();
+    Status(5, 1);
+    ASSERT_EQ(DataRequests(), std::vector<std::string>{"2:0"}) << "asked again after a status counting as many";
     Status(4, 1);
-    ASSERT_EQ(DataRequests(), std::vector<std::string>{"2:0"}) << "asked again after the status";
     table(5, 100.0f);
     EXPECT_EQ(points(), 4) << "the fifth record is not counted by the status yet";
+}
+
+// The Po table follows the same rule as the data table: after a link reset
+// nothing of it is stored until a status counts its values, and of a table
+// longer than the status counts only the counted values are stored.
+TEST_F(StateOverChannel, APoTableIsTakenOnlyAsFarAsACurrentStatusCountsItsValues)
+{
+    const auto table = [this](int count, float po) {
+        std::vector<std::uint8_t> t(kReplyPoTableSize, 0);
+        wire::Put<std::uint16_t>(t.data(), 0, static_cast<std::uint16_t>(count));
+        t[kReplyPoTablePort] = 0;
+        for (int i = 0; i < count; ++i) {
+            const std::size_t at = kReplyBody + static_cast<std::size_t>(i) * kPoRecordSize;
+            wire::Put<float>(t.data(), at, po + static_cast<float>(i));
+            wire::Put<std::int32_t>(t.data(), at + 4, 60 * (i + 1));
+        }
+        m_keep.push_back(std::move(t));
+        peer.Send(kMsgReplyPoTable, m_keep.back().data(), kReplyPoTableSize);
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+    };
+    const auto poValues = [this] {
+        auto sample = samples->GetGasSample(0);
+        auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
+        return data ? static_cast<int>(data->GetPoAndT().measuredPoPoints.GetCount()) : -1;
+    };
+    Resume("POTABLE.SMP", 2, CAnalysisState::kStatusAnalysing);
+    Status(2, 1, -1, {}, 5, 5);
+    ASSERT_EQ(DataRequests(), std::vector<std::string>{"4:0"});
+    peer.received.clear();
+    link->Restart();
+    for (int i = 0; i < 10; ++i)
+        loop.Advance(20);
+    ASSERT_EQ(DataRequests(), std::vector<std::string>{"4:0"}) << "sent again at the reset";
+    table(5, 0.0f);
+    EXPECT_EQ(poValues(), 0) << "no status since the reset: the table's values are not stored";
+    peer.received.clear();
+    Status(2, 1, -1, {}, 5, 5);
+    ASSERT_EQ(DataRequests(), std::vector<std::string>{"4:0"}) << "asked again after a status counting as many";
+    Status(2, 1, -1, {}, 4, 4);
+    table(5, 760.0f);
+    EXPECT_EQ(poValues(), 4) << "the fifth value is not counted by the status yet";
+}
+
+// Whether a sample's last run was cut short and not measured since: only an
+// analysed sample whose log's last run entry is a cut (of several points or
+// of one), not a start after it; entries of other kinds after the cut do
+// not hide it.
+TEST_F(StateOverChannel, ARunIsCutShortWhenTheLogsLastRunEntryIsACut)
+{
+    const CStr file = u"CUT.SMP"_s;
+    const CStr start = (FormatFromResource(CAnalysisState::kTextStart) % u"51350042"_s % file % 1).Str();
+    const CStr startUser = (FormatFromResource(CAnalysisState::kTextStartUser) % u"Ann"_s % u"51350042"_s % file % 1)
+                               .Str();
+    const CStr cut = (FormatFromResource(PointCountText(CAnalysisState::kTextCut, 3)) % file % 1 % 3).Str();
+    const CStr cutOne = (FormatFromResource(PointCountText(CAnalysisState::kTextCut, 1)) % file % 1 % 1).Str();
+    const CStr held = (FormatFromResource(CAnalysisState::kTextHeld) % 1).Str();
+    const struct {
+        const char* name;
+        std::uint16_t status;
+        std::vector<CStr> log;
+        bool cutShort;
+    } cases[] = {
+        {"cut after its start", CAnalysisState::kStatusCollected, {start, cut}, true},
+        {"cut with one point, started by a user", CAnalysisState::kStatusCollected, {startUser, cutOne}, true},
+        {"another entry after the cut", CAnalysisState::kStatusCollected, {start, cut, held}, true},
+        {"started again since", CAnalysisState::kStatusCollected, {start, cut, start}, false},
+        {"started again by a user since", CAnalysisState::kStatusCollected, {start, cut, startUser, held}, false},
+        {"a run never cut", CAnalysisState::kStatusCollected, {start, held}, false},
+        {"no log entry", CAnalysisState::kStatusCollected, {}, false},
+        {"not analysed", CAnalysisState::kStatusAnalysing, {start, cut}, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "CUT" + std::to_string(n++) + ".SMP";
+        {
+            auto sample = NewSample(name.c_str());
+            ASSERT_NE(sample, nullptr);
+            for (const CStr& text : c.log)
+                sample->AddLogEntry(CTimeStamp(), text);
+            sample->SetStatus(c.status);
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        EXPECT_EQ(CAnalysisState::WasRunCutShort(Path(name.c_str())), c.cutShort);
+    }
 }
 
 // A sample file that cannot grow while points arrive (a full disk): the

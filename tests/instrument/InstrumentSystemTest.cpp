@@ -138,9 +138,12 @@ TEST_F(InstrumentSystem, ServiceCommandsAreEnabledOnlyInServiceMode)
             SetOptionKey(kServiceModeOptionKey);
         else
             ClearOptionKey(kServiceModeOptionKey);
+        GetProgramMenu().EnableItem(b + CInstrumentSystemBase::kCmdProblemReport, false);
         GetProgramMenu().FireMenuOpening();
         for (unsigned id : service)
             EXPECT_EQ(GetProgramMenu().IsItemEnabled(id), on) << id << (on ? " in" : " out of") << " service mode";
+        // What a user sends the service with a fault: offered to everyone.
+        EXPECT_TRUE(GetProgramMenu().IsItemEnabled(b + CInstrumentSystemBase::kCmdProblemReport));
     }
     system->UnbindServiceCommands();
 }

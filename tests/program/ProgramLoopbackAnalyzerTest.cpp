@@ -6,7 +6,9 @@
 // (killed after the first point was counted and before the host fetched
 // it, a fresh one back 2 s later) ends the run as cut short without a point
 // of zeros; a link reset mid-run (a frame lost) leaves the status flowing
-// and the run completes. The unit is never declared lost.
+// and the run completes. The unit is never declared lost. The demonstration
+// job meets runs an earlier program run left on the analyzer; its settle
+// step is also followed on the in-process simulated analyzer.
 
 #include "support/LoopbackAnalyzer.h"
 #include "support/ProgramTestLoop.h"
@@ -30,8 +32,11 @@
 #include "foundation/CFormat.h"
 #include "foundation/CLogUI.h"
 #include "instrument/CInstConfig5130.h"
+#include "instrument/CInstGasConfig.h"
+#include "instrument/CInstrument.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "link/CCommDataLink.h"
 #include "link/CCommPhysicalTCP.h"
 #include "link/CCommTransport.h"
 #include "link/CDemoPhysical5130.h"
@@ -183,34 +188,74 @@ CAnalysisWizard* StartStandardAnalysis(CInstrumentSystem5130& system, progtest::
     return wizard.GetStateId() == CAnalysisWizard::kStateRunning ? &wizard : nullptr;
 }
 
+// Runs the program on root with unit 1 at the loopback analyzer, which is
+// started on first use and kept across program runs (a root used before
+// keeps its settings and what the program saved); windowed is the
+// program's job and its exit code. The process-wide endpoints are put back
+// afterwards.
+int RunOnRootWithLoopbackUnit(CLoopbackAnalyzer& analyzer, const std::string& root,
+                              const std::function<int(test::CProgramTestLoop&, progtest::CDialogAnswers&)>& windowed)
+{
+    // Its sockets need the application object that serves their events.
+    test::EnsureQtApp();
+    const bool first = analyzer.Port() == 0;
+    if (first && !analyzer.Start()) {
+        ADD_FAILURE() << "the loopback analyzer could not listen";
+        return -1;
+    }
+    CInstrumentSystem5130::SetAnalyzerPort(analyzer.Port());
+    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", analyzer.ProbePort(), 0);
+    CCommTransport::SetStreamBasePort(analyzer.StreamBasePort());
+    const std::string previousRoot = os::GetDataRoot();
+    int code = -1;
+    {
+        os::SetDataRootOverride(root);
+        os::GetSettingsFile().Reload();
+        if (first) {
+            progtest::PrepareDemoUnitRoot();
+            os::GetSettingsFile().WriteString("Unit 1", "Serial", kSerial);
+            os::GetSettingsFile().WriteString("Unit 1", "TCPAddr", "127.0.0.1");
+            insttest::WriteFirmware(1, test::ReadFileBytes(progtest::SourceFile("resources/porosa.BIN")));
+        }
+        EXPECT_TRUE(CUserMessage::OpenLog());
+        progtest::CDialogAnswers answers;
+        test::CProgramTestLoop loop;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int { return windowed(loop, answers); };
+        code = RunPorosaApplicationOn(ERunMode::Windowed, loop, options);
+        progtest::ResetUnitsAfterProgram();
+        os::SetDataRootOverride(previousRoot);
+        os::GetSettingsFile().Reload();
+    }
+    ui::ProcessEvents();
+    CInstrumentSystem5130::SetAnalyzerPort(0);
+    CCommTransport::SetStreamBasePort(CCommTransport::kDefaultStreamBasePort);
+    CCommPhysicalTCP::SetProbeEndpoints("", CCommPhysicalTCP::kProbeTargetPort, CCommPhysicalTCP::kProbeLocalPort);
+    return code;
+}
+
+// A unit on the network names its gas inlets in its gas configuration (the
+// simulated unit has them by default).
+void NameGasInlets(CInstrumentSystem5130& system)
+{
+    if (auto config = std::dynamic_pointer_cast<CInstConfig5130>(system.GetConfig())) {
+        int inlet = 0;
+        for (const char16_t* gas : {u"N2", u"He", u"Ar", u"Kr", u"CO2", u"O2"})
+            config->SetGasPortName(inlet++, CStr(gas));
+    }
+}
+
 // Runs the program on a fresh data root with unit 1 at the loopback
 // analyzer; job gets the running unit, and afterJob reads what it left
-// while the program still runs. The process-wide endpoints are
-// put back afterwards.
+// while the program still runs.
 void RunWithLoopbackUnit(
     CLoopbackAnalyzer& analyzer,
     const std::function<void(os::CTestEventLoop&, CInstrumentSystem5130&, progtest::CDialogAnswers&)>& job,
     const std::function<void()>& afterJob)
 {
-    // Its sockets need the application object that serves their events.
-    test::EnsureQtApp();
-    ASSERT_TRUE(analyzer.Start());
-    CInstrumentSystem5130::SetAnalyzerPort(analyzer.Port());
-    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", analyzer.ProbePort(), 0);
-    CCommTransport::SetStreamBasePort(analyzer.StreamBasePort());
-    const std::string previousRoot = os::GetDataRoot();
-    {
-        test::TempDir fresh("porosa-loopback");
-        os::SetDataRootOverride(fresh.Path());
-        progtest::PrepareDemoUnitRoot();
-        os::GetSettingsFile().WriteString("Unit 1", "Serial", kSerial);
-        os::GetSettingsFile().WriteString("Unit 1", "TCPAddr", "127.0.0.1");
-        insttest::WriteFirmware(1, test::ReadFileBytes(progtest::SourceFile("resources/porosa.BIN")));
-        EXPECT_TRUE(CUserMessage::OpenLog());
-        progtest::CDialogAnswers answers;
-        test::CProgramTestLoop loop;
-        SPorosaRunOptions options;
-        options.windowedJob = [&](os::IEventLoop&) -> int {
+    test::TempDir fresh("porosa-loopback");
+    const int code = RunOnRootWithLoopbackUnit(
+        analyzer, fresh.Path(), [&](test::CProgramTestLoop& loop, progtest::CDialogAnswers& answers) -> int {
             CInstrumentSystem5130* system = nullptr;
             Pump(loop, 150000, [&] {
                 system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
@@ -223,28 +268,14 @@ void RunWithLoopbackUnit(
                               << progtest::ProgramLogText();
                 return PROGTEST_STOP("unit 1 did not start over TCP");
             }
-            // A unit on the network names its gas inlets in its gas
-            // configuration (the simulated unit has them by default).
-            if (auto config = std::dynamic_pointer_cast<CInstConfig5130>(system->GetConfig())) {
-                int inlet = 0;
-                for (const char16_t* gas : {u"N2", u"He", u"Ar", u"Kr", u"CO2", u"O2"})
-                    config->SetGasPortName(inlet++, CStr(gas));
-            }
+            NameGasInlets(*system);
             Pump(loop, 1000);
             job(loop, *system, answers);
             afterJob();
             CMainFrameBase* frame = GetMainFrameBase();
             return frame && frame->OnClose() ? 0 : 1;
-        };
-        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
-        progtest::ResetUnitsAfterProgram();
-        os::SetDataRootOverride(previousRoot);
-        os::GetSettingsFile().Reload();
-    }
-    ui::ProcessEvents();
-    CInstrumentSystem5130::SetAnalyzerPort(0);
-    CCommTransport::SetStreamBasePort(CCommTransport::kDefaultStreamBasePort);
-    CCommPhysicalTCP::SetProbeEndpoints("", CCommPhysicalTCP::kProbeTargetPort, CCommPhysicalTCP::kProbeLocalPort);
+        });
+    EXPECT_EQ(code, 0);
 }
 
 bool UnitRuns()
@@ -620,6 +651,164 @@ TEST(ProgramLoopbackAnalyzer, ACutRunOrALostStartFailsTheJobAndTheStepWithWhatTh
             },
             [] {});
     }
+}
+
+// The unit's inlets named as its configuration dialog names them: kept in
+// the unit's configuration file, so that the next program run has them as
+// the unit starts.
+bool SaveGasInletNames(CInstrumentSystem5130& system)
+{
+    CInstGasConfig* gas = system.GetGasConfig();
+    if (!gas)
+        return false;
+    int inlet = 0;
+    for (const char16_t* name : {u"N2", u"He", u"Ar", u"Kr", u"CO2", u"O2"})
+        gas->OnGasChanged(inlet++, CStr(name));
+    gas->PushNames();
+    return gas->SaveNames();
+}
+
+// The points the analyzer counts for port 1's run.
+int AnalyzerPoints(CLoopbackAnalyzer& analyzer)
+{
+    CDemoPhysical5130* sim = analyzer.Analyzer();
+    return sim ? wire::U16(sim->Operation().GetStatus(), oprec::Counters(0) + oprec::kCRecordCount) : -1;
+}
+
+// The job started with the program while a run of an earlier program run
+// comes back with the unit. An analyzer that restarted in between no
+// longer holds it: the job names the cut run with its file and measures on
+// its port. An analyzer that measures it still: a job on another port
+// measures, one on the same port ends, naming its port and the earlier
+// run's file.
+TEST(ProgramLoopbackAnalyzer, TheJobSettlesAnEarlierRunAndGivesWayOnlyOnItsOwnPort)
+{
+    const struct {
+        const char* name;
+        bool restarted; // the analyzer restarted between the program runs
+        int jobPort;
+        bool succeeds;
+    } cases[] = {
+        {"the analyzer restarted", true, 0, true},
+        {"measured still, the job on port 2", false, 1, true},
+        {"measured still, the job on port 1", false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLoopbackAnalyzer analyzer(1, "5135");
+        test::TempDir root("porosa-loopback-earlier");
+        std::string samplePath;
+        int code = RunOnRootWithLoopbackUnit(
+            analyzer, root.Path(), [&](test::CProgramTestLoop& loop, progtest::CDialogAnswers& answers) {
+                CInstrumentSystem5130* system = nullptr;
+                Pump(loop, 150000, [&] {
+                    system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+                    return system != nullptr;
+                });
+                if (!system)
+                    return PROGTEST_STOP("unit 1 did not start over TCP");
+                if (!SaveGasInletNames(*system))
+                    return PROGTEST_STOP("the inlets' names were not saved");
+                Pump(loop, 1000);
+                samplePath = MakeNitrogenSample("EARLIER.SMP");
+                if (!StartStandardAnalysis(*system, answers, loop, samplePath))
+                    return PROGTEST_STOP("the earlier run did not start");
+                Pump(loop, 60000, [&] { return AnalyzerPoints(analyzer) >= 1; });
+                answers.AnswerYesFromNowOn();
+                CMainFrameBase* frame = GetMainFrameBase();
+                return frame && frame->OnClose() ? 0 : 1;
+            });
+        ASSERT_EQ(code, 0);
+        ASSERT_GE(AnalyzerPoints(analyzer), 1) << "the analyzer measures the earlier run";
+        if (c.restarted) {
+            analyzer.Kill();
+            ASSERT_TRUE(analyzer.Restart());
+        } else {
+            // At one point per status request the earlier run could end
+            // while the program starts again: 10 s a point, it lasts.
+            analyzer.Analyzer()->Operation().SetPointInterval(10000);
+        }
+        std::ostringstream out, err;
+        code = RunOnRootWithLoopbackUnit(
+            analyzer, root.Path(), [&](test::CProgramTestLoop& loop, progtest::CDialogAnswers& answers) {
+                int jobCode = -1;
+                {
+                    CServedWhileWaiting served(loop, [] {});
+                    CMainJob job(loop, os::GetSettingsFile(), out, err);
+                    CDemoAnalysisPath path;
+                    job.SetAnalysisPath(&path);
+                    job.RunSettings().port = c.jobPort;
+                    job.RunSettings().timeoutMs = 120000;
+                    jobCode = job.Run();
+                }
+                EXPECT_EQ(jobCode, c.succeeds ? CMainJob::kSuccess : CMainJob::kFailed) << out.str() << err.str();
+                answers.AnswerYesFromNowOn();
+                CMainFrameBase* frame = GetMainFrameBase();
+                return frame && frame->OnClose() ? 0 : 1;
+            });
+        EXPECT_EQ(code, 0);
+        const std::string inUse = (FormatFromResource(44407) % (c.jobPort + 1) % 1 % CStr::FromUtf8(samplePath) % 1)
+                                      .StrUtf8();
+        EXPECT_EQ(err.str().find(inUse) != std::string::npos, !c.succeeds) << inUse << "\n" << err.str();
+        const std::string cut = "An earlier analysis on port 1 was cut short; " + samplePath;
+        EXPECT_EQ(out.str().find(cut) != std::string::npos, c.restarted) << out.str();
+        const std::string complete = "Analysis complete on port " + std::to_string(c.jobPort + 1);
+        EXPECT_EQ(out.str().find(complete) != std::string::npos, c.succeeds) << out.str();
+    }
+}
+
+// The job's settle step on a run that came back before the analyzer's first
+// status (the unit's host side made afresh on an analyzer that measures on):
+// it settles until that status shows the run measured still, then not, and
+// again once its port has finished and the wizard has yet to move to the
+// review. (The program hands a unit over only after its first status, so
+// the job meets the first case only if that order changes.)
+TEST(ProgramDemoJobSettle, ARunSettlesUntilTheFirstStatusShowsItAndOnceEndedUntilItsReview)
+{
+    progtest::RunProgram([](os::CTestEventLoop& loop) {
+        os::GetSettingsFile().WriteString("Unit 2", "Serial", "DEM200");
+        auto config = std::make_shared<CInstConfig5130>(2);
+        int inlet = 0;
+        for (const char16_t* gas : {u"N2", u"He", u"Ar"})
+            config->SetGasPortName(inlet++, CStr(gas));
+        CDemoPhysical5130 analyzer(2);
+        CCommDataLink link(analyzer);
+        auto instrument = std::make_unique<CInstrument>(link, config);
+        const std::string samplePath = MakeNitrogenSample("SETTLE.SMP");
+        {
+            CAnalysisWizard earlier(0, 2, instrument.get(), nullptr);
+            earlier.Start();
+            ASSERT_TRUE(earlier.AssignFile(0, CStr::FromUtf8(samplePath)));
+            earlier.OnButton1();
+            ASSERT_EQ(earlier.GetStateId(), CAnalysisWizard::kStateRunning);
+            ASSERT_TRUE(Pump(loop, 60000, [&] {
+                return wire::U16(analyzer.Operation().GetStatus(), oprec::Counters(0) + oprec::kCRecordCount) >= 1;
+            }));
+            // The program ends here; the analyzer measures on.
+        }
+        instrument = std::make_unique<CInstrument>(link, config);
+        CAnalysisWizard resumed(0, 2, instrument.get(), nullptr);
+        ASSERT_TRUE(resumed.IsAnalysisRunning());
+        ASSERT_TRUE(resumed.GetAnalysisState() && resumed.GetAnalysisState()->IsResuming());
+        EXPECT_TRUE(CDemoAnalysisPath::IsSettling(resumed)) << "no status yet";
+        ASSERT_TRUE(Pump(loop, 10000, [&] { return !resumed.GetAnalysisState()->IsResuming(); }));
+        EXPECT_TRUE(resumed.IsAnalysisRunning());
+        EXPECT_FALSE(CDemoAnalysisPath::IsSettling(resumed)) << "the status shows the run measured still";
+        // Its last point measured, the port is finished before the wizard
+        // moves to the review: settling again.
+        int endedLooks = 0;
+        int settlingLooks = 0;
+        EXPECT_TRUE(Pump(loop, 120000, [&] {
+            const CAnalysisState* state = resumed.GetAnalysisState();
+            if (resumed.IsAnalysisRunning() && state && state->GetPortValue(0) == CAnalysisState::kFinished) {
+                ++endedLooks;
+                settlingLooks += CDemoAnalysisPath::IsSettling(resumed) ? 1 : 0;
+            }
+            return resumed.GetStateId() == CAnalysisWizard::kStateReview;
+        }));
+        EXPECT_GT(endedLooks, 0);
+        EXPECT_EQ(settlingLooks, endedLooks);
+    });
 }
 
 // Every answer of the analyzer 10 s late (a slow network, a busy analyzer)

@@ -156,11 +156,15 @@ public:
     ~CDialogAnswers() { CFileSelector::SetDialogRunner({}); }
     // From now on a question with a No button is answered No (the program's
     // "save the changes?" at close, when a test's edits must not be kept).
-    void AnswerNoFromNowOn()
+    void AnswerNoFromNowOn() { AnswerFromNowOn("No"); }
+    // ... answered Yes (the program's "an analysis is running: exit?", when a
+    // test leaves a run to the analyzer).
+    void AnswerYesFromNowOn() { AnswerFromNowOn("Yes"); }
+    void AnswerFromNowOn(const char* button)
     {
-        handler = [](QDialog& d) {
+        handler = [button](QDialog& d) {
             for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-                if (b->text().remove('&') == "No") {
+                if (b->text().remove('&') == button) {
                     b->click();
                     return true;
                 }

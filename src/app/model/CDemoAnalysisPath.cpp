@@ -96,10 +96,9 @@ std::string LostText(const CUnitLinkChoice& unit, int port, const CFileSpec& sam
     return Text(format);
 }
 
-// Whether a wizard's run that came back with the unit still waits for the
-// analyzer's first status, or has ended and waits for its move to the
-// review.
-bool IsSettling(const CAnalysisWizard& wizard)
+} // namespace
+
+bool CDemoAnalysisPath::IsSettling(const CAnalysisWizard& wizard)
 {
     if (!wizard.IsAnalysisRunning())
         return false;
@@ -112,8 +111,6 @@ bool IsSettling(const CAnalysisWizard& wizard)
             return false;
     return true;
 }
-
-} // namespace
 
 std::string CDemoAnalysisPath::RunEndedShort(const CAnalysisWizard& wizard, int port, const CFileSpec& sample)
 {

@@ -55,6 +55,10 @@ public:
     // Whether the analyzer took the port's start: a status since showed
     // the port's run.
     static bool HasAnalyzerTakenStart(const CAnalysisWizard& wizard, int port);
+    // Whether a wizard's run that came back with the unit still settles: it
+    // waits for the analyzer's first status, or has ended and waits for its
+    // move to the review.
+    static bool IsSettling(const CAnalysisWizard& wizard);
 
 private:
     // Settles the runs an earlier program run left on the unit: a review of

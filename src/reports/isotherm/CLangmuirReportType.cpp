@@ -585,7 +585,7 @@ std::span<const TOptionField<CLangmuirReportType>> CLangmuirReportType::Fields()
     static const TOptionField<T> fields[] = {
         {.kind = K::kSpreadRecord,
          .at = &PlotOf<&T::m_transformPlot>,
-         .plotDefaults = &LangmuirPlotDefaults,
+         .recordDefaults = &RecordDefaults<&LangmuirPlotDefaults>,
          .label = 3569,
          .qualifier = 3568,
          .describe = plotDescription},
@@ -607,7 +607,7 @@ std::span<const TOptionField<CLangmuirReportType>> CLangmuirReportType::Fields()
         {.kind = K::kReserved},
         {.kind = K::kSpreadRecord,
          .at = &PlotOf<&T::m_isothermPlot>,
-         .plotDefaults = &LangmuirPlotDefaults,
+         .recordDefaults = &RecordDefaults<&LangmuirPlotDefaults>,
          .label = 3569,
          .qualifier = 3523,
          .describe = plotDescription},

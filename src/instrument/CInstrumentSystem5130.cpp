@@ -157,7 +157,8 @@ SScriptLogText FormatScriptLogItem(const std::uint8_t* record, std::size_t avail
 
 CInstrumentSystem5130::CInstrumentSystem5130(CInstrumentComBase* host, CInstInit5130* startup,
                                              std::shared_ptr<CInstConfig5130> config)
-    : CInstrumentSystemBase(host), m_modelConfig(config), m_startup(startup)
+    : CInstrumentSystemBase(host), m_modelConfig(config), m_startup(startup),
+      m_frontAtStart(CInstrumentSimpleController::GetFrontFrame())
 {
     Init(config, 0);
     if (config)
@@ -216,6 +217,8 @@ void CInstrumentSystem5130::SetStatusViewFactories(CInstrumentSimpleController::
 
 void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrument)
 {
+    // What is in front before the unit's windows open over it.
+    void* const userFront = CInstrumentSimpleController::GetFrontFrame();
     m_instrument = std::move(instrument);
     // The inlet names go to the manual-command channel too: the manual
     // control views show them and follow a change made in the configuration.
@@ -318,7 +321,13 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
         if (!os::IsAlive(alive))
             return;
     }
-    // Both open at the same place: the instrument window comes out on top.
+    // Both open at the same place: the instrument window comes out on top,
+    // unless the user put a frame of their own in front while the unit
+    // started (a sample opened meanwhile ended behind the unit's windows).
+    if (userFront && userFront != m_frontAtStart) {
+        CInstrumentSimpleController::BringFrontFrameBack(userFront);
+        return;
+    }
     const auto& controllers = GetControllers();
     if (!controllers.empty())
         if (IInstrumentFrame* frame = controllers.front()->GetFrame())

@@ -157,8 +157,7 @@ SScriptLogText FormatScriptLogItem(const std::uint8_t* record, std::size_t avail
 
 CInstrumentSystem5130::CInstrumentSystem5130(CInstrumentComBase* host, CInstInit5130* startup,
                                              std::shared_ptr<CInstConfig5130> config)
-    : CInstrumentSystemBase(host), m_modelConfig(config), m_startup(startup),
-      m_frontAtStart(CInstrumentSimpleController::GetFrontFrame())
+    : CInstrumentSystemBase(host), m_modelConfig(config), m_startup(startup)
 {
     Init(config, 0);
     if (config)

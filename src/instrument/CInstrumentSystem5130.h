@@ -130,6 +130,9 @@ private:
     // The frame in front when the unit's start began (compared only: it
     // may be gone by the time the unit is built).
     const void* m_frontAtStart = nullptr;
+
+public:
+    void SetFrontAtStart(const void* front) { m_frontAtStart = front; }
     // The evacuation's controller (not in the controller list).
     std::shared_ptr<CInstrumentControllerBase> m_evacuation;
     // The script log monitors of the analysis- and degas-script channels,

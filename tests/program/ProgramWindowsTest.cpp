@@ -980,58 +980,62 @@ TEST(ProgramWindows, TheMainWindowsReturnKeepsTheFrameInFrontAndTheWindowMenuSho
 }
 
 // A sample opened while the unit starts stays in front when the start
-// ends: the unit's windows open behind it (the start brought the
-// instrument window over the frame the user had just opened).
+// ends, whether the unit still waited its turn (as for a file named on the
+// command line) or its start-up ran: the unit's windows open behind it
+// (the start brought the instrument window over the frame just opened).
 TEST(ProgramWindows, AFrameOpenedWhileTheUnitStartsStaysInFrontOfTheUnitsWindows)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     test::EnsureQtApp();
-    int code = -1;
-    bool checked = false;
-    {
-        insttest::CFreshProgramRoot fresh("porosa-windows-start-front");
-        ASSERT_TRUE(fresh.Ready());
-        test::CProgramTestLoop loop;
-        SPorosaRunOptions options;
-        options.windowedJob = [&](os::IEventLoop&) -> int {
-            // The unit's start-up object runs (the unit no longer waits in
-            // the start queue).
-            for (int i = 0; i < 1200 && CInstInit5130::CountLive() == 0; ++i)
-                loop.Step(1);
-            EXPECT_TRUE(CInstInit5130::IsStarting(1)) << "the unit's start never began";
-            progtest::CMenuWalker walker(loop, "program_windows_start_front");
-            walker.paths.push_back(progtest::SaveSyntheticSample());
-            walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true); // File > Open
-            walker.paths.clear();
-            EXPECT_TRUE(CInstInit5130::IsStarting(1)) << "the unit had started before the sample opened";
-            if (!insttest::WaitForDemoUnit([&](int times) { loop.Step(times); }))
-                return 1;
-            progtest::Settle(loop);
-            ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_start_front.png"));
-            QMdiArea* area = MdiFrameArea();
-            QMdiSubWindow *sample = nullptr, *instrument = nullptr;
-            for (QMdiSubWindow* sub : area ? area->subWindowList() : QList<QMdiSubWindow*>()) {
-                if (sub->windowTitle().contains(QLatin1String("SYNTHETIC")))
-                    sample = sub;
-                else if (sub->windowTitle().startsWith(QLatin1String("Instrument - ")))
-                    instrument = sub;
-            }
-            if (sample && instrument) {
-                checked = true;
-                EXPECT_EQ(area->activeSubWindow(), sample)
-                    << "in front is "
-                    << (area->activeSubWindow() ? area->activeSubWindow()->windowTitle().toStdString() : "nothing");
-                EXPECT_EQ(ui::GetMainWindow()->GetChildrenByStacking().front(), sample->widget());
-            }
-            CMainFrameBase* main = GetMainFrameBase();
-            return main && main->OnClose() ? 0 : 1;
-        };
-        code = RunPorosaApplicationOn(ERunMode::Windowed, loop, options);
-        fresh.Restore();
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "opened while the start-up runs" : "opened while the unit waits its turn");
+        int code = -1;
+        bool checked = false;
+        {
+            insttest::CFreshProgramRoot fresh("porosa-windows-start-front");
+            ASSERT_TRUE(fresh.Ready());
+            test::CProgramTestLoop loop;
+            SPorosaRunOptions options;
+            options.windowedJob = [&](os::IEventLoop&) -> int {
+                for (int i = 0; i < 1200 && (running ? CInstInit5130::CountLive() == 0 : !CInstInit5130::IsStarting(1));
+                     ++i)
+                    loop.Step(1);
+                EXPECT_TRUE(CInstInit5130::IsStarting(1)) << "the unit's start never began";
+                EXPECT_EQ(CInstInit5130::CountLive() > 0, running);
+                progtest::CMenuWalker walker(loop, "program_windows_start_front");
+                walker.paths.push_back(progtest::SaveSyntheticSample());
+                walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true); // File > Open
+                walker.paths.clear();
+                EXPECT_TRUE(CInstInit5130::IsStarting(1)) << "the unit had started before the sample opened";
+                if (!insttest::WaitForDemoUnit([&](int times) { loop.Step(times); }))
+                    return 1;
+                progtest::Settle(loop);
+                ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_start_front.png"));
+                QMdiArea* area = MdiFrameArea();
+                QMdiSubWindow *sample = nullptr, *instrument = nullptr;
+                for (QMdiSubWindow* sub : area ? area->subWindowList() : QList<QMdiSubWindow*>()) {
+                    if (sub->windowTitle().contains(QLatin1String("SYNTHETIC")))
+                        sample = sub;
+                    else if (sub->windowTitle().startsWith(QLatin1String("Instrument - ")))
+                        instrument = sub;
+                }
+                if (sample && instrument) {
+                    checked = true;
+                    EXPECT_EQ(area->activeSubWindow(), sample)
+                        << "in front is "
+                        << (area->activeSubWindow() ? area->activeSubWindow()->windowTitle().toStdString() : "nothing");
+                    EXPECT_EQ(ui::GetMainWindow()->GetChildrenByStacking().front(), sample->widget());
+                }
+                CMainFrameBase* main = GetMainFrameBase();
+                return main && main->OnClose() ? 0 : 1;
+            };
+            code = RunPorosaApplicationOn(ERunMode::Windowed, loop, options);
+            fresh.Restore();
+        }
+        ui::ProcessEvents();
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(checked) << "the sample frame or the instrument window did not open";
     }
-    ui::ProcessEvents();
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(checked) << "the sample frame or the instrument window did not open";
 }
 
 // Two File > New Sample frames at 1024x768: the second stands a title

@@ -987,8 +987,13 @@ TEST(ProgramWindows, AFrameOpenedWhileTheUnitStartsStaysInFrontOfTheUnitsWindows
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     test::EnsureQtApp();
-    for (const bool running : {false, true}) {
-        SCOPED_TRACE(running ? "opened while the start-up runs" : "opened while the unit waits its turn");
+    // Opened while the unit waits its turn, while its start-up runs, or not
+    // at all: then the instrument window comes out on top.
+    for (const int when : {0, 1, 2}) {
+        const bool running = when == 1;
+        const bool opened = when != 2;
+        SCOPED_TRACE(when == 0 ? "opened while the unit waits its turn"
+                               : (running ? "opened while the start-up runs" : "nothing opened"));
         int code = -1;
         bool checked = false;
         {
@@ -1004,7 +1009,8 @@ TEST(ProgramWindows, AFrameOpenedWhileTheUnitStartsStaysInFrontOfTheUnitsWindows
                 EXPECT_EQ(CInstInit5130::CountLive() > 0, running);
                 progtest::CMenuWalker walker(loop, "program_windows_start_front");
                 walker.paths.push_back(progtest::SaveSyntheticSample());
-                walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true); // File > Open
+                if (opened)
+                    walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true); // File > Open
                 walker.paths.clear();
                 EXPECT_TRUE(CInstInit5130::IsStarting(1)) << "the unit had started before the sample opened";
                 if (!insttest::WaitForDemoUnit([&](int times) { loop.Step(times); }))
@@ -1018,6 +1024,10 @@ TEST(ProgramWindows, AFrameOpenedWhileTheUnitStartsStaysInFrontOfTheUnitsWindows
                         sample = sub;
                     else if (sub->windowTitle().startsWith(QLatin1String("Instrument - ")))
                         instrument = sub;
+                }
+                if (!opened && instrument) {
+                    checked = true;
+                    EXPECT_EQ(area->activeSubWindow(), instrument);
                 }
                 if (sample && instrument) {
                     checked = true;

@@ -1277,6 +1277,13 @@ void CDocFrame::LayoutAll(bool resize)
         v->SetFormSize(m_largestWidth, m_largestHeight);
         v->EnsureTabFields();
     }
+    // Window > Tile and a user's drag leave the button row whole and a few
+    // lines of the view above it: tiled at the toolkit's least size, a
+    // sample frame was a strip of about a hundred pixels with Report cut.
+    if (m_buttonBar)
+        w->SetMinimumTrackSize(
+            ui::SSize{m_buttonBar->GetLeastRowWidth(),
+                      m_tabHeight + m_buttonBarHeight + m_statusHeight + kLeastViewLines * ui::GetDialogLineHeight()});
     if (resize) {
         const ui::SSize size = ComputeFrameSize();
         w->Resize(size.cx + 4, size.cy + 4);

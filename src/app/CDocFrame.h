@@ -57,6 +57,9 @@ public:
     static constexpr unsigned kReportId = 1428;
     static constexpr unsigned kPresentationListId = 1474;
     static constexpr unsigned kStatusStripId = 59393;
+    // Lines of a frame's view that stay above its button row however small
+    // the frame is made.
+    static constexpr int kLeastViewLines = 4;
     // Texts of the buttons and the presentation list.
     static constexpr int kTextChildSave = 1715;
     static constexpr int kTextSave = 1717;

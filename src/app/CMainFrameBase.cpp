@@ -441,7 +441,10 @@ void CMainFrameBase::UpdateWindowList()
                                              m_windowList.begin());
     if (k >= kWindowMenuEntries) {
         std::rotate(m_windowList.begin(), m_windowList.begin() + 1, m_windowList.end());
-        k = kWindowMenuEntries;
+        // The frame in front may now be the last one listed: the mark is
+        // then its own ("More Windows..." was marked over it); otherwise it
+        // goes to "More Windows...".
+        k = std::min(k - 1, kWindowMenuEntries);
     }
     ui::SMenuNode separator;
     separator.separator = true;

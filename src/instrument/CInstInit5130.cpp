@@ -26,6 +26,7 @@
 #include "platform/os/SettingsSaveBatch.h"
 
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace {
@@ -47,6 +48,13 @@ constexpr std::size_t kCalEntrySize = 32;
 constexpr std::size_t kCalScaleOffset = 592;
 
 IResultsUploadSignIn* g_signIn = nullptr;
+
+// The frame in front when each unit of the program's start was queued.
+std::map<std::uint16_t, const void*>& FrontWhenQueued()
+{
+    static std::map<std::uint16_t, const void*> fronts;
+    return fronts;
+}
 
 // A unit without a firmware image in its hardware folder gets the image the
 // program ships beside its executable (the simulated analyzer's), so a fresh
@@ -242,8 +250,10 @@ void CInstInit5130::StartupCallback(int)
         return;
     SetDelayedStartupConfig(std::make_unique<CDelayedStartupConfig5130>());
     CInitStartupType::Get(0).SetMaxUnits(kMaxUnits);
-    for (int unit = 1; unit <= units; ++unit)
+    for (int unit = 1; unit <= units; ++unit) {
         QueueInitialUnit(static_cast<std::uint16_t>(unit));
+        FrontWhenQueued()[static_cast<std::uint16_t>(unit)] = CInstrumentSimpleController::GetFrontFrame();
+    }
     StartNextLater();
 }
 
@@ -265,6 +275,16 @@ CInstInit5130::CInstInit5130(std::uint16_t unit, bool automatic) : m_automatic(a
     RepairDataFile(m_config->GetConfigDataFileSpec());
     RepairDataFile(m_config->GetSetupFileSpec());
     m_system = new CInstrumentSystem5130(this, this, m_config);
+    // A unit of the program's start began with the program: a frame opened
+    // while it waited its turn (a file named on the command line) came
+    // meanwhile.
+    const auto queued = FrontWhenQueued().find(unit);
+    if (queued != FrontWhenQueued().end()) {
+        m_system->SetFrontAtStart(queued->second);
+        FrontWhenQueued().erase(queued);
+    } else {
+        m_system->SetFrontAtStart(CInstrumentSimpleController::GetFrontFrame());
+    }
 
     if (IsOptionKeySet(kSignInSwitch) && !(g_signIn && g_signIn->AcceptUnit(unit, *m_config))) {
         CUserMessage::ShowErrorId(kTextSignInRefused);
@@ -535,8 +555,10 @@ void CInstInit5130::OnInitComplete()
     m_instrument = std::make_unique<CInstrument>(*m_link, m_config);
     m_statusWatcher = std::make_unique<CInstInitStatus>(*m_instrument, this);
     if (m_system) {
+        // A message, as the unit's close is: filed under calibration, the
+        // log window typed an ordinary start as one.
         if (auto log = m_system->GetEventLog())
-            log->LogText(NInstLog::kCategoryCalibration, CTimeStamp(),
+            log->LogText(NInstLog::kCategoryMessage, CTimeStamp(),
                          (FormatFromResource(kTextUnitStarted) % GetUnitName()).Str(), 0);
     }
 }

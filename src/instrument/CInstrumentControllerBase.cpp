@@ -24,6 +24,11 @@ CInstrumentSimpleController::FrameFactory& SimpleFrameFactory()
     static CInstrumentSimpleController::FrameFactory factory;
     return factory;
 }
+CInstrumentSimpleController::SFrontFrame& FrontFrameAccess()
+{
+    static CInstrumentSimpleController::SFrontFrame access;
+    return access;
+}
 } // namespace
 
 CInstrumentControllerBase::CInstrumentControllerBase(std::shared_ptr<CInstConfigBase> config,
@@ -158,6 +163,22 @@ void CInstrumentControllerBase::Release()
 void CInstrumentSimpleController::SetFrameFactory(FrameFactory factory)
 {
     SimpleFrameFactory() = std::move(factory);
+}
+
+void CInstrumentSimpleController::SetFrontFrameAccess(SFrontFrame access)
+{
+    FrontFrameAccess() = std::move(access);
+}
+
+void* CInstrumentSimpleController::GetFrontFrame()
+{
+    return FrontFrameAccess().get ? FrontFrameAccess().get() : nullptr;
+}
+
+void CInstrumentSimpleController::BringFrontFrameBack(void* frame)
+{
+    if (frame && FrontFrameAccess().bringBack)
+        FrontFrameAccess().bringBack(frame);
 }
 
 CInstrumentSimpleController::CInstrumentSimpleController(std::shared_ptr<CInstConfigBase> config,

@@ -151,6 +151,16 @@ public:
     };
     using FrameFactory = std::function<IInstrumentFrame*(CInstrumentSimpleController& controller)>;
     static void SetFrameFactory(FrameFactory factory);
+    // The frame in front among the main window's frames (an opaque handle,
+    // null without one) and putting a frame back in front; the window layer
+    // installs both with its frames. Headless there is no front frame.
+    struct SFrontFrame {
+        std::function<void*()> get;
+        std::function<void(void*)> bringBack;
+    };
+    static void SetFrontFrameAccess(SFrontFrame access);
+    static void* GetFrontFrame();
+    static void BringFrontFrameBack(void* frame);
 
     // Without bindNow the derived controller binds its command itself (once
     // it can make its frame).

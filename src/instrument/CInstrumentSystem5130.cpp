@@ -216,6 +216,8 @@ void CInstrumentSystem5130::SetStatusViewFactories(CInstrumentSimpleController::
 
 void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrument)
 {
+    // What is in front before the unit's windows open over it.
+    void* const userFront = CInstrumentSimpleController::GetFrontFrame();
     m_instrument = std::move(instrument);
     // The inlet names go to the manual-command channel too: the manual
     // control views show them and follow a change made in the configuration.
@@ -318,7 +320,13 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
         if (!os::IsAlive(alive))
             return;
     }
-    // Both open at the same place: the instrument window comes out on top.
+    // Both open at the same place: the instrument window comes out on top,
+    // unless the user put a frame of their own in front while the unit
+    // started (a sample opened meanwhile ended behind the unit's windows).
+    if (userFront && userFront != m_frontAtStart) {
+        CInstrumentSimpleController::BringFrontFrameBack(userFront);
+        return;
+    }
     const auto& controllers = GetControllers();
     if (!controllers.empty())
         if (IInstrumentFrame* frame = controllers.front()->GetFrame())

@@ -127,6 +127,12 @@ private:
     std::unique_ptr<CGasNameObserver> m_gasNamesToManual;
     std::unique_ptr<CInstrument> m_instrument;
     CInstInit5130* m_startup;
+    // The frame in front when the unit's start began (compared only: it
+    // may be gone by the time the unit is built).
+    const void* m_frontAtStart = nullptr;
+
+public:
+    void SetFrontAtStart(const void* front) { m_frontAtStart = front; }
     // The evacuation's controller (not in the controller list).
     std::shared_ptr<CInstrumentControllerBase> m_evacuation;
     // The script log monitors of the analysis- and degas-script channels,

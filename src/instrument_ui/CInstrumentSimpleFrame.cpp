@@ -399,4 +399,18 @@ void InstallInstrumentFrames()
         [](CInstrumentSimpleController& controller) -> IInstrumentFrame* {
             return new CInstrumentSimpleFrame(controller);
         });
+    CInstrumentSimpleController::SetFrontFrameAccess(CInstrumentSimpleController::SFrontFrame{
+        []() -> void* {
+            const ui::IMainWindow* main = ui::GetMainWindow();
+            if (!main)
+                return nullptr;
+            for (void* child : main->GetChildrenByStacking())
+                if (main->GetChildState(child) != ui::IMainWindow::kChildMinimized)
+                    return child;
+            return nullptr;
+        },
+        [](void* frame) {
+            if (ui::IMainWindow* main = ui::GetMainWindow())
+                main->ActivateChild(frame);
+        }});
 }

@@ -243,6 +243,20 @@ TEST_F(MainFrameRouting, WindowMenuListsNineWindowsAndMoreWindows)
     EXPECT_TRUE(frame.GetMenuBar().children.front().children[5].checked); // W3, the active one
     frame.OnCommand(CMainFrameBase::kCmdWindowFirst + 2, 0);
     EXPECT_EQ(window.activated, Child(4));
+
+    // Ten frames, the tenth seen last and in front: moved up to the ninth
+    // place, it is the one marked, not "More Windows...".
+    window.stacking.clear();
+    for (std::intptr_t i = 2; i <= 10; ++i)
+        window.stacking.push_back(Child(i));
+    frame.UpdateWindowList();
+    window.stacking.insert(window.stacking.begin(), Child(12));
+    frame.UpdateWindowList();
+    const ui::SMenuNode& ten = frame.GetMenuBar().children.front();
+    ASSERT_EQ(ten.children.size(), 3u + 1u + 9u + 1u);
+    EXPECT_EQ(ten.children[12].text, CStr(u"&9 W12"));
+    for (std::size_t i = 4; i < ten.children.size(); ++i)
+        EXPECT_EQ(ten.children[i].checked, i == 12) << i;
     frame.SetWindow(nullptr);
 }
 

@@ -124,6 +124,18 @@ TEST(ProgramInstLog, TheUnitsLogWindowAndTheLogReportsRunFromTheMenus)
         NInstLog::IteratorPtr newest = log->CreateIterator(1, view->GetFilter());
         ASSERT_TRUE(newest && !newest->AtEnd());
         EXPECT_EQ(view->GetRow(0), NInstLogView::FormatRow(newest->Current(), false));
+        // The unit's start is a message, as its close is (it was typed
+        // "Calibration").
+        NInstLog::SFilter every = view->GetFilter();
+        every.categories = {0, 1, 2, 3, 4, 5};
+        every.useExpression = false;
+        int starts = 0;
+        for (NInstLog::IteratorPtr it = log->CreateIterator(1, every); it && !it->AtEnd(); it->Next())
+            if (it->Current().text.ToUtf8().find(" started.") != std::string::npos) {
+                ++starts;
+                EXPECT_EQ(it->Current().GetCategory(), NInstLog::kCategoryMessage);
+            }
+        EXPECT_EQ(starts, 1);
 
         // A comment goes to the log and shows at the top.
         ui::IWindow* w = view->GetWnd();

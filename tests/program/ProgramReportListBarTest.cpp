@@ -66,6 +66,35 @@ void Click(CReportFrameWin& window, int button, os::CTestEventLoop& loop)
     progtest::Settle(loop, 5);
 }
 
+// Two File > Report windows of one sample: the second's title takes ":2",
+// so the Window menu tells them apart (both read "Report: ...SMP").
+TEST(ProgramReportListBar, ASecondReportWindowOfTheSameSampleHasATitleOfItsOwn)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        const std::string sample = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(sample.empty());
+        const std::size_t before = GetOpenReportFrames().size();
+        for (int i = 0; i < 2; ++i) {
+            answers.paths.push_back(sample);
+            frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+            progtest::Settle(loop, 10);
+        }
+        ASSERT_EQ(GetOpenReportFrames().size(), before + 2) << answers.ShownBoxes();
+        const QString first = GetOpenReportFrames()[before]->windowTitle();
+        const QString second = GetOpenReportFrames()[before + 1]->windowTitle();
+        EXPECT_TRUE(first.startsWith(QStringLiteral("Report: "))) << first.toStdString();
+        EXPECT_EQ(second.toStdString(), (first + QStringLiteral(":2")).toStdString());
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 TEST(ProgramReportListBar, HideShowAndDeleteChangeTheTabsAndTheDocument)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";

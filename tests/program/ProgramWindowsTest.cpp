@@ -20,6 +20,7 @@
 #include "forms/CKVButtonField.h"
 #include "forms/Editor.h"
 #include "instrument/CInitStartupType.h"
+#include "instrument/CInstInit5130.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "foundation/CFormat.h"
 #include "platform/os/CIniFile.h"
@@ -121,6 +122,47 @@ std::vector<std::string> FramesOverEachOther(const std::string& stage)
             if (shown[i]->geometry().intersects(shown[j]->geometry()))
                 faults.push_back(stage + ": \"" + shown[i]->windowTitle().toStdString() + "\" over \"" +
                                  shown[j]->windowTitle().toStdString() + "\"");
+    return faults;
+}
+
+// What Window > Tile left wrong: tiled frames may be small, but none is
+// below its least size, none stands over another, each frame's own
+// buttons lie whole inside it, and the area scrolls up and down to frames
+// laid out below it (at their least sizes they may not all fit), never
+// sideways.
+std::vector<std::string> TiledFrameFaults(const std::string& stage)
+{
+    std::vector<std::string> faults;
+    QMdiArea* area = MdiFrameArea();
+    if (!area)
+        return {stage + ": no frame area"};
+    if (area->horizontalScrollBar()->isVisible())
+        faults.push_back(stage + ": the area scrolls sideways");
+    const bool scrolls = area->verticalScrollBar()->isVisible();
+    for (const std::string& f : FramesOutOfView(stage))
+        if (f.find("reaches past") != std::string::npos && !scrolls)
+            faults.push_back(f);
+    const int right = area->viewport()->width();
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (!sub->isVisible() || sub->isMinimized())
+            continue;
+        const std::string name = stage + ": \"" + sub->windowTitle().toStdString() + "\"";
+        if (sub->width() < sub->minimumSizeHint().width() || sub->height() < sub->minimumSizeHint().height())
+            faults.push_back(name + " below its least size");
+        if (sub->geometry().right() >= right)
+            faults.push_back(name + " reaches past the right edge");
+        for (QAbstractButton* button : sub->findChildren<QAbstractButton*>()) {
+            const QString id = button->objectName();
+            if ((id != QString::number(CDocFrame::kSaveId) && id != QString::number(CDocFrame::kCloseId) &&
+                 id != QString::number(CDocFrame::kReportId)) ||
+                !button->isVisibleTo(sub))
+                continue;
+            if (!sub->rect().contains(QRect(button->mapTo(sub, QPoint(0, 0)), button->size())))
+                faults.push_back(name + ": button \"" + button->text().toStdString() + "\" outside the frame");
+        }
+    }
+    for (const std::string& f : FramesOverEachOther(stage))
+        faults.push_back(f);
     return faults;
 }
 
@@ -386,20 +428,7 @@ TEST(ProgramWindows, CascadeTileAndASmallerMainWindowKeepEveryFrameInView)
         walker.Choose(MenuPath(38908, 38910), EDialogAnswer::kCancel, true); // Window > Tile
         progtest::Settle(loop);
         ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_tile.png"));
-        // Tiled frames may be small; none reaches past the area and none
-        // stands over another.
-        // The area scrolls to frames laid out past it (at their least sizes
-        // they may not all fit); none is below its least size.
-        const bool scrolls = MdiFrameArea()->verticalScrollBar()->isVisible() ||
-                             MdiFrameArea()->horizontalScrollBar()->isVisible();
-        for (const std::string& f : FramesOutOfView("tile"))
-            if (f.find("reaches past") != std::string::npos && !scrolls)
-                faults.push_back(f);
-        for (QMdiSubWindow* sub : MdiFrameArea()->subWindowList())
-            if (sub->isVisible() && !sub->isMinimized() &&
-                (sub->width() < sub->minimumSizeHint().width() || sub->height() < sub->minimumSizeHint().height()))
-                faults.push_back("tile: \"" + sub->windowTitle().toStdString() + "\" below its least size");
-        for (const std::string& f : FramesOverEachOther("tile"))
+        for (const std::string& f : TiledFrameFaults("tile"))
             faults.push_back(f);
         for (const std::string& f : AnalysisWindowFaults("tile", "Standard Analysis"))
             faults.push_back(f);
@@ -412,6 +441,52 @@ TEST(ProgramWindows, CascadeTileAndASmallerMainWindowKeepEveryFrameInView)
         ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_small_main.png"));
         for (const std::string& f : FramesOutOfView("smaller main window"))
             faults.push_back(f);
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// Window > Tile with six and more frames on a 1024x768 screen: they cannot
+// all stand side by side at their least sizes, so they take more rows and
+// the area scrolls up and down only (laid out past both edges, the sample
+// frame was squeezed and out of sight to the right). Each frame chosen from
+// the Window menu then comes whole into view.
+TEST(ProgramWindows, TileOfSixFramesScrollsUpAndDownOnlyAndEachFrameComesIntoView)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-tile-six", [&](os::CTestEventLoop& loop) {
+        progtest::CMenuWalker walker(loop, "program_windows_tile_six");
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+        progtest::Settle(loop);
+        const std::string path = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(path.empty());
+        walker.paths.push_back(path);
+        walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true); // File > Open
+        for (int entry : {38941, 38945, 38942, 38943, 38949}) // status, analysis, log, readings, evacuation
+            walker.Choose(UnitOneMenuPath(entry), EDialogAnswer::kCancel, true);
+        QMdiArea* area = MdiFrameArea();
+        ASSERT_NE(area, nullptr);
+        int shown = 0;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            shown += sub->isVisible() && !sub->isMinimized() ? 1 : 0;
+        ASSERT_GE(shown, 6);
+        walker.Choose(MenuPath(38908, 38910), EDialogAnswer::kCancel, true); // Window > Tile
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_tile_six.png"));
+        std::vector<std::string> faults = TiledFrameFaults("tile of " + std::to_string(shown));
+        for (const std::string& f : AnalysisWindowFaults("tile", "Standard Analysis"))
+            faults.push_back(f);
+        for (QMdiSubWindow* sub : area->subWindowList()) {
+            if (!sub->isVisible() || sub->isMinimized())
+                continue;
+            ui::GetMainWindow()->ActivateChild(sub->widget());
+            progtest::Settle(loop);
+            if (sub->windowTitle().contains(QLatin1String("SYNTHETIC")))
+                ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_tile_six_sample.png"));
+            if (!area->viewport()->rect().contains(sub->geometry()))
+                faults.push_back("\"" + sub->windowTitle().toStdString() + "\" chosen is not whole in view");
+        }
+        walker.paths.clear();
         EXPECT_TRUE(faults.empty()) << FaultLines(faults);
     });
     EXPECT_EQ(code, 0);
@@ -902,6 +977,75 @@ TEST(ProgramWindows, TheMainWindowsReturnKeepsTheFrameInFrontAndTheWindowMenuSho
         walker.paths.clear();
     });
     EXPECT_EQ(code, 0);
+}
+
+// A sample opened while the unit starts stays in front when the start
+// ends, whether the unit still waited its turn (as for a file named on the
+// command line) or its start-up ran: the unit's windows open behind it
+// (the start brought the instrument window over the frame just opened).
+TEST(ProgramWindows, AFrameOpenedWhileTheUnitStartsStaysInFrontOfTheUnitsWindows)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    test::EnsureQtApp();
+    // Opened while the unit waits its turn, while its start-up runs, or not
+    // at all: then the instrument window comes out on top.
+    for (const int when : {0, 1, 2}) {
+        const bool running = when == 1;
+        const bool opened = when != 2;
+        SCOPED_TRACE(when == 0 ? "opened while the unit waits its turn"
+                               : (running ? "opened while the start-up runs" : "nothing opened"));
+        int code = -1;
+        bool checked = false;
+        {
+            insttest::CFreshProgramRoot fresh("porosa-windows-start-front");
+            ASSERT_TRUE(fresh.Ready());
+            test::CProgramTestLoop loop;
+            SPorosaRunOptions options;
+            options.windowedJob = [&](os::IEventLoop&) -> int {
+                for (int i = 0; i < 1200 && (running ? CInstInit5130::CountLive() == 0 : !CInstInit5130::IsStarting(1));
+                     ++i)
+                    loop.Step(1);
+                EXPECT_TRUE(CInstInit5130::IsStarting(1)) << "the unit's start never began";
+                EXPECT_EQ(CInstInit5130::CountLive() > 0, running);
+                progtest::CMenuWalker walker(loop, "program_windows_start_front");
+                walker.paths.push_back(progtest::SaveSyntheticSample());
+                if (opened)
+                    walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true); // File > Open
+                walker.paths.clear();
+                EXPECT_TRUE(CInstInit5130::IsStarting(1)) << "the unit had started before the sample opened";
+                if (!insttest::WaitForDemoUnit([&](int times) { loop.Step(times); }))
+                    return 1;
+                progtest::Settle(loop);
+                ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_start_front.png"));
+                QMdiArea* area = MdiFrameArea();
+                QMdiSubWindow *sample = nullptr, *instrument = nullptr;
+                for (QMdiSubWindow* sub : area ? area->subWindowList() : QList<QMdiSubWindow*>()) {
+                    if (sub->windowTitle().contains(QLatin1String("SYNTHETIC")))
+                        sample = sub;
+                    else if (sub->windowTitle().startsWith(QLatin1String("Instrument - ")))
+                        instrument = sub;
+                }
+                if (!opened && instrument) {
+                    checked = true;
+                    EXPECT_EQ(area->activeSubWindow(), instrument);
+                }
+                if (sample && instrument) {
+                    checked = true;
+                    EXPECT_EQ(area->activeSubWindow(), sample)
+                        << "in front is "
+                        << (area->activeSubWindow() ? area->activeSubWindow()->windowTitle().toStdString() : "nothing");
+                    EXPECT_EQ(ui::GetMainWindow()->GetChildrenByStacking().front(), sample->widget());
+                }
+                CMainFrameBase* main = GetMainFrameBase();
+                return main && main->OnClose() ? 0 : 1;
+            };
+            code = RunPorosaApplicationOn(ERunMode::Windowed, loop, options);
+            fresh.Restore();
+        }
+        ui::ProcessEvents();
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(checked) << "the sample frame or the instrument window did not open";
+    }
 }
 
 // Two File > New Sample frames at 1024x768: the second stands a title

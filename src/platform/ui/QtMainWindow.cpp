@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 namespace ui {
@@ -192,13 +193,13 @@ public:
     // tallest first), a column as wide as its widest child asks and each
     // child as tall as it asks, the room left over shared out. Of the
     // numbers of columns that fit the area, the one nearest a square grid
-    // wins; when none fits, the one that reaches least past it, and the
-    // area scrolls to the rest (the toolkit's tiling cut a child to a
-    // cell too small for its contents).
+    // wins (the toolkit's tiling cut a child to a cell too small for its
+    // contents). When none fits, the children go into rows as wide as the
+    // area and it scrolls up and down only: columns laid out past both
+    // edges left frames out of sight to the right as well as below.
     void TileKeepingLeastSizes()
     {
         ScrollToStart();
-        const QRect area = viewport()->rect();
         QList<QMdiSubWindow*> shown;
         QMdiSubWindow* active = activeSubWindow();
         if (active && active->isVisible() && !active->isMinimized())
@@ -226,36 +227,50 @@ public:
             ++square;
         struct SLayout {
             std::vector<std::vector<int>> columns;
-            long long past = 0;
+            int pastRight = 0;
+            int pastBottom = 0;
         };
-        SLayout best;
-        bool found = false;
-        for (int c = 1; c <= n; ++c) {
-            SLayout layout;
-            layout.columns.resize(static_cast<std::size_t>(c));
-            std::vector<int> heights(static_cast<std::size_t>(c), 0);
-            for (int i : tallestFirst) {
-                const auto lowest = std::min_element(heights.begin(), heights.end()) - heights.begin();
-                layout.columns[static_cast<std::size_t>(lowest)].push_back(i);
-                heights[static_cast<std::size_t>(lowest)] += least[static_cast<std::size_t>(i)].height();
+        const auto choose = [&](int roomWidth, int roomHeight) {
+            SLayout best;
+            bool found = false;
+            for (int c = 1; c <= n; ++c) {
+                SLayout layout;
+                layout.columns.resize(static_cast<std::size_t>(c));
+                std::vector<int> heights(static_cast<std::size_t>(c), 0);
+                for (int i : tallestFirst) {
+                    const auto lowest = std::min_element(heights.begin(), heights.end()) - heights.begin();
+                    layout.columns[static_cast<std::size_t>(lowest)].push_back(i);
+                    heights[static_cast<std::size_t>(lowest)] += least[static_cast<std::size_t>(i)].height();
+                }
+                int width = 0;
+                for (const std::vector<int>& column : layout.columns) {
+                    int w = 0;
+                    for (int i : column)
+                        w = std::max(w, least[static_cast<std::size_t>(i)].width());
+                    width += w;
+                }
+                const int height = *std::max_element(heights.begin(), heights.end());
+                layout.pastRight = std::max(0, width - roomWidth);
+                layout.pastBottom = std::max(0, height - roomHeight);
+                const auto rank = [&](const SLayout& l, int count) {
+                    return std::make_tuple(l.pastRight, l.pastBottom, std::abs(count - square));
+                };
+                if (!found || rank(layout, c) < rank(best, static_cast<int>(best.columns.size()))) {
+                    best = std::move(layout);
+                    found = true;
+                }
             }
-            int width = 0;
-            for (const std::vector<int>& column : layout.columns) {
-                int w = 0;
-                for (int i : column)
-                    w = std::max(w, least[static_cast<std::size_t>(i)].width());
-                width += w;
-            }
-            const int height = *std::max_element(heights.begin(), heights.end());
-            layout.past = static_cast<long long>(std::max(0, width - area.width())) * area.height() +
-                          static_cast<long long>(std::max(0, height - area.height())) * area.width();
-            const bool better = !found || layout.past < best.past ||
-                                (layout.past == best.past &&
-                                 std::abs(c - square) < std::abs(static_cast<int>(best.columns.size()) - square));
-            if (better) {
-                best = std::move(layout);
-                found = true;
-            }
+            return best;
+        };
+        // The room is the area's without scroll bars.
+        QRect area = contentsRect();
+        area.moveTopLeft(QPoint(0, 0));
+        SLayout best = choose(area.width(), area.height());
+        if (best.pastRight > 0 || best.pastBottom > 0) {
+            TileInRows(shown, least, tallestFirst, area);
+            if (active)
+                setActiveSubWindow(active);
+            return;
         }
         // Columns in the order of their first child; in each, the children
         // in the order they came.
@@ -299,6 +314,82 @@ public:
         }
         if (active)
             setActiveSubWindow(active);
+    }
+
+    // Rows as wide as the area, the tallest child first into the first row
+    // with room for its least width; each row as tall as its tallest child,
+    // the room left over shared out. Rows reaching past the bottom are
+    // made for the width the up-and-down bar leaves, or its coming would
+    // push each row's last child past the edge and bring the sideways bar
+    // after all.
+    void TileInRows(const QList<QMdiSubWindow*>& shown, const std::vector<QSize>& least,
+                    const std::vector<int>& tallestFirst, const QRect& area)
+    {
+        const auto at = [&](int i) { return least[static_cast<std::size_t>(i)]; };
+        const auto rowsFor = [&](int width) {
+            std::vector<std::vector<int>> rows;
+            std::vector<int> used;
+            for (int i : tallestFirst) {
+                std::size_t r = 0;
+                while (r < rows.size() && used[r] + at(i).width() > width)
+                    ++r;
+                if (r == rows.size()) {
+                    rows.emplace_back();
+                    used.push_back(0);
+                }
+                rows[r].push_back(i);
+                used[r] += at(i).width();
+            }
+            return rows;
+        };
+        const auto rowHeight = [&](const std::vector<int>& row) {
+            int h = 0;
+            for (int i : row)
+                h = std::max(h, at(i).height());
+            return h;
+        };
+        const auto heightOf = [&](const std::vector<std::vector<int>>& rows) {
+            int sum = 0;
+            for (const std::vector<int>& row : rows)
+                sum += rowHeight(row);
+            return sum;
+        };
+        int width = area.width();
+        std::vector<std::vector<int>> rows = rowsFor(width);
+        if (heightOf(rows) > area.height()) {
+            width = std::max(1, width - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+            rows = rowsFor(width);
+        }
+        // Rows in the order of their first child; in each, the children in
+        // the order they came.
+        for (std::vector<int>& row : rows)
+            std::sort(row.begin(), row.end());
+        std::sort(rows.begin(), rows.end(),
+                  [](const std::vector<int>& a, const std::vector<int>& b) { return a.front() < b.front(); });
+        const int count = static_cast<int>(rows.size());
+        const int spareHeight = std::max(0, area.height() - heightOf(rows));
+        int top = 0;
+        for (int r = 0; r < count; ++r) {
+            const std::vector<int>& row = rows[static_cast<std::size_t>(r)];
+            int height = rowHeight(row) + spareHeight / count;
+            if (r == count - 1)
+                height += spareHeight % count;
+            int used = 0;
+            for (int i : row)
+                used += at(i).width();
+            const int cells = static_cast<int>(row.size());
+            const int spareWidth = std::max(0, width - used);
+            int left = 0;
+            for (int k = 0; k < cells; ++k) {
+                const int i = row[static_cast<std::size_t>(k)];
+                int w = at(i).width() + spareWidth / cells;
+                if (k == cells - 1)
+                    w += spareWidth % cells;
+                shown[i]->setGeometry(QRect(left, top, w, height));
+                left += w;
+            }
+            top += height;
+        }
     }
 
     // The area unscrolled before an arrangement lays its children out in

@@ -14,10 +14,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/CMainFrameBase.h"
 #include "foundation/CLogger.h"
 #include "foundation/ResourceTexts.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/QtProgramIcons.h"
 #include "platform/ui/Windows.h"
 #include "datafiles/CFileSpec.h"
@@ -50,6 +53,23 @@ constexpr int kTextStyles = 51325;
 constexpr int kTextClose = 51326;
 constexpr int kTextDeleteQuestion = 51327;
 constexpr int kTextNoPrinting = 51328;
+
+// A title no other window of the main window's area shows: a second report
+// of the same sample takes ":2" after it (":3" for a third), or the Window
+// menu listed two alike.
+CStr DistinctTitle(const CStr& title)
+{
+    const ui::IMainWindow* main = ui::GetMainWindow();
+    if (!main)
+        return title;
+    std::vector<CStr> shown;
+    for (void* child : main->GetChildrenByStacking())
+        shown.push_back(main->GetChildTitle(child));
+    CStr distinct = title;
+    for (int n = 2; std::find(shown.begin(), shown.end(), distinct) != shown.end(); ++n)
+        distinct = title + CStr::FromUtf8(":" + std::to_string(n));
+    return distinct;
+}
 
 FReportPrintHandler& FramePrintHandler()
 {
@@ -515,7 +535,7 @@ bool CQtReportViewer::Open(std::shared_ptr<CReportModel> document, std::uint16_t
 {
     if (!document)
         return false;
-    const CStr title = destination != kDestScreen ? CStr(FindResourceText(3067)) : document->GetTitle();
+    const CStr title = destination != kDestScreen ? CStr(FindResourceText(3067)) : DistinctTitle(document->GetTitle());
     auto* frame = new CReportFrameWin(std::move(document), title);
     if (destination == kDestScreen)
         if (QWidget* outer = ui::WrapInMainWindowArea(frame)) {

@@ -555,10 +555,11 @@ void CInstInit5130::OnInitComplete()
     m_instrument = std::make_unique<CInstrument>(*m_link, m_config);
     m_statusWatcher = std::make_unique<CInstInitStatus>(*m_instrument, this);
     if (m_system) {
-        // A message, as the unit's close is: filed under calibration, the
-        // log window typed an ordinary start as one.
+        // Filed under calibration: the start is when the unit's calibration
+        // set is compared with the analyzer's and sent, and a log read by
+        // category keeps finding starts where earlier logs hold them.
         if (auto log = m_system->GetEventLog())
-            log->LogText(NInstLog::kCategoryMessage, CTimeStamp(),
+            log->LogText(NInstLog::kCategoryCalibration, CTimeStamp(),
                          (FormatFromResource(kTextUnitStarted) % GetUnitName()).Str(), 0);
     }
 }

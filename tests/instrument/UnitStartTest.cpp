@@ -90,9 +90,9 @@ TEST_F(UnitStart, DemonstrationUnitReachesRunningOnTheSimulatedAnalyzer)
     EXPECT_EQ(instrument->GetDegasScript() != nullptr, system->GetModelConfig()->HasDegasPorts());
     EXPECT_NE(link->GetChannelSlot(5), nullptr);
 
-    // The event log holds the start entry, a message (as the close is).
+    // The event log holds the start entry, category 1.
     NInstLog::SFilter filter;
-    filter.categories = {NInstLog::kCategoryMessage};
+    filter.categories = {1};
     bool started = false;
     for (auto it = system->GetEventLog()->CreateIterator(10, filter); !it->AtEnd(); it->Next())
         started = started || it->Current().text.ToUtf8().find("started") != std::string::npos;

@@ -124,8 +124,8 @@ TEST(ProgramInstLog, TheUnitsLogWindowAndTheLogReportsRunFromTheMenus)
         NInstLog::IteratorPtr newest = log->CreateIterator(1, view->GetFilter());
         ASSERT_TRUE(newest && !newest->AtEnd());
         EXPECT_EQ(view->GetRow(0), NInstLogView::FormatRow(newest->Current(), false));
-        // The unit's start is a message, as its close is (it was typed
-        // "Calibration").
+        // The unit's start is one entry, filed under calibration (the start
+        // compares and sends the unit's calibration set).
         NInstLog::SFilter every = view->GetFilter();
         every.categories = {0, 1, 2, 3, 4, 5};
         every.useExpression = false;
@@ -133,7 +133,7 @@ TEST(ProgramInstLog, TheUnitsLogWindowAndTheLogReportsRunFromTheMenus)
         for (NInstLog::IteratorPtr it = log->CreateIterator(1, every); it && !it->AtEnd(); it->Next())
             if (it->Current().text.ToUtf8().find(" started.") != std::string::npos) {
                 ++starts;
-                EXPECT_EQ(it->Current().GetCategory(), NInstLog::kCategoryMessage);
+                EXPECT_EQ(it->Current().GetCategory(), NInstLog::kCategoryCalibration);
             }
         EXPECT_EQ(starts, 1);
 

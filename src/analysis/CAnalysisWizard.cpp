@@ -270,7 +270,9 @@ CAnalysisWizard::CAnalysisWizard(int kind, int slot, CInstrument* instrument, CI
     ReadSection();
     m_samples->SetKeepMissingOnRead(false);
     const bool refused = m_stateId == kStateRunning && m_analysis && !TakeRunFilesOfThisRoot();
-    m_samples->ForgetMissingFiles();
+    // A run not resumed was told of already, with the file it would have used.
+    if (!refused)
+        m_samples->ForgetMissingFiles();
     if (refused) {
         m_analysis.reset();
         m_stateId = kStateIdle;

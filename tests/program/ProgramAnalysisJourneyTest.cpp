@@ -695,6 +695,21 @@ TEST(ProgramAnalysisJourney, ACutRunResumedFromACopyOfTheDataRootGoesOnInTheCopy
         EXPECT_TRUE(test::ReadFileBytes(here) == before) << "the copy's file was written";
     }
     EXPECT_TRUE(CrashReports(copy).empty());
+
+    // The first root moved (it is gone from its place): the run goes on in
+    // the moved root's file.
+    const std::string moved = fresh.Path() + "/moved";
+    std::filesystem::rename(first, moved);
+    code = RunOnRoot(moved, [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        CAnalysisController* port = FirstPortAfterStart(system, loop);
+        if (!port)
+            return PROGTEST_STOP("where the cut run was not resumed");
+        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
+        EXPECT_EQ(StatusAndPoints(moved + "/" + relative),
+                  (std::pair<int, int>{CAnalysisState::kStatusCollected, kept}));
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
 }
 
 // A button of a view as the user sees it: shown and enabled.

@@ -487,6 +487,10 @@ TEST(ProgramRealUnitStart, TheNoticesOfAnUnreachableAnalyzerOpenCentredOnTheMain
     }
     EXPECT_LE(std::abs(boxes[0].center().y() - mainAt.center().y()), 1);
     EXPECT_GT(boxes[1].top(), boxes[0].bottom());
+    // The long text wraps at two thirds of the screen, not in a narrow
+    // column; the short one keeps its own width.
+    EXPECT_GE(boxes[0].width(), room.width() * 2 / 3);
+    EXPECT_LT(boxes[1].width(), boxes[0].width() * 2 / 3);
 }
 
 // Nothing listens at the analyzer's address: the connection is refused, the

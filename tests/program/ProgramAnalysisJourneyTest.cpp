@@ -64,6 +64,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -688,6 +691,8 @@ TEST(ProgramAnalysisJourney, ACutRunResumedFromACopyOfTheDataRootGoesOnInTheCopy
                                          .ToUtf8();
             CLogUIPresenter* presenter = GetLogUIPresenter();
             EXPECT_TRUE(presenter && presenter->IsNoticeShowing(CStr::FromUtf8(told))) << told;
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(
+                progtest::OutputFile(std::string("program_resume_refused_") + (c.replaced ? "other" : "gone") + ".png")));
             return ExitAnsweringYes(answers);
         });
         EXPECT_EQ(code, 0);

@@ -4,6 +4,7 @@
 #include "analysis/CAnalysisEvacWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis/PointCountText.h"
+#include "analysis/ResumeFileChoice.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions/PoAndTDC.h"
@@ -13,8 +14,10 @@
 #include "datafiles/CSampleBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/Hub.h"
+#include "datafiles/SegmentReader.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/CLogUI.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
@@ -23,6 +26,7 @@
 #include "instrument/CInstrument.h"
 #include "link/CCommOperation.h"
 #include "platform/os/Clock.h"
+#include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
 #include "reports/binding/SampleReportRun.h"
@@ -31,13 +35,45 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace {
 
 constexpr int kOpenReadOnly = 3;
 constexpr int kOpenForWriting = 2;
+
+// The data root a record names: the one the program runs on.
+std::string RecordedRoot()
+{
+    std::string root = os::GetDataRoot();
+    if (root.size() > 0xFFFF)
+        root.clear();
+    return root;
+}
+
+// A sample file's status and sample text, read from its attributes alone:
+// the file (maybe another data root's) is only read, and no attribute
+// cache is made beside it.
+SResumeFileFacts ProbeSampleFile(const std::string& path)
+{
+    SResumeFileFacts facts;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return facts;
+    facts.exists = true;
+    const SHeaderAndAttributes read = ReadFileHeaderAndAttributes(in);
+    if (!read.success)
+        return facts;
+    CStr status = read.group.GetAttribute(3);
+    facts.status = static_cast<std::uint16_t>(std::strtoul(status.Trim().ToUtf8().c_str(), nullptr, 0));
+    facts.sampleText = read.group.GetAttribute(9).ToUtf8();
+    return facts;
+}
+
 enum : int {
+    kTextResumedInThisRoot = 58002,
     kTextPortHeader = 2633,
     kTextNoTargets = 2637,
     kTextNoDoses = 2638,
@@ -229,8 +265,19 @@ CAnalysisWizard::CAnalysisWizard(int kind, int slot, CInstrument* instrument, CI
                                [this](std::ostream& os) { return WriteRecord(os); }});
     m_loading = true;
     SetDefaults();
+    // The files are checked once it is known which data root they belong to.
+    m_samples->SetKeepMissingOnRead(true);
     ReadSection();
-    if (m_stateId == kStateRunning && m_analysis) {
+    m_samples->SetKeepMissingOnRead(false);
+    const bool refused = m_stateId == kStateRunning && m_analysis && !TakeRunFilesOfThisRoot();
+    // A run not resumed was told of already, with the file it would have used.
+    if (!refused)
+        m_samples->ForgetMissingFiles();
+    if (refused) {
+        m_analysis.reset();
+        m_stateId = kStateIdle;
+        m_samples->SetDefaults();
+    } else if (m_stateId == kStateRunning && m_analysis) {
         // A running analysis of the last program run resumes.
         if (m_analysis->Resume()) {
             ReserveInstrument(true);
@@ -302,7 +349,7 @@ std::uint32_t CAnalysisWizard::GetRecordSize() const
     std::uint32_t size = m_samples->GetSize() + m_exportDest.GetSize() + m_reportDest.GetSize() + 8 + 8 + 2;
     if (m_stateId == kStateRunning && m_analysis)
         size += CAnalysisState::kSavedSize;
-    return size;
+    return size + 2 + static_cast<std::uint32_t>(RecordedRoot().size());
 }
 
 bool CAnalysisWizard::WriteRecord(std::ostream& os) const
@@ -316,6 +363,9 @@ bool CAnalysisWizard::WriteRecord(std::ostream& os) const
     bin::Write<std::uint16_t>(os, static_cast<std::uint16_t>(id < 0 ? kStateIdle : id));
     if (id == kStateRunning)
         m_analysis->Save(os);
+    const std::string root = RecordedRoot();
+    bin::Write<std::uint16_t>(os, static_cast<std::uint16_t>(root.size()));
+    bin::WriteBytes(os, root.data(), root.size());
     return static_cast<bool>(os);
 }
 
@@ -340,7 +390,43 @@ bool CAnalysisWizard::ReadRecord(std::istream& is)
             return false;
         }
     }
+    // The data root; a record of an earlier program ends before it.
+    m_savedRoot.clear();
+    std::uint16_t length = 0;
+    if (bin::ReadInto(is, length)) {
+        std::string root(length, '\0');
+        if (bin::ReadBytes(is, root.data(), root.size()))
+            m_savedRoot = std::move(root);
+    }
     return true;
+}
+
+bool CAnalysisWizard::TakeRunFilesOfThisRoot()
+{
+    const std::string root = RecordedRoot();
+    bool taken = true;
+    for (int p = 0; p < m_portCount; ++p) {
+        const auto port = static_cast<std::uint32_t>(p);
+        const CFileSpec saved = m_samples->GetPortFile(port);
+        if (saved.GetFullPath().IsEmpty())
+            continue;
+        const std::string savedPath = saved.NativePath();
+        const SResumeFileChoice choice = ChooseResumeFile(m_savedRoot, root, savedPath,
+                                                          CAnalysisState::kStatusAnalysing, ProbeSampleFile);
+        if (choice.refusal != 0) {
+            CUserMessage::PostNotice((FormatFromResource(choice.refusal) % (p + 1) % CStr::FromUtf8(m_savedRoot) %
+                                      CStr::FromUtf8(savedPath) % CStr::FromUtf8(choice.path))
+                                         .Str(),
+                                     kNoticeFlagged);
+            taken = false;
+        } else if (choice.path != savedPath) {
+            m_samples->ReplacePortFile(port, CFileSpec(CStr::FromUtf8(choice.path)));
+            CUserMessage::LogText((FormatFromResource(kTextResumedInThisRoot) % (p + 1) % CStr::FromUtf8(m_savedRoot) %
+                                   CStr::FromUtf8(choice.path))
+                                      .Str());
+        }
+    }
+    return taken;
 }
 
 bool CAnalysisWizard::WriteSection()

@@ -17,8 +17,12 @@
 // Stored section (type 1359 + slot for kind 0, 1365, 1366, 1374 for kinds
 // 1 to 3), version 2: the samples data's record, the export destination's
 // record, the report destination's record, Po (f64, mmHg), bath
-// temperature (f64, K), the state id (u16) and, in state 2, the running
-// state's record.
+// temperature (f64, K), the state id (u16), in state 2 the running
+// state's record, then the data root the record was written under (u16
+// length, UTF-8; a record of an earlier program ends before it). A running
+// analysis resumed under another data root (a copy of the first) measures
+// into this root's place of each file under the first root, or is not
+// resumed (ResumeFileChoice.h).
 
 #include "analysis/CAnalysisState.h"
 #include "conditions/PoAndTDC.h"
@@ -29,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CAnalysisWizard;
@@ -289,6 +294,10 @@ public:
     // The section: write now / read (at construction).
     bool WriteSection();
     bool ReadSection();
+    // Moves each port's file of a saved run under another data root to
+    // this root's place of it; false, the user told, when a port's file
+    // cannot be taken so.
+    bool TakeRunFilesOfThisRoot();
     void SetDefaults();
     std::uint32_t GetRecordSize() const;
     bool WriteRecord(std::ostream& os) const;
@@ -336,6 +345,7 @@ private:
     std::shared_ptr<CGasAnalysisSamplesData> m_samples;
     std::unique_ptr<CAnalysisState> m_analysis;
     std::unique_ptr<CRecordSection> m_section;
+    std::string m_savedRoot; // the data root the read record was written under
     int m_stateId = kStateIdle;
     int m_chosenPort = 0;
     CReportDest m_reportDest;

@@ -21,6 +21,10 @@ enum : int {
     kTextNoticeCaption = 38879,
 };
 
+// A notice's text wraps at two thirds of the screen's width, never
+// narrower than this.
+constexpr int kNarrowestWrap = 320;
+
 } // namespace
 
 void RegisterLogWindowTemplates()
@@ -198,7 +202,10 @@ void CMessagePost::FitOnScreen()
     auto* label = c ? qobject_cast<QLabel*>(static_cast<QObject*>(c->GetNativeHandle())) : nullptr;
     if (!top || !label)
         return;
+    // Placed over the main window while it shows, else over its screen.
     QWidget* mainWindow = m_owner ? m_owner->GetMainWindow() : nullptr;
+    if (mainWindow && !mainWindow->isVisible())
+        mainWindow = nullptr;
     const QScreen* screen = mainWindow && mainWindow->screen() ? mainWindow->screen() : top->screen();
     if (!screen)
         return;
@@ -206,29 +213,32 @@ void CMessagePost::FitOnScreen()
     // The window's frame and title bar, once a window manager drew them.
     const QSize frame = top->frameGeometry().size() - top->geometry().size();
     top->adjustSize();
-    if (top->width() + frame.width() > room.width()) {
-        // A line wider than the screen wraps, using the screen's width (a
-        // wrapping label alone would take a narrow column and break the
-        // file names at their hyphens).
+    // A line wider than two thirds of the screen wraps at that width (a
+    // wrapping label alone would take a narrow column and break the file
+    // names at their hyphens). A notice as wide as the screen stood at its
+    // left edge, and so did every notice placed below it.
+    const int widest = std::max(kNarrowestWrap, room.width() * 2 / 3);
+    if (top->width() + frame.width() > widest) {
         label->setWordWrap(true);
-        label->setFixedWidth(room.width() - frame.width() - (top->width() - label->width()));
+        label->setFixedWidth(widest - frame.width() - (top->width() - label->width()));
         top->adjustSize();
     }
     const QSize outer = top->size() + frame;
-    // Centred over the main window (a notice shown first stays where it
-    // opened); a later one below the one before it, else beside it, else
-    // a title bar's height down and right of it (it opens under the earlier
-    // ones: the first is read first), then moved in to the screen's edges.
-    QPoint at = top->isVisible() ? top->frameGeometry().topLeft()
-                                 : (mainWindow ? mainWindow->frameGeometry().center() : room.center()) -
-                                       QPoint(outer.width() / 2, outer.height() / 2);
+    // Centred over the main window once it shows at its final size (its
+    // first showing may still grow it; a notice placed stays where it is);
+    // a later one below the one before it, centred the same way, else
+    // beside it, else a title bar's height down and right of it (it opens
+    // under the earlier ones: the first is read first), then moved in to
+    // the screen's edges.
+    const QPoint centre = mainWindow ? mainWindow->frameGeometry().center() : room.center();
+    QPoint at = m_placed ? top->frameGeometry().topLeft() : centre - QPoint(outer.width() / 2, outer.height() / 2);
     const QWidget* before = m_owner ? m_owner->GetNoticeWindowBefore(this) : nullptr;
-    if (!top->isVisible() && before) {
+    if (!m_placed && before) {
         constexpr int kGap = 8;
         const QRect earlier = before->frameGeometry();
         const int titleBar = std::max(24, frame.height());
         if (earlier.bottom() + kGap + outer.height() <= room.bottom())
-            at = QPoint(earlier.left(), earlier.bottom() + 1 + kGap);
+            at = QPoint(centre.x() - outer.width() / 2, earlier.bottom() + 1 + kGap);
         else if (earlier.right() + kGap + outer.width() <= room.right())
             at = QPoint(earlier.right() + 1 + kGap, std::max(room.top(), earlier.top()));
         else
@@ -237,6 +247,7 @@ void CMessagePost::FitOnScreen()
     at.setX(std::max(room.left(), std::min(at.x(), room.left() + room.width() - outer.width())));
     at.setY(std::max(room.top(), std::min(at.y(), room.top() + room.height() - outer.height())));
     top->move(at);
+    m_placed = top->isVisible();
 }
 
 void CMessagePost::OnOK()

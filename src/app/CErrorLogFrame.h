@@ -93,6 +93,8 @@ private:
     CMainFrameLogPresenter* m_owner;
     CKVStaticField* m_static = nullptr;
     bool m_holdsMainWindow = false;
+    // Placed once shown at its final size; a later text keeps the place.
+    bool m_placed = false;
 };
 
 class CMainFrameLogPresenter : public CLogUIPresenter {

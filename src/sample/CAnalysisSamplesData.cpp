@@ -173,14 +173,26 @@ bool CAnalysisSamplesData::ReadBody(std::istream& is)
         if (!path.Read(is))
             return false;
     m_ready = ready;
-    for (std::uint32_t p = 0; p < m_portCount; ++p) {
+    for (std::uint32_t p = 0; p < m_portCount; ++p)
         m_portFiles[p] = paths[p];
-        if (!paths[p].GetFullPath().IsEmpty() && !paths[p].FileExists()) {
-            CUserMessage::PostNotice(CStr(FormatFromResource(kMsgFileGone) % paths[p].GetCompactPath(54)));
-            m_portFiles[p].Clear();
-        }
-    }
+    if (!m_keepMissingOnRead)
+        ForgetMissingFiles();
     return true;
+}
+
+void CAnalysisSamplesData::ForgetMissingFiles()
+{
+    for (CFileSpec& path : m_portFiles)
+        if (!path.GetFullPath().IsEmpty() && !path.FileExists()) {
+            CUserMessage::PostNotice(CStr(FormatFromResource(kMsgFileGone) % path.GetCompactPath(54)));
+            path.Clear();
+        }
+}
+
+void CAnalysisSamplesData::ReplacePortFile(std::uint32_t port, const CFileSpec& path)
+{
+    if (IsSelectable(port) && !m_samples[port])
+        m_portFiles[port] = path;
 }
 
 std::weak_ptr<CSampleBase> CAnalysisSamplesData::GetSample(std::uint32_t port) const

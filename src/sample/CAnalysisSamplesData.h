@@ -147,6 +147,14 @@ public:
     bool AssignFileOpenInFrame(std::uint32_t port, const CFileSpec& path);
     // Releases the port's sample and forgets its file.
     void ForgetPortFile(std::uint32_t port);
+    // A file read with the record that is no longer there is forgotten and
+    // the user told (3147), at once unless the owner first checks the
+    // files itself (keep set): then when it calls ForgetMissingFiles.
+    void SetKeepMissingOnRead(bool keep) { m_keepMissingOnRead = keep; }
+    void ForgetMissingFiles();
+    // The file a port that holds no sample yet remembers (its record named
+    // another place of the same file).
+    void ReplacePortFile(std::uint32_t port, const CFileSpec& path);
     std::uint32_t CountSamples() const;
     bool IsReady() const { return m_ready != 0; }
     bool IsPortChanged(std::uint32_t port) const;
@@ -222,6 +230,7 @@ private:
     std::vector<std::uint32_t> m_ownerWords[2];
     std::int16_t m_ready = 0;
     bool m_tellLoadFailures = true;
+    bool m_keepMissingOnRead = false;
     CStr m_groupName;
     std::set<CStr> m_acceptedGroups;
     std::uint16_t m_kind;

@@ -32,8 +32,10 @@
 #include "datafiles/CRecordSection.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/Hub.h"
+#include "platform/os/DataRoot.h"
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include <algorithm>
@@ -177,6 +179,49 @@ TEST_F(AnalysisFixture, AProgramRestartedMidAnalysisResumesFromTheWizardSectionA
     ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }))
         << "points " << PointsOnDisk(path);
     EXPECT_EQ(PointsOnDisk(path), 6);
+}
+
+// The section of an earlier program ends before the data root it was
+// written under: its running analysis still resumes.
+TEST_F(AnalysisFixture, ARunningSectionWithoutItsDataRootStillResumes)
+{
+    const CFileSpec path = MakeSample("OLDREC.SMP", kTargets);
+    std::string earlier;
+    std::uint16_t type = 0;
+    {
+        CAnalysisWizard wizard(0, 4, instrument.get(), nullptr);
+        wizard.Start();
+        ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+        wizard.OnButton1();
+        ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+        std::ostringstream whole(std::ios::binary);
+        ASSERT_TRUE(wizard.WriteRecord(whole));
+        earlier = whole.str().substr(0, whole.str().size() - 2 - os::GetDataRoot().size());
+        type = wizard.GetSectionType();
+    }
+    instrument.reset();
+    {
+        CRecordSection section(CRecordSection::SOwner{
+            [type] { return type; },
+            2,
+            true,
+            {},
+            [&earlier] { return static_cast<std::uint32_t>(earlier.size()); },
+            {},
+            [&earlier](std::ostream& os) {
+                return static_cast<bool>(os.write(earlier.data(), static_cast<std::streamsize>(earlier.size())));
+            }});
+        CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(config->GetConfigDataFileSpec())), SHubKey(), 2);
+        ASSERT_TRUE(file.IsLoaded() && file.WriteSubset(section));
+        file.Commit();
+        file.Flush();
+    }
+    auto restarted = std::make_shared<CInstConfig5130>(1);
+    restarted->SetGasPortName(0, u"N2"_s);
+    instrument = std::make_unique<CInstrument>(*link, restarted);
+    CAnalysisWizard wizard(0, 4, instrument.get(), nullptr);
+    EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+    EXPECT_TRUE(wizard.GetSamplesData()->GetPortFile(0).IsSamePathAs(path));
 }
 
 // A program restarted mid-analysis whose sample file is gone meanwhile

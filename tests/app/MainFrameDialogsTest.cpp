@@ -19,7 +19,10 @@
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +201,33 @@ TEST_F(MainFrameDialogs, LogWindowTrimsHidesOnCloseAndNoticesOpenByKind)
         EXPECT_EQ(presenter.GetNotices().size(), 2u);
     }
     EXPECT_EQ(GetLogUIPresenter(), nullptr);
+}
+
+// A notice opens centred on the main window while that shows, else on the
+// screen (a hidden main window's place is no place the user sees).
+TEST_F(MainFrameDialogs, ANoticeOpensCentredOnTheMainWindowOrElseOnTheScreen)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        QWidget mainWindow;
+        mainWindow.setGeometry(room.left() + room.width() / 2, room.top() + room.height() / 8, room.width() / 3,
+                               room.height() / 2);
+        mainWindow.setVisible(shown);
+        ui::ProcessEvents();
+        CMainFrameLogPresenter presenter;
+        presenter.SetMainWindow(&mainWindow);
+        SetLogUIPresenter(&presenter);
+        presenter.ShowNotice(u"Unit 1 could not be started."_s, kNoticePlain);
+        ui::ProcessEvents();
+        ASSERT_EQ(presenter.GetNotices().size(), 1u);
+        QWidget* top = presenter.GetNotices().front()->GetTopWidget();
+        ASSERT_NE(top, nullptr);
+        const QPoint centre = shown ? mainWindow.frameGeometry().center() : room.center();
+        EXPECT_LE((top->frameGeometry().center() - centre).manhattanLength(), 2)
+            << top->frameGeometry().center().x() << "," << top->frameGeometry().center().y();
+        SetLogUIPresenter(nullptr);
+    }
 }
 
 TEST_F(MainFrameDialogs, MainWindowWithADocumentFramePicture)

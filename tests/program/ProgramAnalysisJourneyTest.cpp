@@ -64,6 +64,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -603,6 +606,115 @@ TEST(ProgramAnalysisJourney, ACutRunStaysOfferedAcrossRestartsUntilMeasuredAgain
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// A run cut short, then the whole data root copied to a new folder and the
+// program started on the copy: the cut run goes on in the copy's own file,
+// and the first root's file is left byte for byte as it was. It used to go
+// on in the first root's file, which the saved state names by its absolute
+// path. When the copy holds no such file, or one that is not the run's,
+// the run is not resumed and the user is told which file it would have
+// used.
+TEST(ProgramAnalysisJourney, ACutRunResumedFromACopyOfTheDataRootGoesOnInTheCopysFile)
+{
+    test::TempDir fresh("porosa-cut-copied");
+    const std::string first = fresh.Path() + "/first";
+    std::filesystem::create_directories(first);
+    PrepareRoot(first, "\nDemoPointInterval=1000\n");
+    std::string samplePath;
+    int kept = 0;
+    CutARunShort(first, "COPIED.SMP", samplePath, kept);
+    ASSERT_GE(kept, 2);
+    const std::string original = test::ReadFileBytes(samplePath);
+    ASSERT_FALSE(original.empty());
+    const std::string relative = std::filesystem::path(samplePath).lexically_relative(first).generic_string();
+
+    // The copy's file is the run's: the cut is told with the copy's file,
+    // and Next, Start measure it to its end.
+    const std::string copy = fresh.Path() + "/copy";
+    std::filesystem::copy(first, copy, std::filesystem::copy_options::recursive);
+    const std::string copied = copy + "/" + relative;
+    progtest::CDialogAnswers answers;
+    int code = RunOnRoot(copy, [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        CAnalysisController* port = FirstPortAfterStart(system, loop);
+        if (!port)
+            return PROGTEST_STOP("where the cut run was not resumed");
+        CAnalysisWizard& wizard = port->GetWizard();
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
+        EXPECT_TRUE(wizard.GetSamplesData()->GetPortFile(0).IsSamePathAs(CFileSpec(CStr::FromUtf8(copied))))
+            << wizard.GetSamplesData()->GetPortFile(0).GetFullPath().ToUtf8();
+        const std::string told =
+            (FormatFromResource(kTextCutNotice) % 1 % kept % CStr::FromUtf8(copied)).Str().ToUtf8();
+        CLogUIPresenter* presenter = GetLogUIPresenter();
+        EXPECT_TRUE(presenter && presenter->IsNoticeShowing(CStr::FromUtf8(told))) << told;
+        CAnalysisPageView* page = PageOf(*port);
+        if (!page)
+            return PROGTEST_STOP("where !page");
+        page->OnNext();
+        progtest::Settle(loop);
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
+        RunUntilReview(wizard, loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(StatusAndPoints(copied), (std::pair<int, int>{CAnalysisState::kStatusCollected, 6}));
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(test::ReadFileBytes(samplePath) == original) << "the first root's file was written";
+
+    // A copy whose file is gone, or is another sample: not resumed, the
+    // user told which file the run would have gone on in.
+    const struct {
+        const char* name;
+        bool replaced;
+        int text;
+    } refusals[] = {{"gone", false, 58000}, {"another sample", true, 58001}};
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        const std::string other = fresh.Path() + "/" + (c.replaced ? "other" : "gone");
+        std::filesystem::copy(first, other, std::filesystem::copy_options::recursive);
+        const std::string here = other + "/" + relative;
+        std::filesystem::remove(here);
+        if (c.replaced)
+            ASSERT_TRUE(test::WriteFileBytes(here, test::ReadFileBytes(synth::FixturePath().NativePath())));
+        const std::string before = test::ReadFileBytes(here);
+        code = RunOnRoot(other, [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+            progtest::Settle(loop, 20);
+            CStandardAnalysisController* standard = StandardAnalysis(system);
+            for (const auto& port :
+                 standard ? standard->GetPortControllers() : std::vector<std::shared_ptr<CAnalysisController>>{})
+                EXPECT_NE(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning);
+            const std::string told = (FormatFromResource(c.text) % 1 % CStr::FromUtf8(first) %
+                                      CStr::FromUtf8(samplePath) % CStr::FromUtf8(here))
+                                         .Str()
+                                         .ToUtf8();
+            CLogUIPresenter* presenter = GetLogUIPresenter();
+            EXPECT_TRUE(presenter && presenter->IsNoticeShowing(CStr::FromUtf8(told))) << told;
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(
+                progtest::OutputFile(std::string("program_resume_refused_") + (c.replaced ? "other" : "gone") + ".png")));
+            return ExitAnsweringYes(answers);
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(test::ReadFileBytes(samplePath) == original) << "the first root's file was written";
+        EXPECT_TRUE(test::ReadFileBytes(here) == before) << "the copy's file was written";
+    }
+    EXPECT_TRUE(CrashReports(copy).empty());
+
+    // The first root moved (it is gone from its place): the run goes on in
+    // the moved root's file.
+    const std::string moved = fresh.Path() + "/moved";
+    std::filesystem::rename(first, moved);
+    code = RunOnRoot(moved, [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        CAnalysisController* port = FirstPortAfterStart(system, loop);
+        if (!port)
+            return PROGTEST_STOP("where the cut run was not resumed");
+        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
+        EXPECT_EQ(StatusAndPoints(moved + "/" + relative),
+                  (std::pair<int, int>{CAnalysisState::kStatusCollected, kept}));
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
 }
 
 // A button of a view as the user sees it: shown and enabled.

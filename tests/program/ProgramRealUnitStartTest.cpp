@@ -19,6 +19,7 @@
 #include "link/CDemoPhysical5130.h"
 #include "link/CSimulateStartupArm.h"
 #include "platform/os/Sockets.h"
+#include "platform/ui/MainWindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -428,6 +430,67 @@ TEST(ProgramRealUnitStart, ABoxOpenWhileTheUnitIsBuiltHoldsTheStartUntilItIsAnsw
     EXPECT_NE(answers.boxes.front().find("A part of the unit asks"), std::string::npos) << answers.ShownBoxes();
     const std::string all = NoticeLines(notices);
     EXPECT_EQ(all.find("did not answer in time"), std::string::npos) << all;
+}
+
+// An analyzer that cannot be reached: its notices (not reached, not
+// started) open centred on the main window, wherever that stands, the
+// second below the first, each wholly on the screen and narrower than it.
+// Before, the first took the screen's whole width, so it and the one
+// below it stood at the screen's left edge.
+TEST(ProgramRealUnitStart, TheNoticesOfAnUnreachableAnalyzerOpenCentredOnTheMainWindow)
+{
+    std::unique_ptr<CLoopbackAnalyzer> analyzer;
+    progtest::CDialogAnswers answers;
+    std::vector<QRect> boxes;
+    QRect mainAt;
+    QRect room;
+    const int code = progtest::RunProgram(
+        [&](os::CTestEventLoop& loop) {
+            analyzer = std::make_unique<CLoopbackAnalyzer>();
+            analyzer->StopListening();
+            room = QGuiApplication::primaryScreen()->availableGeometry();
+            ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+            // The main window right of the screen's middle.
+            const int left = room.width() * 3 / 8;
+            ui::GetMainWindow()->SetGeometry(
+                ui::SRect{left, room.height() / 8, left + room.width() / 2, room.height() * 7 / 8});
+            ui::ProcessEvents();
+            auto* presenter = dynamic_cast<CMainFrameLogPresenter*>(GetLogUIPresenter());
+            ASSERT_NE(presenter, nullptr);
+            mainAt = presenter->GetMainWindow()->frameGeometry();
+            const int sockets = loop.StartRepeating(50, [] { ui::ProcessEvents(); });
+            for (int step = 0; step < 300 && presenter->GetNotices().size() < 2; ++step) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+            }
+            loop.StopRepeating(sockets);
+            ui::ProcessEvents();
+            for (CMessagePost* post : presenter->GetNotices())
+                if (QWidget* top = post->GetTopWidget(); top && top->isVisible())
+                    boxes.push_back(top->frameGeometry());
+            QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+            screen.save(QString::fromStdString(progtest::OutputFile("program_unreachable_analyzer_notices.png")));
+            answers.AnswerNoFromNowOn();
+        },
+        [](const std::string&) { PrepareNetworkUnitRoot(); });
+    analyzer.reset();
+    progtest::ResetUnitsAfterProgram();
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(boxes.size(), 2u) << NoticeLines(ShownNotices());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << i << ": " << boxes[i].x() << "," << boxes[i].y() << " " << boxes[i].width()
+                                          << "x" << boxes[i].height() << " main " << mainAt.x() << "," << mainAt.y()
+                                          << " " << mainAt.width() << "x" << mainAt.height());
+        EXPECT_TRUE(room.contains(boxes[i]));
+        EXPECT_LT(boxes[i].width(), room.width());
+        EXPECT_LE(std::abs(boxes[i].center().x() - mainAt.center().x()), 1);
+    }
+    EXPECT_LE(std::abs(boxes[0].center().y() - mainAt.center().y()), 1);
+    EXPECT_GT(boxes[1].top(), boxes[0].bottom());
+    // The long text wraps at two thirds of the screen, not in a narrow
+    // column; the short one keeps its own width.
+    EXPECT_GE(boxes[0].width(), room.width() * 2 / 3);
+    EXPECT_LT(boxes[1].width(), boxes[0].width() * 2 / 3);
 }
 
 // Nothing listens at the analyzer's address: the connection is refused, the

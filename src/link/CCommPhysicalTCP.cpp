@@ -34,10 +34,11 @@ constexpr int kTextBadLength = 53244;
 constexpr int kTextNoConnection = 53245;
 constexpr int kTextRefused = 53246;
 
+// The cause a notice shows names the socket layer's error in this system's
+// words, not by a socket error number of another operating system.
 CStr WithError(int text, int error)
 {
-    return (CFormat(CStr(text)) % CStr::FromUtf8(linklog::SocketErrorDescription(error ? error : os::kSockOther)))
-        .Str();
+    return (CFormat(CStr(text)) % CStr::FromUtf8(linklog::PlainSocketCause(error ? error : os::kSockOther))).Str();
 }
 
 void CloseProbeSocket()

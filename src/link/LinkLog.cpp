@@ -77,15 +77,20 @@ std::string SocketErrorDescription(int error)
     return text.IsEmpty() ? os::SocketErrorText(error) : text.ToUtf8();
 }
 
+std::string PlainSocketCause(int error)
+{
+    std::string cause = os::SocketErrorText(error);
+    if (!cause.empty() && cause[0] >= 'A' && cause[0] <= 'Z')
+        cause[0] = static_cast<char>(cause[0] - 'A' + 'a');
+    return cause;
+}
+
 void CConnectFailures::OnFailed(const std::string& address, unsigned port, int error)
 {
     if (error == 0 || error == m_logged)
         return;
     m_logged = error;
-    std::string cause = os::SocketErrorText(error);
-    if (!cause.empty() && cause[0] >= 'A' && cause[0] <= 'Z')
-        cause[0] = static_cast<char>(cause[0] - 'A' + 'a');
-    Write((CFormat(CStr(kTextConnectFailed)) % CStr::FromUtf8(address) % port % cause).StrUtf8());
+    Write((CFormat(CStr(kTextConnectFailed)) % CStr::FromUtf8(address) % port % PlainSocketCause(error)).StrUtf8());
 }
 
 void CConnectFailures::OnConnected(const std::string& address, unsigned port)

@@ -40,6 +40,11 @@ void LogSocketError(int error, int op);
 // The text of a socket layer's error as the log line names it ("Error
 // 10061: ..."); empty for error 0.
 std::string SocketErrorDescription(int error);
+// The socket layer's own text of an error, begun in lower case to stand
+// inside a sentence ("the connection was refused by the peer"): what a
+// notice or a plain log line says of a failed connection, with no socket
+// error number of another operating system.
+std::string PlainSocketCause(int error);
 // Writes the trimmed text; an empty text writes nothing.
 void LogText(const std::string& text);
 

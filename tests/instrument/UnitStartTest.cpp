@@ -359,7 +359,7 @@ TEST_F(UnitStart, UnusableAddressIsNamedWithItsSettingAndNotTakenForANetworkFaul
 // away.
 TEST_F(UnitStart, ANetworkFaultNamesTheAddressTheUnitWasReachedAt)
 {
-    const std::string refused = "the analyzer did not take the connection (Error 10061)";
+    const std::string refused = "the analyzer did not take the connection (the connection was refused by the peer)";
     for (const std::string& cause : {std::string(), refused}) {
         insttest::SetUnit(2, "A1234");
         os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", "127.0.0.1");

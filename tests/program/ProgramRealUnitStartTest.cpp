@@ -529,6 +529,10 @@ TEST(ProgramRealUnitStart, ARefusedConnectionEndsTheScriptedAnalysisWithTheFaile
     const std::string all = NoticeLines(notices);
     EXPECT_NE(all.find("could not be reached over the network at 127.0.0.1"), std::string::npos) << all;
     EXPECT_NE(all.find("could not be started"), std::string::npos) << all;
+    // The cause in this system's words, with no socket number of another
+    // operating system ("Error 10061: ...").
+    EXPECT_NE(all.find("(the connection was refused by the peer)"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Error 100"), std::string::npos) << all;
 }
 
 } // namespace

@@ -691,8 +691,8 @@ TEST(ProgramAnalysisJourney, ACutRunResumedFromACopyOfTheDataRootGoesOnInTheCopy
                                          .ToUtf8();
             CLogUIPresenter* presenter = GetLogUIPresenter();
             EXPECT_TRUE(presenter && presenter->IsNoticeShowing(CStr::FromUtf8(told))) << told;
-            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(
-                progtest::OutputFile(std::string("program_resume_refused_") + (c.replaced ? "other" : "gone") + ".png")));
+            const std::string shot = std::string("program_resume_refused_") + (c.replaced ? "other" : "gone") + ".png";
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(progtest::OutputFile(shot)));
             return ExitAnsweringYes(answers);
         });
         EXPECT_EQ(code, 0);

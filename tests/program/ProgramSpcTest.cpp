@@ -163,6 +163,44 @@ QAction* MenuAction(const CStr& popupText, const CStr& itemText)
     return nullptr;
 }
 
+// File > SPC Reports, the chooser answering the file: the window that shows
+// it, or null.
+CDocFrame* OpenSpcFile(os::CTestEventLoop& loop, const std::string& spcFile)
+{
+    QAction* item = MenuAction(CStr(38880), CStr(38919));
+    if (!item) {
+        ADD_FAILURE() << "File holds no SPC item";
+        return nullptr;
+    }
+    CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+        chosen.push_back(CStr::FromUtf8(spcFile));
+        return CFileSelector::kChosen;
+    });
+    item->trigger();
+    progtest::Settle(loop, 10);
+    CFileSelector::SetDialogRunner({});
+    return FrameOf(spcFile);
+}
+
+// Run Report in an SPC file's window: the one report window it showed, or
+// null.
+CReportFrameWin* RunSpcReport(os::CTestEventLoop& loop, CDocFrame& window)
+{
+    QWidget* view = ViewOf(window);
+    if (!view) {
+        ADD_FAILURE() << "the SPC window has no view";
+        return nullptr;
+    }
+    const std::size_t framesBefore = GetOpenReportFrames().size();
+    Click(*view, CGasLibSPCOptEditor::kRunReport);
+    progtest::Settle(loop, 5);
+    if (GetOpenReportFrames().size() != framesBefore + 1) {
+        ADD_FAILURE() << "Run Report showed no report";
+        return nullptr;
+    }
+    return GetOpenReportFrames().back();
+}
+
 // The enabled state of a command in the menu tree (false when absent).
 bool ItemEnabled(const ui::SMenuNode& node, unsigned id)
 {
@@ -574,24 +612,10 @@ TEST(ProgramSpc, RunReportPrintsTheStatisticsOfThreeWeighedSamplesAsWorkedByHand
             ASSERT_TRUE(file->SaveAs(CFileSpec()) && file->FlushFile());
         }
 
-        QAction* item = MenuAction(CStr(38880), CStr(38919));
-        ASSERT_NE(item, nullptr) << "File holds no SPC item";
-        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
-            chosen.push_back(CStr::FromUtf8(spcFile));
-            return CFileSelector::kChosen;
-        });
-        const std::size_t framesBefore = GetOpenReportFrames().size();
-        item->trigger();
-        progtest::Settle(loop, 10);
-        CFileSelector::SetDialogRunner({});
-        CDocFrame* window = FrameOf(spcFile);
+        CDocFrame* window = OpenSpcFile(loop, spcFile);
         ASSERT_NE(window, nullptr) << "File > SPC Reports opened no window for the file";
-        QWidget* view = ViewOf(*window);
-        ASSERT_NE(view, nullptr);
-        Click(*view, CGasLibSPCOptEditor::kRunReport);
-        progtest::Settle(loop, 5);
-        ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 1) << "Run Report showed no report";
-        CReportFrameWin* frame = GetOpenReportFrames().back();
+        CReportFrameWin* frame = RunSpcReport(loop, *window);
+        ASSERT_NE(frame, nullptr);
         std::shared_ptr<CReportModel> document = frame->GetDocument();
         ASSERT_EQ(document->GetReportCount(), 2u);
         // Each report's header names the options file it was run from.
@@ -669,24 +693,10 @@ TEST(ProgramSpc, TheTableKeepsEveryValueAndFileNameWhole)
             ASSERT_TRUE(options.AddSelectedReport(CSPCTabularReport::kReportId));
             ASSERT_TRUE(file->SaveAs(CFileSpec()) && file->FlushFile());
         }
-        QAction* item = MenuAction(CStr(38880), CStr(38919));
-        ASSERT_NE(item, nullptr);
-        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
-            chosen.push_back(CStr::FromUtf8(spcFile));
-            return CFileSelector::kChosen;
-        });
-        const std::size_t framesBefore = GetOpenReportFrames().size();
-        item->trigger();
-        progtest::Settle(loop, 10);
-        CFileSelector::SetDialogRunner({});
-        CDocFrame* window = FrameOf(spcFile);
-        ASSERT_NE(window, nullptr);
-        QWidget* view = ViewOf(*window);
-        ASSERT_NE(view, nullptr);
-        Click(*view, CGasLibSPCOptEditor::kRunReport);
-        progtest::Settle(loop, 5);
-        ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 1) << "Run Report showed no report";
-        CReportFrameWin* frame = GetOpenReportFrames().back();
+        CDocFrame* window = OpenSpcFile(loop, spcFile);
+        ASSERT_NE(window, nullptr) << "File > SPC Reports opened no window for the file";
+        CReportFrameWin* frame = RunSpcReport(loop, *window);
+        ASSERT_NE(frame, nullptr);
         std::shared_ptr<CReportModel> document = frame->GetDocument();
         ASSERT_EQ(document->GetReportCount(), 1u);
         const std::string pdf = dir.File("spc.pdf");
@@ -748,24 +758,10 @@ TEST(ProgramSpc, AControlChartLeavesOutASampleWhoseTPlotDrewNoLine)
             ASSERT_TRUE(file->SaveAs(CFileSpec()) && file->FlushFile());
         }
 
-        QAction* item = MenuAction(CStr(38880), CStr(38919));
-        ASSERT_NE(item, nullptr);
-        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
-            chosen.push_back(CStr::FromUtf8(spcFile));
-            return CFileSelector::kChosen;
-        });
-        const std::size_t framesBefore = GetOpenReportFrames().size();
-        item->trigger();
-        progtest::Settle(loop, 10);
-        CFileSelector::SetDialogRunner({});
-        CDocFrame* window = FrameOf(spcFile);
-        ASSERT_NE(window, nullptr);
-        QWidget* view = ViewOf(*window);
-        ASSERT_NE(view, nullptr);
-        Click(*view, CGasLibSPCOptEditor::kRunReport);
-        progtest::Settle(loop, 5);
-        ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 1) << "Run Report showed no report";
-        CReportFrameWin* frame = GetOpenReportFrames().back();
+        CDocFrame* window = OpenSpcFile(loop, spcFile);
+        ASSERT_NE(window, nullptr) << "File > SPC Reports opened no window for the file";
+        CReportFrameWin* frame = RunSpcReport(loop, *window);
+        ASSERT_NE(frame, nullptr);
         CReportTypeData& chart = *frame->GetDocument()->GetReportAt(0);
 
         std::vector<double> plotted;

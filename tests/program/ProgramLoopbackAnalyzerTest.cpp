@@ -42,6 +42,7 @@
 #include "link/CDemoPhysical5130.h"
 #include "link/CSimulateOperation.h"
 #include "link/OperationRecord.h"
+#include "link/WireBytes.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"

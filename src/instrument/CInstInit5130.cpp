@@ -250,9 +250,13 @@ void CInstInit5130::StartupCallback(int)
         return;
     SetDelayedStartupConfig(std::make_unique<CDelayedStartupConfig5130>());
     CInitStartupType::Get(0).SetMaxUnits(kMaxUnits);
+    // Whatever is in front by the time a unit of the program's start opens
+    // its windows is the user's: the files named on the command line (what a
+    // file manager starts the program with) open before the units are
+    // queued, and nothing else opens a frame at the start.
     for (int unit = 1; unit <= units; ++unit) {
         QueueInitialUnit(static_cast<std::uint16_t>(unit));
-        FrontWhenQueued()[static_cast<std::uint16_t>(unit)] = CInstrumentSimpleController::GetFrontFrame();
+        FrontWhenQueued()[static_cast<std::uint16_t>(unit)] = nullptr;
     }
     StartNextLater();
 }

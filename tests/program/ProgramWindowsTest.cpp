@@ -7,6 +7,7 @@
 // (program_windows_*.png).
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
+#include "support/TempDir.h"
 
 #include "analysis/CAnalysisController.h"
 #include "analysis_ui/CAnalysisPageView.h"
@@ -24,6 +25,8 @@
 #include "instrument/CInstrumentSystem5130.h"
 #include "foundation/CFormat.h"
 #include "platform/os/CIniFile.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
 #include "platform/os/WriteFaults.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IWindow.h"
@@ -987,13 +990,17 @@ TEST(ProgramWindows, AFrameOpenedWhileTheUnitStartsStaysInFrontOfTheUnitsWindows
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     test::EnsureQtApp();
-    // Opened while the unit waits its turn, while its start-up runs, or not
-    // at all: then the instrument window comes out on top.
-    for (const int when : {0, 1, 2}) {
+    // Opened while the unit waits its turn, while its start-up runs, not at
+    // all (then the instrument window comes out on top), or named on the
+    // command line, as a file manager starts the program (it opens before
+    // the units are queued).
+    for (const int when : {0, 1, 2, 3}) {
         const bool running = when == 1;
+        const bool named = when == 3;
         const bool opened = when != 2;
         SCOPED_TRACE(when == 0 ? "opened while the unit waits its turn"
-                               : (running ? "opened while the start-up runs" : "nothing opened"));
+                               : (running ? "opened while the start-up runs"
+                                          : (named ? "named on the command line" : "nothing opened")));
         int code = -1;
         bool checked = false;
         {
@@ -1001,6 +1008,14 @@ TEST(ProgramWindows, AFrameOpenedWhileTheUnitStartsStaysInFrontOfTheUnitsWindows
             ASSERT_TRUE(fresh.Ready());
             test::CProgramTestLoop loop;
             SPorosaRunOptions options;
+            if (named) {
+                // A copy, as a user's file is (the program is not up yet to
+                // save one).
+                const std::string path = os::GetDataRoot() + "/data/SYNTHETIC.SMP";
+                os::CreateDirectories(os::GetDataRoot() + "/data");
+                ASSERT_TRUE(test::WriteFileBytes(path, test::ReadFileBytes(synth::FixturePath().GetNarrowPath())));
+                options.startSteps.SetFiles({path});
+            }
             options.windowedJob = [&](os::IEventLoop&) -> int {
                 for (int i = 0; i < 1200 && (running ? CInstInit5130::CountLive() == 0 : !CInstInit5130::IsStarting(1));
                      ++i)
@@ -1009,7 +1024,7 @@ TEST(ProgramWindows, AFrameOpenedWhileTheUnitStartsStaysInFrontOfTheUnitsWindows
                 EXPECT_EQ(CInstInit5130::CountLive() > 0, running);
                 progtest::CMenuWalker walker(loop, "program_windows_start_front");
                 walker.paths.push_back(progtest::SaveSyntheticSample());
-                if (opened)
+                if (opened && !named)
                     walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true); // File > Open
                 walker.paths.clear();
                 EXPECT_TRUE(CInstInit5130::IsStarting(1)) << "the unit had started before the sample opened";

@@ -1031,7 +1031,7 @@ TEST(ConditionsRecordTest, EquilibrationReportFollowsTheModel)
             ASSERT_EQ(out.back().rows.size(), 2u);
             EXPECT_EQ(out.back().rows[0].value, CStr(c.method ? 6927 : 6925));
             EXPECT_EQ(out.back().rows[1].value, c.method ? CStr(CFormat("%s %s") % u"45"_s % CStr(10279))
-                                                         : UIEquilibrationInterval(20).GetTextWithLabel(0));
+                                                         : UIEquilibrationInterval(20).GetTextWithLabel(0).Trim());
             continue;
         }
         const SReportTable& table = out[0];

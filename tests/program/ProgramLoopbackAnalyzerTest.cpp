@@ -734,7 +734,11 @@ TEST(ProgramLoopbackAnalyzer, TheJobSettlesAnEarlierRunAndGivesWayOnlyOnItsOwnPo
             analyzer, root.Path(), [&](test::CProgramTestLoop& loop, progtest::CDialogAnswers& answers) {
                 int jobCode = -1;
                 {
-                    CServedWhileWaiting served(loop, [] {});
+                    // More real time a step than elsewhere: the unit starts
+                    // on an analyzer that measures on, and on a loaded machine
+                    // the program's clock ran ahead of its answers.
+                    CServedWhileWaiting served(loop,
+                                               [] { std::this_thread::sleep_for(std::chrono::microseconds(1500)); });
                     CMainJob job(loop, os::GetSettingsFile(), out, err);
                     CDemoAnalysisPath path;
                     job.SetAnalysisPath(&path);
@@ -742,7 +746,9 @@ TEST(ProgramLoopbackAnalyzer, TheJobSettlesAnEarlierRunAndGivesWayOnlyOnItsOwnPo
                     job.RunSettings().timeoutMs = 120000;
                     jobCode = job.Run();
                 }
-                EXPECT_EQ(jobCode, c.succeeds ? CMainJob::kSuccess : CMainJob::kFailed) << out.str() << err.str();
+                EXPECT_EQ(jobCode, c.succeeds ? CMainJob::kSuccess : CMainJob::kFailed)
+                    << out.str() << err.str() << "\n"
+                    << progtest::ProgramLogText();
                 answers.AnswerYesFromNowOn();
                 CMainFrameBase* frame = GetMainFrameBase();
                 return frame && frame->OnClose() ? 0 : 1;

@@ -26,7 +26,6 @@
 #include "platform/os/SettingsSaveBatch.h"
 
 #include <cstring>
-#include <map>
 #include <set>
 
 namespace {
@@ -49,11 +48,11 @@ constexpr std::size_t kCalScaleOffset = 592;
 
 IResultsUploadSignIn* g_signIn = nullptr;
 
-// The frame in front when each unit of the program's start was queued.
-std::map<std::uint16_t, const void*>& FrontWhenQueued()
+// The units of the program's start that have yet to begin their start-up.
+std::set<std::uint16_t>& QueuedAtProgramStart()
 {
-    static std::map<std::uint16_t, const void*> fronts;
-    return fronts;
+    static std::set<std::uint16_t> units;
+    return units;
 }
 
 // A unit without a firmware image in its hardware folder gets the image the
@@ -256,7 +255,7 @@ void CInstInit5130::StartupCallback(int)
     // queued, and nothing else opens a frame at the start.
     for (int unit = 1; unit <= units; ++unit) {
         QueueInitialUnit(static_cast<std::uint16_t>(unit));
-        FrontWhenQueued()[static_cast<std::uint16_t>(unit)] = nullptr;
+        QueuedAtProgramStart().insert(static_cast<std::uint16_t>(unit));
     }
     StartNextLater();
 }
@@ -279,16 +278,10 @@ CInstInit5130::CInstInit5130(std::uint16_t unit, bool automatic) : m_automatic(a
     RepairDataFile(m_config->GetConfigDataFileSpec());
     RepairDataFile(m_config->GetSetupFileSpec());
     m_system = new CInstrumentSystem5130(this, this, m_config);
-    // A unit of the program's start began with the program: a frame opened
-    // while it waited its turn (a file named on the command line) came
-    // meanwhile.
-    const auto queued = FrontWhenQueued().find(unit);
-    if (queued != FrontWhenQueued().end()) {
-        m_system->SetFrontAtStart(queued->second);
-        FrontWhenQueued().erase(queued);
-    } else {
-        m_system->SetFrontAtStart(CInstrumentSimpleController::GetFrontFrame());
-    }
+    // A unit of the program's start counts no frame as there before it:
+    // every frame in front then is the user's (see StartupCallback).
+    m_system->SetFrontAtStart(QueuedAtProgramStart().erase(unit) != 0 ? nullptr
+                                                                      : CInstrumentSimpleController::GetFrontFrame());
 
     if (IsOptionKeySet(kSignInSwitch) && !(g_signIn && g_signIn->AcceptUnit(unit, *m_config))) {
         CUserMessage::ShowErrorId(kTextSignInRefused);

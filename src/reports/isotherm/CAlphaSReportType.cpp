@@ -223,6 +223,9 @@ void CAlphaSReportType::CalculateAlphaS(const GAD* set)
     m_alphaPoints.clear();
     m_inReference.clear();
     m_inFit.clear();
+    // A data set that gives no line must not show the line of the one
+    // calculated before it.
+    m_fit = SLinearFit{};
     if (!set)
         return;
     set->CollectReportPointsFor(m_samplePoints, SReportPoint::kRelative, *this);
@@ -263,7 +266,6 @@ void CAlphaSReportType::CalculateAlphaS(const GAD* set)
             AddError((FormatFromResource(52751) % DPressureRel(first.x).GetDisplayText() %
                       DPressureRel(last.x).GetDisplayText())
                          .Str());
-        m_fit.valid = false;
     } else {
         m_fit.FitTable(fitPoints);
     }

@@ -18,6 +18,7 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CAlphaSReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 
@@ -524,4 +525,30 @@ TEST(AlphaSReportType, AFailedOverlayIsDrawnLabelledAsFailed)
     ASSERT_EQ(graph->GetCurveCount(), 2u);
     EXPECT_EQ(graph->GetCurveAt(0)->GetTitle(), list.GetAt(0)->FormatLabel());
     EXPECT_EQ(graph->GetCurveAt(1)->GetTitle(), CStr(5421) + list.GetAt(1)->FormatLabel());
+}
+
+// A window that misses every point leaves no line: the results table of the
+// failed calculation says there are no results, not the slope and the
+// micropore volume of the calculation before it.
+TEST(AlphaSReportType, AFailedCalculationShowsNoLineOfAnEarlierOne)
+{
+    CAlphaSReportType type;
+    SetReference(type);
+    type.SetAlphaSRange(0.5, 1.5);
+    std::vector<std::pair<double, double>> points;
+    for (double p : ReferencePressures())
+        points.emplace_back(p, 30.0 * ReferenceShape(p) / ReferenceShape(0.4));
+    GADList list;
+    list.Add(MakeSet(points));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    type.SetAlphaSRange(50.0, 60.0);
+    EXPECT_FALSE(type.DoInitReport(list, 1));
+    CReportModel model;
+    CReportTypeData report;
+    CReportOptionsTable table(&report, CStr(7287), 75, 775, model);
+    type.AddResultRows(table, list);
+    const std::vector<CStr> labels = LabelTexts(*table.GetTable());
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0], CStr(5063));
+    EXPECT_EQ(table.GetTable()->GetColumn(1)->GetCellText(0), CStr(5065));
 }

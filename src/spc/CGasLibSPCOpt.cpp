@@ -211,12 +211,14 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
             // t-plot succeeds with every result 0, which a chart would plot
             // as a measurement. The micropore area also needs a total area
             // and micropores to give it to.
-            if (auto* t = dynamic_cast<CTPlotReportType*>(reports.Ready(kTPlot)); t && t->HasQuotableLine()) {
+            if (auto* t = dynamic_cast<CTPlotReportType*>(reports.Ready(kTPlot));
+                t && t->MainResult().HasQuotableLine()) {
+                const STPlotResult& result = t->MainResult();
                 if (id == 110) {
-                    if (t->HasQuotableMicroporeArea())
-                        value = t->GetMicroporeArea();
+                    if (result.HasQuotableMicroporeArea())
+                        value = result.calc.microporeArea;
                 } else {
-                    value = id == 111 ? t->GetExternalSurfaceArea() : t->GetMicroporeVolume();
+                    value = id == 111 ? result.calc.externalArea : result.calc.microporeVolume;
                 }
             }
             break;

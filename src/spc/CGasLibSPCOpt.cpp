@@ -275,12 +275,12 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
             // Both are the surface area the alpha-s report prints: the area
             // its slope gives against the reference (the fit's intercept is a
             // micropore volume, not an area). None without the reference's
-            // area and quantity at 0.4. The line is the sample's own, drawn
-            // again: the preparation leaves an overlay's when the alpha-s
-            // plot shows overlays.
-            if (auto* a = dynamic_cast<CAlphaSReportType*>(reports.Ready(kAlphaS)); a && a->CalculateOwnLine(main)) {
+            // area and quantity at 0.4. The line is the sample's own (the
+            // main data set's result), with a point to spare.
+            if (auto* a = dynamic_cast<CAlphaSReportType*>(reports.Ready(kAlphaS));
+                a && a->MainResult().fit.HasDegreesOfFreedom()) {
                 double area = 0.0;
-                if (a->GetAlphaSSurfaceArea(area))
+                if (a->GetAlphaSSurfaceArea(a->MainResult(), area))
                     value = area;
             }
             break;

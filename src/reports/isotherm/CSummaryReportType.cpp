@@ -715,14 +715,17 @@ void CSummaryReportType::AddAlphaSValues(SReportRun& run) const
     auto* alphaS = FindOwn<CAlphaSReportType>(run.set, ReportID::kAlphaS);
     if (!run.Initialise(alphaS))
         return;
-    if (!alphaS->CalculateOwnLine(run.set))
+    // The sample's own line, with a point to spare (through two points it
+    // has no residual).
+    const SAlphaSResult& own = alphaS->MainResult();
+    if (!own.fit.HasDegreesOfFreedom())
         return;
     auto table = run.Block(6193);
     if (alphaS->GetReferenceSurfaceArea() > 0.0) {
         double area = 0.0;
-        table->AddRow(8153u, alphaS->GetAlphaSSurfaceArea(area) ? WithUnit(DSurfaceArea(area)) : CStr(8155));
+        table->AddRow(8153u, alphaS->GetAlphaSSurfaceArea(own, area) ? WithUnit(DSurfaceArea(area)) : CStr(8155));
     }
-    table->AddRow(8154u, WithUnit(DPoreVolume(alphaS->GetFit().intercept * run.set->GetDensityConversionFactor())));
+    table->AddRow(8154u, WithUnit(DPoreVolume(own.fit.intercept * run.set->GetDensityConversionFactor())));
     run.last = table->GetTable();
 }
 

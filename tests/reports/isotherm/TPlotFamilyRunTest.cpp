@@ -85,6 +85,6 @@ TEST(TPlotFamilyRun, SelectedTypesWriteTheirItems)
     EXPECT_NE(model.FindReport(CStr(7291) + CStr(3071)), nullptr);
     EXPECT_NE(model.FindReport(CStr(7291) + CStr(3072)), nullptr);
     EXPECT_EQ(tplot->MainResult().calc.status, CTPlotCalc::kCalculated);
-    EXPECT_TRUE(alpha->GetFit().valid);
+    EXPECT_TRUE(alpha->MainResult().fit.valid);
     ClearOptionKey(0);
 }

@@ -127,14 +127,14 @@ TEST(AlphaSEditors, DraggedWindowIsStoredAndRecalculated)
     EXPECT_NEAR(plot->GetLower(), 0.2, 1e-12);
     EXPECT_NEAR(plot->GetUpper(), 0.4, 1e-12);
     EXPECT_FALSE(editor.IsModified());
-    const double slopeBefore = alpha.GetFit().slope;
+    const double slopeBefore = alpha.MainResult().fit.slope;
 
     plot->SetRangeObserver(0.5, 1.5, &editor, CAlphaSInteractiveEditor::kPlotPane);
     editor.OnRangeChanged(CAlphaSInteractiveEditor::kPlotPane, false, 0.5, 1.5);
     EXPECT_DOUBLE_EQ(alpha.lowerBound, 0.5);
     EXPECT_DOUBLE_EQ(alpha.upperBound, 1.5);
     EXPECT_TRUE(editor.IsModified());
-    EXPECT_NE(alpha.GetFit().slope, slopeBefore) << "the fit did not follow the window";
+    EXPECT_NE(alpha.MainResult().fit.slope, slopeBefore) << "the fit did not follow the window";
     editor.OnRangeChanged(CAlphaSInteractiveEditor::kPlotPane, false, 1200.0, -3.0);
     EXPECT_DOUBLE_EQ(alpha.lowerBound, 0.0) << "clamped and put in order";
     EXPECT_DOUBLE_EQ(alpha.upperBound, 1000.0);

@@ -606,3 +606,31 @@ TEST(AlphaSReportType, EachDataSetKeepsItsOwnResult)
     type.DoReport(2, model, failed, list, nullptr);
     EXPECT_EQ(rows(), 2);
 }
+
+// Items asked for on another list than the one calculated show that list's
+// data sets, not the results kept for the other.
+TEST(AlphaSReportType, ResultsRowsOnAnotherListAreThatListsOwn)
+{
+    CAlphaSReportType type;
+    SetReference(type);
+    type.SetAlphaSRange(0.5, 1.5);
+    const auto list = [](double b) {
+        std::vector<std::pair<double, double>> points;
+        for (double p : ReferencePressures())
+            points.emplace_back(p, b * ReferenceShape(p) / ReferenceShape(0.4));
+        auto sets = std::make_unique<GADList>();
+        sets->Add(MakeSet(points));
+        return sets;
+    };
+    const auto calculated = list(30.0), other = list(60.0);
+    ASSERT_TRUE(type.DoInitReport(*calculated, 1));
+    CReportModel model;
+    CReportTypeData report;
+    CReportOptionsTable table(&report, CStr(7287), 75, 775, model);
+    type.AddResultRows(table, *other);
+    const std::vector<CStr> labels = LabelTexts(*table.GetTable());
+    const auto row = std::find(labels.begin(), labels.end(), CStr(7304)) - labels.begin();
+    ASSERT_LT(static_cast<std::size_t>(row), labels.size());
+    const CStr slope = table.GetTable()->GetColumn(1)->GetCellText(static_cast<std::size_t>(row));
+    EXPECT_EQ(slope.ToUtf8().rfind("60.", 0), 0u) << slope.ToUtf8();
+}

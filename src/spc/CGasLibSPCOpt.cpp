@@ -211,12 +211,14 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
             // t-plot succeeds with every result 0, which a chart would plot
             // as a measurement. The micropore area also needs a total area
             // and micropores to give it to.
-            if (auto* t = dynamic_cast<CTPlotReportType*>(reports.Ready(kTPlot)); t && t->HasQuotableLine()) {
+            if (auto* t = dynamic_cast<CTPlotReportType*>(reports.Ready(kTPlot));
+                t && t->MainResult().HasQuotableLine()) {
+                const STPlotResult& result = t->MainResult();
                 if (id == 110) {
-                    if (t->HasQuotableMicroporeArea())
-                        value = t->GetMicroporeArea();
+                    if (result.HasQuotableMicroporeArea())
+                        value = result.calc.microporeArea;
                 } else {
-                    value = id == 111 ? t->GetExternalSurfaceArea() : t->GetMicroporeVolume();
+                    value = id == 111 ? result.calc.externalArea : result.calc.microporeVolume;
                 }
             }
             break;
@@ -273,12 +275,12 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
             // Both are the surface area the alpha-s report prints: the area
             // its slope gives against the reference (the fit's intercept is a
             // micropore volume, not an area). None without the reference's
-            // area and quantity at 0.4. The line is the sample's own, drawn
-            // again: the preparation leaves an overlay's when the alpha-s
-            // plot shows overlays.
-            if (auto* a = dynamic_cast<CAlphaSReportType*>(reports.Ready(kAlphaS)); a && a->CalculateOwnLine(main)) {
+            // area and quantity at 0.4. The line is the sample's own (the
+            // main data set's result), with a point to spare.
+            if (auto* a = dynamic_cast<CAlphaSReportType*>(reports.Ready(kAlphaS));
+                a && a->MainResult().fit.HasDegreesOfFreedom()) {
                 double area = 0.0;
-                if (a->GetAlphaSSurfaceArea(area))
+                if (a->GetAlphaSSurfaceArea(a->MainResult(), area))
                     value = area;
             }
             break;

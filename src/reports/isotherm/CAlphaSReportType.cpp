@@ -217,68 +217,78 @@ CReportDataItemBase* CAlphaSReportType::AddOptionsTable(CReportTypeData* report,
 
 // ---------------------------------------------------------------- calculation
 
-void CAlphaSReportType::CalculateAlphaS(const GAD* set)
+SAlphaSResult CAlphaSReportType::Compute(const CAlphaSReportType& options, const GAD& set)
 {
-    m_samplePoints.clear();
-    m_alphaPoints.clear();
-    m_inReference.clear();
-    m_inFit.clear();
-    if (!set)
-        return;
-    set->CollectReportPointsFor(m_samplePoints, SReportPoint::kRelative, *this);
+    SAlphaSResult result;
+    set.CollectReportPointsFor(result.samplePoints, SReportPoint::kRelative, options);
     // An overlay is compared with its own sample's reference and window; a
-    // data set without one uses this type's.
-    const auto* own = dynamic_cast<const CAlphaSReportType*>(set->FindReportType(kReportId));
-    const CAlphaSReportType& ref = own ? *own : *this;
+    // data set without one uses the options'.
+    const CAlphaSReportType* own = set.FindReportTypeAs<CAlphaSReportType>();
+    const CAlphaSReportType& ref = own ? *own : options;
     const double lower = ref.lowerBound, upper = ref.upperBound;
     const CKVPoint first = ref.referenceTable.empty() ? CKVPoint() : ref.referenceTable.front();
     const CKVPoint last = ref.referenceTable.empty() ? CKVPoint() : ref.referenceTable.back();
     CPointInterpolator interpolator;
     interpolator.Build(ref.referenceTable, ref.referenceTable.size(), 0, 0, false, false, 2500);
     std::vector<CKVPoint> fitPoints;
-    for (const CKVPoint& pt : m_samplePoints) {
+    for (const CKVPoint& pt : result.samplePoints) {
         if (first.x <= pt.x && pt.x <= last.x) {
             const double a = interpolator.Evaluate(pt.x);
-            m_alphaPoints.emplace_back(a, pt.y);
-            m_inReference.push_back(1);
+            result.alphaPoints.emplace_back(a, pt.y);
+            result.inReference.push_back(1);
             const bool inFit = lower <= a && a <= upper;
             if (inFit)
                 fitPoints.emplace_back(a, pt.y);
-            m_inFit.push_back(inFit ? 1 : 0);
+            result.inFit.push_back(inFit ? 1 : 0);
         } else {
-            m_alphaPoints.emplace_back(-1.0, -1.0);
-            m_inReference.push_back(0);
-            m_inFit.push_back(0);
+            result.alphaPoints.emplace_back(-1.0, -1.0);
+            result.inReference.push_back(0);
+            result.inFit.push_back(0);
         }
     }
     if (fitPoints.size() < 2) {
-        AddErrorId(7306);
+        result.errors.emplace_back(7306);
         // Say why, when the window is not to blame: a widened alpha-s range
         // cannot help while the reference has no isotherm (a new sample's
         // holds a single placeholder point) or ends before the sample's
         // pressures begin.
         if (ref.referenceTable.size() < 2)
-            AddErrorId(52750);
-        else if (std::find(m_inReference.begin(), m_inReference.end(), 1) == m_inReference.end())
-            AddError((FormatFromResource(52751) % DPressureRel(first.x).GetDisplayText() %
-                      DPressureRel(last.x).GetDisplayText())
-                         .Str());
-        m_fit.valid = false;
+            result.errors.emplace_back(52750);
+        else if (std::find(result.inReference.begin(), result.inReference.end(), 1) == result.inReference.end())
+            result.errors.push_back((FormatFromResource(52751) % DPressureRel(first.x).GetDisplayText() %
+                                     DPressureRel(last.x).GetDisplayText())
+                                        .Str());
     } else {
-        m_fit.FitTable(fitPoints);
+        result.fit.FitTable(fitPoints);
     }
+    return result;
 }
 
-bool CAlphaSReportType::CalculateOwnLine(const GAD* set)
+const SAlphaSResult& CAlphaSReportType::ResultOf(std::size_t n) const
 {
-    CalculateAlphaS(set);
-    return m_fit.HasDegreesOfFreedom();
+    static const SAlphaSResult empty;
+    return n < m_results.size() && m_results[n] ? *m_results[n] : empty;
 }
 
-bool CAlphaSReportType::GetSampleQuantityAt04(double& quantity) const
+const SAlphaSResult& CAlphaSReportType::ResultOn(const GADList& list, unsigned n)
 {
-    for (std::size_t i = 0; i < m_samplePoints.size(); ++i) {
-        const CKVPoint& pt = m_samplePoints[i];
+    if (m_resultsList != list.GetSerial()) {
+        m_results.assign(list.GetCount(), std::nullopt);
+        m_resultsList = list.GetSerial();
+    }
+    if (n >= m_results.size())
+        m_results.resize(n + 1);
+    if (!m_results[n]) {
+        const GAD* set = list.GetAt(n);
+        m_results[n] = set ? Compute(*this, *set) : SAlphaSResult{};
+    }
+    return *m_results[n];
+}
+
+bool SAlphaSResult::GetSampleQuantityAt04(double& quantity) const
+{
+    for (std::size_t i = 0; i < samplePoints.size(); ++i) {
+        const CKVPoint& pt = samplePoints[i];
         if (pt.x < 0.4)
             continue;
         if (pt.x == 0.4) {
@@ -287,23 +297,23 @@ bool CAlphaSReportType::GetSampleQuantityAt04(double& quantity) const
         }
         if (i == 0)
             return false;
-        const CKVPoint& before = m_samplePoints[i - 1];
+        const CKVPoint& before = samplePoints[i - 1];
         quantity = before.y + (pt.y - before.y) * (0.4 - before.x) / (pt.x - before.x);
         return true;
     }
     return false;
 }
 
-bool CAlphaSReportType::GetAlphaSSurfaceArea(double& area) const
+bool CAlphaSReportType::GetAlphaSSurfaceArea(const SAlphaSResult& result, double& area) const
 {
     // The area scales the reference's by the slope over the reference's own
     // quantity at 0.4: the sample need not reach 0.4 (a micropore analysis
     // often ends below it).
-    if (!m_fit.valid)
+    if (!result.fit.valid)
         return false;
     if (!(referenceArea > 0.0) || !(referenceQuantityAt04 > 0.0))
         return false;
-    area = referenceArea * m_fit.slope / referenceQuantityAt04;
+    area = referenceArea * result.fit.slope / referenceQuantityAt04;
     return true;
 }
 
@@ -315,11 +325,17 @@ bool CAlphaSReportType::DoInitReport(GADList& list, unsigned n)
     }
     m_problem = 0;
     m_setProblems.fill(0);
+    m_results.assign(list.GetCount(), std::nullopt);
+    m_resultsList = list.GetSerial();
     for (std::uint16_t i = 0; i < n; ++i) {
         const GAD* set = list.GetAt(i);
         NoteDataSet(i, set);
-        CalculateAlphaS(set);
-        if (m_samplePoints.size() > 1 && m_fit.valid) {
+        // Each data set is computed once; the items, the editor and the
+        // reports that quote alpha-s read the kept results.
+        const SAlphaSResult& result = ResultOn(list, i);
+        for (const CStr& row : result.errors)
+            AddError(row);
+        if (result.Reportable()) {
             NoteDataSetCalculated();
             continue;
         }
@@ -359,7 +375,6 @@ CReportDataItemBase* CAlphaSReportType::DoReport(unsigned k, CReportModel& model
         return previous;
     }
     const unsigned j = k - (m_problem ? 1u : 0u);
-    CalculateAlphaS(list.GetAt(0));
     if (!tabular || j != 0)
         return AddGraph(model, report, list, previous);
     return AddTabular(model, report, list, previous);
@@ -368,8 +383,8 @@ CReportDataItemBase* CAlphaSReportType::DoReport(unsigned k, CReportModel& model
 void CAlphaSReportType::AddResultRows(CReportOptionsTable& table, const GADList& list)
 {
     const GAD* d0 = list.GetAt(0);
-    CalculateAlphaS(d0);
-    const SLinearFit& f = m_fit;
+    const SAlphaSResult& main = ResultOn(list, 0);
+    const SLinearFit& f = main.fit;
     if (f.slope == 0.0 && f.slopeError == 0.0 && f.intercept == 0.0 && f.interceptError == 0.0 &&
         f.correlation == 0.0) {
         table.AddRow(5063u, 5065u);
@@ -380,7 +395,7 @@ void CAlphaSReportType::AddResultRows(CReportOptionsTable& table, const GADList&
     table.AddNumberRow(7307u, 6, f.correlation, u"");
     if (referenceArea > 0.0) {
         double area = 0.0;
-        if (GetAlphaSSurfaceArea(area)) {
+        if (GetAlphaSSurfaceArea(main, area)) {
             DSurfaceArea0 value(area);
             table.AddRow(8153u, (FormatFromText(u"%s %s") % value.GetDisplayText() % value.GetUnitsText()).Str());
         } else {
@@ -419,11 +434,12 @@ CReportDataItemBase* CAlphaSReportType::AddTabular(CReportModel& model, CReportT
         }
     if (STableColumnInfo* info = points.GetColumnInfo(3))
         info->SetAlignment(STableColumnInfo::kAlignRight);
-    for (std::size_t i = 0; i < m_samplePoints.size(); ++i) {
-        points.AddNumber(0, DPressureRel(m_samplePoints[i].x).GetDisplayValue());
-        points.AddNumber(1, AlphaSQuantityToDisplay(m_samplePoints[i].y));
-        points.AddNumber(2, m_inReference[i] ? m_alphaPoints[i].x : std::numeric_limits<double>::quiet_NaN());
-        points.AddCell(3, m_inFit[i] ? CStr(u"*") : CStr());
+    const SAlphaSResult& main = ResultOn(list, 0);
+    for (std::size_t i = 0; i < main.samplePoints.size(); ++i) {
+        points.AddNumber(0, DPressureRel(main.samplePoints[i].x).GetDisplayValue());
+        points.AddNumber(1, AlphaSQuantityToDisplay(main.samplePoints[i].y));
+        points.AddNumber(2, main.inReference[i] ? main.alphaPoints[i].x : std::numeric_limits<double>::quiet_NaN());
+        points.AddCell(3, main.inFit[i] ? CStr(u"*") : CStr());
     }
     return points.GetTable();
 }
@@ -443,19 +459,15 @@ CReportDataItemBase* CAlphaSReportType::AddGraph(CReportModel& model, CReportTyp
     ApplyPlotRanges(*x, *y);
     graph->SetLegendStyle(2);
     const GAD* main = list.GetAt(0);
-    AddDataSetCurves(model, *graph, 0, main ? main->FormatLabel() : CStr());
+    AddDataSetCurves(model, *graph, 0, ResultOn(list, 0), main ? main->FormatLabel() : CStr());
     if (plot.overlays) {
-        const bool collect = IsErrorCollectionOn();
         for (std::size_t i = 1; i < list.GetCount(); ++i) {
             const GAD* set = list.GetAt(i);
             CStr label = set ? set->FormatLabel() : CStr();
             if (i < m_setProblems.size() && m_setProblems[i])
                 label = CStr(5421) + label;
-            // The failures of overlays were recorded by the initialisation.
-            SetErrorCollection(false);
-            CalculateAlphaS(set);
-            SetErrorCollection(collect);
-            AddDataSetCurves(model, *graph, static_cast<unsigned>(i), label);
+            const auto n = static_cast<unsigned>(i);
+            AddDataSetCurves(model, *graph, n, ResultOn(list, n), label);
         }
     }
     surfacearea::FloatZeroBasedAxesAwayFromData(*graph);
@@ -463,7 +475,7 @@ CReportDataItemBase* CAlphaSReportType::AddGraph(CReportModel& model, CReportTyp
 }
 
 void CAlphaSReportType::AddDataSetCurves(CReportModel& model, CReportGraphData& graph, unsigned i,
-                                         const CStr& label) const
+                                         const SAlphaSResult& result, const CStr& label) const
 {
     const CStr yName = (FormatFromResource(7292) % DVolumeAds().GetUnitsText()).Str();
     auto column = [&](const CStr& name) {
@@ -471,11 +483,12 @@ void CAlphaSReportType::AddDataSetCurves(CReportModel& model, CReportGraphData& 
         c->SetName(name);
         return c;
     };
-    const auto [ax, ay, cx, cy] = SplitPlotPoints(m_alphaPoints, m_inReference, m_inFit);
+    const auto [ax, ay, cx, cy] = SplitPlotPoints(result.alphaPoints, result.inReference, result.inFit);
+    const SLinearFit& fit = result.fit;
     const ReportColor c = GetDefaultCurveColor(i);
     const ReportColor faded = ScaleColorSaturation(c, 0.4f);
     CRSGraphCurveData* fitCurve = nullptr;
-    if (m_fit.valid && m_alphaPoints.size() >= 2 && !cx.empty()) {
+    if (fit.valid && result.alphaPoints.size() >= 2 && !cx.empty()) {
         CDataSetColumn* colC = column(CStr(7291));
         CDataSetColumn* colD = column(yName);
         colC->SetValues(cx.data(), cx.size());
@@ -486,8 +499,8 @@ void CAlphaSReportType::AddDataSetCurves(CReportModel& model, CReportGraphData& 
         fitCurve->SetLineStyle(0);
         fitCurve->SetSymbol(1);
         fitCurve->Show();
-        if (std::fabs(m_fit.slope) != std::numeric_limits<double>::max()) {
-            fitCurve->SetFitLine(AlphaSQuantityToDisplay(m_fit.slope), AlphaSQuantityToDisplay(m_fit.intercept));
+        if (std::fabs(fit.slope) != std::numeric_limits<double>::max()) {
+            fitCurve->SetFitLine(AlphaSQuantityToDisplay(fit.slope), AlphaSQuantityToDisplay(fit.intercept));
             fitCurve->fit->color = static_cast<std::int32_t>(faded);
         }
     }
@@ -568,9 +581,8 @@ unsigned CAlphaSReportType::RefreshEditorGraph(CReportGraphData& graph, const GA
     if (xAxis && yAxis)
         ApplyPlotRanges(*xAxis, *yAxis);
     const unsigned used = GetUsedSampleCount(list);
-    const bool collect = IsErrorCollectionOn();
-    auto fill = [this](CRSGraphCurveData& curve) {
-        const auto [ax, ay, cx, cy] = SplitPlotPoints(m_alphaPoints, m_inReference, m_inFit);
+    auto fill = [](CRSGraphCurveData& curve, const SAlphaSResult& result) {
+        const auto [ax, ay, cx, cy] = SplitPlotPoints(result.alphaPoints, result.inReference, result.inFit);
         auto put = [](CDataSetColumn* column, const std::vector<double>& v) {
             if (column == nullptr)
                 return;
@@ -583,29 +595,18 @@ unsigned CAlphaSReportType::RefreshEditorGraph(CReportGraphData& graph, const GA
             put(curve.chained->slots[0].bound, ax);
             put(curve.chained->slots[1].bound, ay);
         }
-        if (m_fit.valid && !cx.empty() && std::fabs(m_fit.slope) != std::numeric_limits<double>::max()) {
+        const SLinearFit& fit = result.fit;
+        if (fit.valid && !cx.empty() && std::fabs(fit.slope) != std::numeric_limits<double>::max()) {
             const std::int32_t color = curve.fit ? curve.fit->color : curve.lineColor;
-            curve.SetFitLine(AlphaSQuantityToDisplay(m_fit.slope), AlphaSQuantityToDisplay(m_fit.intercept));
+            curve.SetFitLine(AlphaSQuantityToDisplay(fit.slope), AlphaSQuantityToDisplay(fit.intercept));
             curve.fit->color = color;
             curve.fit->visible = 1;
         } else if (curve.fit) {
             curve.fit->visible = 0;
         }
     };
-    // The overlays first, without their notes; the main data set last.
-    SetErrorCollection(false);
-    for (unsigned i = 1; i < used; ++i)
-        if (CRSGraphCurveData* curve = graph.GetCurveAt(i)) {
-            CalculateAlphaS(list.GetAt(i));
-            fill(*curve);
-        }
-    SetErrorCollection(collect);
-    if (used > 0)
-        if (CRSGraphCurveData* curve = graph.GetCurveAt(0)) {
-            SetErrorCollection(false);
-            CalculateAlphaS(list.GetAt(0));
-            SetErrorCollection(collect);
-            fill(*curve);
-        }
+    for (unsigned i = 0; i < used; ++i)
+        if (CRSGraphCurveData* curve = graph.GetCurveAt(i))
+            fill(*curve, ResultOn(list, i));
     return used;
 }

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,26 @@
 
 class CReportOptionsTable;
 class CRSGraphAxisData;
+
+// What the alpha-s comparison gives for one data set: its points (relative
+// pressure, quantity adsorbed), each point's alpha-s and quantity ((-1, -1)
+// outside the reference's span), whether it lies in the reference's span
+// and in the window, the line through the window's points, and the error
+// rows of a data set without two points in the window.
+struct SAlphaSResult {
+    std::vector<CKVPoint> samplePoints;
+    std::vector<CKVPoint> alphaPoints;
+    std::vector<std::int16_t> inReference;
+    std::vector<std::int16_t> inFit;
+    SLinearFit fit;
+    std::vector<CStr> errors;
+    // A result to report: more than one point and a line.
+    bool Reportable() const { return samplePoints.size() > 1 && fit.valid; }
+    // The sample's quantity adsorbed at relative pressure 0.4 (linear
+    // between the points either side); false when the points do not reach
+    // 0.4 or start above it.
+    bool GetSampleQuantityAt04(double& quantity) const;
+};
 
 class CAlphaSReportType : public TDeclaredReportType<CAlphaSReportType, CReportType> {
 public:
@@ -67,22 +88,18 @@ public:
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
                                   CReportDataItemBase* previous) override;
 
-    // The calculation of one data set into the working state.
-    void CalculateAlphaS(const GAD* set);
-    // The sample's own line calculated again for another report to quote:
-    // the initialisation leaves the fit of the last data set it calculated,
-    // an overlay's when the plot shows overlays. False when the line has no
-    // point to spare (through two points it has no residual).
-    bool CalculateOwnLine(const GAD* set);
-    // The sample's quantity adsorbed at relative pressure 0.4 from the last
-    // calculation's points (linear between the points either side); false
-    // when the points do not reach 0.4 or start above it.
-    bool GetSampleQuantityAt04(double& quantity) const;
-    // The alpha-s surface area of the last calculation (m2/g); false when
-    // the fit is invalid or the reference's area or quantity at 0.4 is not
-    // known.
-    bool GetAlphaSSurfaceArea(double& area) const;
-    const SLinearFit& GetFit() const { return m_fit; }
+    // Data set set's result under options: the reference and window of the
+    // set's own sample's alpha-s (the options' own without one), the points
+    // of the options' range. Writes no member.
+    static SAlphaSResult Compute(const CAlphaSReportType& options, const GAD& set);
+    // The result of data set n of the last initialisation, each data set
+    // computed once and kept; an empty result when there is none.
+    const SAlphaSResult& ResultOf(std::size_t n) const;
+    const SAlphaSResult& MainResult() const { return ResultOf(0); }
+    // The alpha-s surface area of a result (m2/g) against this type's
+    // reference; false when the fit is invalid or the reference's area or
+    // quantity at 0.4 is not known.
+    bool GetAlphaSSurfaceArea(const SAlphaSResult& result, double& area) const;
     double GetReferenceSurfaceArea() const { return referenceArea; }
     void SetAlphaSRange(double lower, double upper)
     {
@@ -95,19 +112,11 @@ public:
 
     // The interactive editor's alpha-s plot: set up once with one curve pair
     // per data set used (the points in the fit window with the fit line, the
-    // other compared points chained to it), refilled after every
-    // calculation, its axis ranges from the plot settings each time (as the
-    // printed graph's). Refilling calculates the overlays again and the main data
-    // set last, so the kept state is the main sample's. Both give the number
-    // of data sets used.
+    // other compared points chained to it), refilled from the kept results
+    // after every calculation, its axis ranges from the plot settings each
+    // time (as the printed graph's). Both give the number of data sets used.
     unsigned SetupEditorGraph(CReportModel& model, CReportGraphData& graph, const GADList& list);
     unsigned RefreshEditorGraph(CReportGraphData& graph, const GADList& list);
-
-    // Working state of the last calculation, one entry per sample point.
-    const std::vector<CKVPoint>& GetSamplePoints() const { return m_samplePoints; }
-    const std::vector<CKVPoint>& GetAlphaSPoints() const { return m_alphaPoints; }
-    const std::vector<std::int16_t>& GetInReference() const { return m_inReference; }
-    const std::vector<std::int16_t>& GetInFit() const { return m_inFit; }
 
     // ---- options
     CStr referenceName;
@@ -129,16 +138,19 @@ private:
                                   CReportDataItemBase* previous);
     CReportDataItemBase* AddTabular(CReportModel& model, CReportTypeData& report, GADList& list,
                                     CReportDataItemBase* previous);
-    void AddDataSetCurves(CReportModel& model, CReportGraphData& graph, unsigned i, const CStr& label) const;
+    void AddDataSetCurves(CReportModel& model, CReportGraphData& graph, unsigned i, const SAlphaSResult& result,
+                          const CStr& label) const;
+    // Data set n's kept result; computed and kept when the results kept are
+    // another list's or do not reach n (an overlay after a failed main data
+    // set, items asked for without a calculation on the list).
+    const SAlphaSResult& ResultOn(const GADList& list, unsigned n);
     // The axis ranges of the plot settings: automatic, or fixed (x swapped
     // and flagged unless stored low to high).
     void ApplyPlotRanges(CRSGraphAxisData& x, CRSGraphAxisData& y) const;
 
-    std::vector<CKVPoint> m_samplePoints;
-    std::vector<CKVPoint> m_alphaPoints;
-    std::vector<std::int16_t> m_inReference;
-    std::vector<std::int16_t> m_inFit;
-    SLinearFit m_fit;
+    std::vector<std::optional<SAlphaSResult>> m_results;
+    // The list the kept results are of (its serial; 0: none).
+    std::uint64_t m_resultsList = 0;
     std::array<std::uint8_t, 26> m_setProblems{};
     std::uint8_t m_problem = 0;
 };

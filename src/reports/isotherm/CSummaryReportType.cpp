@@ -373,8 +373,8 @@ struct CSummaryReportType::SReportRun {
         betOk = Initialise(bet) && BETUsable(bet);
         langmuirShown = Initialise(langmuir) && LangmuirCalculated(langmuir);
         langmuirOk = langmuirShown && LangmuirUsable(langmuir);
-        tplotOk = Initialise(tplot) && tplot->HasQuotableLine();
-        tplotAreaOk = tplotOk && tplot->HasQuotableMicroporeArea();
+        tplotOk = Initialise(tplot) && tplot->MainResult().HasQuotableLine();
+        tplotAreaOk = tplotOk && tplot->MainResult().HasQuotableMicroporeArea();
         for (std::size_t i = 0; i < 4; ++i) {
             CReportType* type = set ? set->FindReportType(kPoreIds[i]) : nullptr;
             if (auto* source = dynamic_cast<const ISummaryPoreSizeSource*>(type); source && Initialise(type))
@@ -555,8 +555,8 @@ void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
     const std::pair<unsigned, double> values[] = {
         {6041, run.betOk ? run.bet->GetSurfaceArea() : 0.0},
         {6042, run.langmuirShown ? run.langmuir->GetSurfaceArea() : 0.0},
-        {6043, run.tplotOk ? run.tplot->GetMicroporeArea() : 0.0},
-        {6044, run.tplotOk ? run.tplot->GetExternalSurfaceArea() : 0.0},
+        {6043, run.tplotOk ? run.tplot->MainResult().calc.microporeArea : 0.0},
+        {6044, run.tplotOk ? run.tplot->MainResult().calc.externalArea : 0.0},
     };
     for (std::size_t i = 0; i < 4; ++i)
         if (rows[i + 1]) {
@@ -617,7 +617,7 @@ void CSummaryReportType::AddPoreVolumes(SReportRun& run)
         table->AddBlankRow();
     }
     if (rows[2]) {
-        const double micropore = run.tplot->GetMicroporeVolume();
+        const double micropore = run.tplot->MainResult().calc.microporeVolume;
         table->AddRow(6056u, WithUnit(DPoreVolume(micropore)));
         // The t-plot report's own warning for a negative volume.
         if (micropore < 0.0)
@@ -715,14 +715,17 @@ void CSummaryReportType::AddAlphaSValues(SReportRun& run) const
     auto* alphaS = FindOwn<CAlphaSReportType>(run.set, ReportID::kAlphaS);
     if (!run.Initialise(alphaS))
         return;
-    if (!alphaS->CalculateOwnLine(run.set))
+    // The sample's own line, with a point to spare (through two points it
+    // has no residual).
+    const SAlphaSResult& own = alphaS->MainResult();
+    if (!own.fit.HasDegreesOfFreedom())
         return;
     auto table = run.Block(6193);
     if (alphaS->GetReferenceSurfaceArea() > 0.0) {
         double area = 0.0;
-        table->AddRow(8153u, alphaS->GetAlphaSSurfaceArea(area) ? WithUnit(DSurfaceArea(area)) : CStr(8155));
+        table->AddRow(8153u, alphaS->GetAlphaSSurfaceArea(own, area) ? WithUnit(DSurfaceArea(area)) : CStr(8155));
     }
-    table->AddRow(8154u, WithUnit(DPoreVolume(alphaS->GetFit().intercept * run.set->GetDensityConversionFactor())));
+    table->AddRow(8154u, WithUnit(DPoreVolume(own.fit.intercept * run.set->GetDensityConversionFactor())));
     run.last = table->GetTable();
 }
 
@@ -863,8 +866,8 @@ SPassFailValue CSummaryReportType::CheckedValue(SReportRun& run, int value)
     }
     case 1: take(run.betOk, run.betOk ? run.bet->GetSurfaceArea() : 0.0); break;
     case 2: take(run.langmuirOk, run.langmuirOk ? run.langmuir->GetSurfaceArea() : 0.0); break;
-    case 3: take(run.tplotAreaOk, run.tplotAreaOk ? run.tplot->GetMicroporeArea() : 0.0); break;
-    case 4: take(run.tplotOk, run.tplotOk ? run.tplot->GetExternalSurfaceArea() : 0.0); break;
+    case 3: take(run.tplotAreaOk, run.tplotAreaOk ? run.tplot->MainResult().calc.microporeArea : 0.0); break;
+    case 4: take(run.tplotOk, run.tplotOk ? run.tplot->MainResult().calc.externalArea : 0.0); break;
     case 7:
     case 8: {
         const std::size_t b = value == 7 ? 0 : 1;
@@ -875,7 +878,7 @@ SPassFailValue CSummaryReportType::CheckedValue(SReportRun& run, int value)
                                   .Str();
         break;
     }
-    case 9: take(run.tplotOk, run.tplotOk ? run.tplot->GetMicroporeVolume() : 0.0); break;
+    case 9: take(run.tplotOk, run.tplotOk ? run.tplot->MainResult().calc.microporeVolume : 0.0); break;
     case 12: {
         // Calculated for the check itself (the summary's own rows may have
         // left the widths out), with the BJH adsorption type for the total

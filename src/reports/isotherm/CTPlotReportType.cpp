@@ -394,17 +394,14 @@ void CTPlotReportType::WriteOptionsXml(pugi::xml_node root) const
 
 // ---------------------------------------------------------------- calculation
 
-const CTPlotCalc& CTPlotReportType::GetCalc(std::size_t n) const
+const STPlotResult& CTPlotReportType::ResultOf(std::size_t n) const
 {
-    static const CTPlotCalc empty;
-    if (n < m_calcs.size() && m_calcs[n])
-        return *m_calcs[n];
-    return empty;
+    static const STPlotResult empty;
+    return n < m_results.size() ? m_results[n] : empty;
 }
 
-bool CTPlotReportType::HasQuotableLine() const
+bool STPlotResult::HasQuotableLine() const
 {
-    const CTPlotCalc& calc = GetCalc(0);
     if (calc.status != CTPlotCalc::kCalculated && calc.status != CTPlotCalc::kNoTotalArea)
         return false;
     std::size_t fitted = 0;
@@ -415,37 +412,37 @@ bool CTPlotReportType::HasQuotableLine() const
     return fitted > 2;
 }
 
-bool CTPlotReportType::HasQuotableMicroporeArea() const
+bool STPlotResult::HasQuotableMicroporeArea() const
 {
-    return HasQuotableLine() && GetCalc(0).status == CTPlotCalc::kCalculated && GetMicroporeVolume() > 0.0 &&
-           GetMicroporeArea() >= 0.0;
+    return HasQuotableLine() && calc.status == CTPlotCalc::kCalculated && calc.microporeVolume > 0.0 &&
+           calc.microporeArea >= 0.0;
 }
 
-double CTPlotReportType::ComputeTotalArea(const GAD& set) const
+double CTPlotReportType::ComputeTotalArea(const CTPlotReportType& options, const GAD& set)
 {
-    if (areaSource == kAreaEntered)
-        return enteredArea;
-    const std::uint16_t id = areaSource == kAreaBET ? kBETId : kLangmuirId;
+    if (options.areaSource == kAreaEntered)
+        return options.enteredArea;
+    const std::uint16_t id = options.areaSource == kAreaBET ? kBETId : kLangmuirId;
     const CReportType* source = set.FindReportType(id);
     if (!source)
         return 0.0;
     // A fresh clone computes with the source type's default options (not
     // the sample's own, which the user may have narrowed for that report)
     // and leaves the results of the sample's own type untouched.
-    std::unique_ptr<CReportTypeBase> clone = source->Clone(const_cast<CTPlotReportType*>(this));
+    std::unique_ptr<CReportTypeBase> clone = source->Clone(const_cast<CTPlotReportType*>(&options));
     auto* area = dynamic_cast<ISurfaceAreaSource*>(clone.get());
     return area ? area->ComputeSurfaceArea(set) : 0.0;
 }
 
-STPlotInput CTPlotReportType::BuildCalcInput(const GAD* set) const
+STPlotInput CTPlotReportType::BuildCalcInput(const CTPlotReportType& options, const GAD* set)
 {
     STPlotInput input;
     if (!set)
         return input;
     // Curve, window and factor come from the data set's own sample; a data
-    // set without one (or whose sample has no t-plot) uses this type's.
-    const auto* own = dynamic_cast<const CTPlotReportType*>(set->FindReportType(kReportId));
-    const CTPlotReportType& settings = own ? *own : *this;
+    // set without one (or whose sample has no t-plot) uses the options'.
+    const CTPlotReportType* own = set->FindReportTypeAs<CTPlotReportType>();
+    const CTPlotReportType& settings = own ? *own : options;
     std::vector<double> x, y;
     set->GetReportPointArrays(x, y, SReportPoint::kRelative, kReportId, settings.GetPressureRange(), 0);
     input.relativePressures = CNumVector<double>(static_cast<std::uint32_t>(x.size()), x.data());
@@ -457,8 +454,28 @@ STPlotInput CTPlotReportType::BuildCalcInput(const GAD* set) const
     input.thicknessMinimum = settings.params[kLowerThickness];
     input.thicknessMaximum = settings.params[kUpperThickness];
     input.areaCorrectionFactor = settings.params[kCorrectionFactor];
-    input.totalSurfaceArea = ComputeTotalArea(*set);
+    input.totalSurfaceArea = ComputeTotalArea(options, *set);
     return input;
+}
+
+STPlotResult CTPlotReportType::Calculate(const CTPlotReportType& options, const STPlotInput& input)
+{
+    STPlotResult result{CTPlotCalc(input), {}};
+    switch (result.calc.status) {
+    case CTPlotCalc::kCalculated: break;
+    case CTPlotCalc::kNoTotalArea: result.errors.emplace_back(options.areaSource == kAreaBET ? 5577 : 5590); break;
+    case CTPlotCalc::kTooFewPoints: result.errors.emplace_back(5575); break;
+    case CTPlotCalc::kNoCurve: result.errors.emplace_back(5600); break;
+    case CTPlotCalc::kBadCorrectionFactor: result.errors.emplace_back(41560); break;
+    case CTPlotCalc::kNonFiniteInput: result.errors.emplace_back(5578); break;
+    default: result.errors.emplace_back(5576); break;
+    }
+    return result;
+}
+
+STPlotResult CTPlotReportType::Compute(const CTPlotReportType& options, const GAD& set)
+{
+    return Calculate(options, BuildCalcInput(options, &set));
 }
 
 bool CTPlotReportType::DoInitReport(GADList& list, unsigned n)
@@ -468,27 +485,21 @@ bool CTPlotReportType::DoInitReport(GADList& list, unsigned n)
         return false;
     }
     m_problem = 0;
-    m_calcs.clear();
+    m_results.clear();
     for (std::uint16_t i = 0; i < n; ++i) {
         const GAD* set = list.GetAt(i);
         NoteDataSet(i, set);
-        const STPlotInput input = BuildCalcInput(set);
-        auto calc = std::make_shared<CTPlotCalc>(input);
-        m_calcs.push_back(calc);
-        const std::int32_t status = calc->status;
+        // Each data set is computed once; the items, the editor and the
+        // reports that quote the t-plot read the kept results.
+        const STPlotResult& result = m_results.emplace_back(set ? Compute(*this, *set) : Calculate(*this, {}));
+        const std::int32_t status = result.calc.status;
         if (status == CTPlotCalc::kCalculated) {
             NoteDataSetCalculated();
             continue;
         }
         m_problem = 1;
-        switch (status) {
-        case CTPlotCalc::kNoTotalArea: AddErrorId(areaSource == kAreaBET ? 5577 : 5590); break;
-        case CTPlotCalc::kTooFewPoints: AddErrorId(5575); break;
-        case CTPlotCalc::kNoCurve: AddErrorId(5600); break;
-        case CTPlotCalc::kBadCorrectionFactor: AddErrorId(41560); break;
-        case CTPlotCalc::kNonFiniteInput: AddErrorId(5578); break;
-        default: AddErrorId(5576); break;
-        }
+        for (const CStr& row : result.errors)
+            AddError(row);
         if (i == 0 && (status == CTPlotCalc::kNotCalculated || status == CTPlotCalc::kTooFewPoints ||
                        status == CTPlotCalc::kNoCurve || status == CTPlotCalc::kBadCorrectionFactor ||
                        status == CTPlotCalc::kNonFiniteInput))
@@ -520,7 +531,7 @@ void CTPlotReportType::ExportResults(SReportResults& results, unsigned n) const
 {
     if (n >= 26)
         return;
-    const CTPlotCalc calc = GetCalc(n);
+    const CTPlotCalc& calc = ResultOf(n).calc;
     // Without a line (too few points in the window, or not calculated) the
     // results are zeros, not values a script should take.
     if (calc.status != CTPlotCalc::kCalculated && calc.status != CTPlotCalc::kNoTotalArea)
@@ -538,17 +549,17 @@ bool CTPlotReportType::RunCheck(CReportOptionsTable* table, int label, bool warn
 
 bool CTPlotReportType::CheckExternalAreaWarning(CReportOptionsTable* table) const
 {
-    return RunCheck(table, 5545, GetCalc(0).externalArea < 0.0);
+    return RunCheck(table, 5545, MainResult().calc.externalArea < 0.0);
 }
 
 bool CTPlotReportType::CheckMicroporeAreaWarning(CReportOptionsTable* table) const
 {
-    return RunCheck(table, 5574, GetCalc(0).microporeArea < 0.0);
+    return RunCheck(table, 5574, MainResult().calc.microporeArea < 0.0);
 }
 
 bool CTPlotReportType::CheckMicroporeVolumeWarning(CReportOptionsTable* table) const
 {
-    return RunCheck(table, 5573, GetCalc(0).microporeVolume < 0.0);
+    return RunCheck(table, 5573, MainResult().calc.microporeVolume < 0.0);
 }
 
 bool CTPlotReportType::CheckWarnings(const GADList& list) const
@@ -619,7 +630,7 @@ void CTPlotReportType::AddFittedRows(CReportOptionsTable& table, const CTPlotCal
 
 void CTPlotReportType::AddResultRows(CReportOptionsTable& table, const GADList& list) const
 {
-    const CTPlotCalc& w = GetCalc(0);
+    const CTPlotCalc& w = MainResult().calc;
     if (w.status != CTPlotCalc::kCalculated && w.status != CTPlotCalc::kNoTotalArea &&
         w.status != CTPlotCalc::kTooFewInRange) {
         table.AddRow(5063u, 5066u);
@@ -669,7 +680,7 @@ void CTPlotReportType::AddResultRows(CReportOptionsTable& table, const GADList& 
 CReportDataItemBase* CTPlotReportType::AddTabularReport(CReportModel& model, CReportTypeData& report,
                                                         const GADList& list, CReportDataItemBase* last) const
 {
-    const CTPlotCalc& w = GetCalc(0);
+    const CTPlotCalc& w = MainResult().calc;
     CReportTableData* lastTable = nullptr;
     {
         CReportOptionsTable results(&report, CStr(5542), kTableLeft, kTableRight, model);
@@ -807,7 +818,7 @@ CRSGraphCurveData* CTPlotReportType::AddDataSetCurves(CReportModel& model, CRepo
 
 void CTPlotReportType::FillPlotData(CRSGraphCurveData& curve, std::size_t i) const
 {
-    const CTPlotCalc& w = GetCalc(i);
+    const CTPlotCalc& w = ResultOf(i).calc;
     CDataSetColumn* x = curve.slots[0].bound;
     CDataSetColumn* y = curve.slots[1].bound;
     CRSGraphCurveData* outside = curve.chained.get();

@@ -41,6 +41,24 @@
 class CReportOptionsTable;
 class CRSGraphAxisData;
 
+// What the t-plot gives for one data set: the calculation (its status, the
+// points with their thicknesses, the line, the micropore volume and the
+// areas) and the error rows of a data set that could not be calculated.
+struct STPlotResult {
+    CTPlotCalc calc;
+    std::vector<CStr> errors;
+    // Whether the calculation drew a line another report may quote: with
+    // fewer than two points inside the thickness window the t-plot still
+    // succeeds (its page names the problem), every result 0, and a line
+    // through two points has no residual. Without a total area the line
+    // stands; only the micropore area has no meaning then.
+    bool HasQuotableLine() const;
+    // Whether the micropore area is one to quote: a quotable line, a total
+    // area to subtract the external one from, and micropores (a positive
+    // intercept) to give it to.
+    bool HasQuotableMicroporeArea() const;
+};
+
 class CTPlotReportType : public TDeclaredReportType<CTPlotReportType, CReportType>,
                          public TDeclaredOptionsXml<CTPlotReportType> {
 public:
@@ -92,24 +110,17 @@ public:
     bool CheckMicroporeAreaWarning(CReportOptionsTable* table) const;
     bool CheckMicroporeVolumeWarning(CReportOptionsTable* table) const;
 
-    // Calculation n of the last initialisation; an empty calculation
-    // (status 2) when there is none.
-    const CTPlotCalc& GetCalc(std::size_t n) const;
-    std::size_t GetCalcCount() const { return m_calcs.size(); }
+    // Data set set's result under options: the curve, window, factor and
+    // range of the set's own sample's t-plot (the options' own without
+    // one), the total area of the options' source. Writes no member.
+    static STPlotResult Compute(const CTPlotReportType& options, const GAD& set);
+    // The result of data set n of the last initialisation, each data set
+    // computed once and kept; an empty result (status 2, no error) when
+    // there is none.
+    const STPlotResult& ResultOf(std::size_t n) const;
+    const STPlotResult& MainResult() const { return ResultOf(0); }
+    std::size_t GetResultCount() const { return m_results.size(); }
     bool HasProblem() const { return m_problem != 0; }
-    double GetExternalSurfaceArea() const { return GetCalc(0).externalArea; }
-    double GetMicroporeArea() const { return GetCalc(0).microporeArea; }
-    double GetMicroporeVolume() const { return GetCalc(0).microporeVolume; }
-    // Whether the main data set's calculation drew a line another report may
-    // quote: with fewer than two points inside the thickness window the
-    // t-plot still succeeds (its page names the problem), every result 0,
-    // and a line through two points has no residual. Without a total area
-    // the line stands; only the micropore area has no meaning then.
-    bool HasQuotableLine() const;
-    // Whether the micropore area is one to quote: a quotable line, a total
-    // area to subtract the external one from, and micropores (a positive
-    // intercept) to give it to.
-    bool HasQuotableMicroporeArea() const;
 
     // The curve of the selected type (Halsey for a value outside 0 to 5).
     Equation& GetSelectedEquation();
@@ -128,7 +139,7 @@ public:
     // on four new columns; returns the in-window curve.
     CRSGraphCurveData* AddDataSetCurves(CReportModel& model, CReportGraphData& graph, unsigned i,
                                         std::uint32_t xAxis, std::uint32_t yAxis, const CStr& label) const;
-    // Fills a curve pair from calculation i.
+    // Fills a curve pair from data set i's result.
     void FillPlotData(CRSGraphCurveData& curve, std::size_t i) const;
     // The interactive editor's t-plot: set up once with one curve pair per
     // data set used, refilled after every calculation, its axis ranges from
@@ -154,8 +165,12 @@ public:
 private:
     // The items in their order, each shown or not by its switch.
     CShownReportItems ShownItems() const;
-    STPlotInput BuildCalcInput(const GAD* set) const;
-    double ComputeTotalArea(const GAD& set) const;
+    // The calculation's input for a data set (none: an empty input).
+    static STPlotInput BuildCalcInput(const CTPlotReportType& options, const GAD* set);
+    static double ComputeTotalArea(const CTPlotReportType& options, const GAD& set);
+    // The result of an input: its calculation and, when that failed, the
+    // error row its status gives.
+    static STPlotResult Calculate(const CTPlotReportType& options, const STPlotInput& input);
     CReportDataItemBase* AddTabularReport(CReportModel& model, CReportTypeData& report, const GADList& list,
                                           CReportDataItemBase* last) const;
     CReportDataItemBase* AddGraph(CReportModel& model, CReportTypeData& report, const GADList& list,
@@ -167,7 +182,7 @@ private:
     bool RunCheck(CReportOptionsTable* table, int label, bool warns) const;
 
     std::array<std::unique_ptr<Equation>, 6> m_curves;
-    std::vector<std::shared_ptr<CTPlotCalc>> m_calcs;
+    std::vector<STPlotResult> m_results;
     std::uint8_t m_problem = 0;
 };
 

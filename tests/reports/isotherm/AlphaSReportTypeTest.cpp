@@ -18,6 +18,7 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CAlphaSReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 
@@ -99,9 +100,9 @@ TEST(AlphaSReportType, AreaFollowsThePublishedMethod)
     GADList list;
     list.Add(MakeSet(points));
     ASSERT_TRUE(type.DoInitReport(list, 1));
-    EXPECT_NEAR(type.GetFit().slope, b, 1e-9);
+    EXPECT_NEAR(type.MainResult().fit.slope, b, 1e-9);
     double area = 0.0;
-    ASSERT_TRUE(type.GetAlphaSSurfaceArea(area));
+    ASSERT_TRUE(type.GetAlphaSSurfaceArea(type.MainResult(), area));
     EXPECT_NEAR(area, 50.0 * b / 12.0, 1e-8);
 
     // A sample of the reference's shape but another size keeps its own
@@ -111,13 +112,13 @@ TEST(AlphaSReportType, AreaFollowsThePublishedMethod)
     list.RemoveAll();
     list.Add(MakeSet(points));
     ASSERT_TRUE(type.DoInitReport(list, 1));
-    ASSERT_TRUE(type.GetAlphaSSurfaceArea(area));
+    ASSERT_TRUE(type.GetAlphaSSurfaceArea(type.MainResult(), area));
     EXPECT_NEAR(area, 2.0 * 50.0 * b / 12.0, 1e-8);
 
     // Without the reference's quantity at 0.4 there is no area, and the
     // result rows say why.
     type.referenceQuantityAt04 = 0.0;
-    EXPECT_FALSE(type.GetAlphaSSurfaceArea(area));
+    EXPECT_FALSE(type.GetAlphaSSurfaceArea(type.MainResult(), area));
     CReportModel model;
     CReportTypeData report;
     type.DoReport(0, model, report, list, nullptr);
@@ -147,7 +148,7 @@ TEST(AlphaSReportType, AreaOfASampleThatEndsBelowPointFour)
     list.Add(MakeSet(points));
     ASSERT_TRUE(type.DoInitReport(list, 1));
     double area = 0.0;
-    ASSERT_TRUE(type.GetAlphaSSurfaceArea(area));
+    ASSERT_TRUE(type.GetAlphaSSurfaceArea(type.MainResult(), area));
     EXPECT_NEAR(area, 50.0 * 30.0 / 12.0, 1e-8);
 }
 
@@ -158,12 +159,12 @@ TEST(AlphaSReportType, PointsOutsideTheReferenceSpanAreNotCompared)
     GADList list;
     list.Add(MakeSet({{0.85, 10.0}, {0.9, 12.0}}));
     EXPECT_FALSE(type.DoInitReport(list, 1));
-    EXPECT_EQ(type.GetAlphaSPoints(), (std::vector<CKVPoint>{CKVPoint(-1, -1), CKVPoint(-1, -1)}));
-    EXPECT_EQ(type.GetInReference(), (std::vector<std::int16_t>{0, 0}));
-    EXPECT_EQ(type.GetInFit(), (std::vector<std::int16_t>{0, 0}));
+    EXPECT_EQ(type.MainResult().alphaPoints, (std::vector<CKVPoint>{CKVPoint(-1, -1), CKVPoint(-1, -1)}));
+    EXPECT_EQ(type.MainResult().inReference, (std::vector<std::int16_t>{0, 0}));
+    EXPECT_EQ(type.MainResult().inFit, (std::vector<std::int16_t>{0, 0}));
     const auto& errors = type.GetErrors();
     EXPECT_NE(std::find(errors.begin(), errors.end(), CStr(7306)), errors.end());
-    EXPECT_FALSE(type.GetFit().valid);
+    EXPECT_FALSE(type.MainResult().fit.valid);
 }
 
 // A sample with no point in the window is told why when the window is not
@@ -222,9 +223,8 @@ TEST(AlphaSReportType, SampleQuantityAtPointFour)
     for (const SCase& c : cases) {
         CAlphaSReportType type;
         auto set = MakeSet(c.points);
-        type.CalculateAlphaS(set.get());
         double q = 0.0;
-        EXPECT_EQ(type.GetSampleQuantityAt04(q), c.found);
+        EXPECT_EQ(CAlphaSReportType::Compute(type, *set).GetSampleQuantityAt04(q), c.found);
         if (c.found) {
             EXPECT_DOUBLE_EQ(q, c.quantity);
         }
@@ -326,10 +326,13 @@ TEST(AlphaSReportType, OutputRowsAndCurvesFollowTheFit)
     EXPECT_NE(graph->GetCurveAt(0)->chained, nullptr);
 
     // A window holding one point: the fit is invalid and only the non-fit
-    // curve is drawn, without a fit line.
+    // curve is drawn, without a fit line. The items show the last
+    // calculation, as the Report command calculates before it reports; the
+    // error table now comes first.
     type.SetAlphaSRange(0.99, 1.01);
+    EXPECT_FALSE(type.DoInitReport(list, 1));
     CReportTypeData invalid;
-    graph = dynamic_cast<CReportGraphData*>(type.DoReport(1, model, invalid, list, nullptr));
+    graph = dynamic_cast<CReportGraphData*>(type.DoReport(2, model, invalid, list, nullptr));
     ASSERT_NE(graph, nullptr);
     ASSERT_EQ(graph->GetCurveCount(), 1u);
     EXPECT_EQ(graph->GetCurveAt(0)->fit, nullptr);
@@ -524,4 +527,110 @@ TEST(AlphaSReportType, AFailedOverlayIsDrawnLabelledAsFailed)
     ASSERT_EQ(graph->GetCurveCount(), 2u);
     EXPECT_EQ(graph->GetCurveAt(0)->GetTitle(), list.GetAt(0)->FormatLabel());
     EXPECT_EQ(graph->GetCurveAt(1)->GetTitle(), CStr(5421) + list.GetAt(1)->FormatLabel());
+}
+
+// A window that misses every point leaves no line: the results table of the
+// failed calculation says there are no results, not the slope and the
+// micropore volume of the calculation before it.
+TEST(AlphaSReportType, AFailedCalculationShowsNoLineOfAnEarlierOne)
+{
+    CAlphaSReportType type;
+    SetReference(type);
+    type.SetAlphaSRange(0.5, 1.5);
+    std::vector<std::pair<double, double>> points;
+    for (double p : ReferencePressures())
+        points.emplace_back(p, 30.0 * ReferenceShape(p) / ReferenceShape(0.4));
+    GADList list;
+    list.Add(MakeSet(points));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    type.SetAlphaSRange(50.0, 60.0);
+    EXPECT_FALSE(type.DoInitReport(list, 1));
+    CReportModel model;
+    CReportTypeData report;
+    CReportOptionsTable table(&report, CStr(7287), 75, 775, model);
+    type.AddResultRows(table, list);
+    const std::vector<CStr> labels = LabelTexts(*table.GetTable());
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0], CStr(5063));
+    EXPECT_EQ(table.GetTable()->GetColumn(1)->GetCellText(0), CStr(5065));
+}
+
+// Each data set is computed once and its result kept: an overlay's beside
+// the main sample's, each the value Compute gives for it (which changes
+// nothing the type keeps), the plot's curves drawn from them, and a failed
+// data set's error rows recorded once, not again by the items.
+TEST(AlphaSReportType, EachDataSetKeepsItsOwnResult)
+{
+    CAlphaSReportType type;
+    SetReference(type);
+    type.SetAlphaSRange(0.5, 1.5);
+    type.plot.overlays = 1;
+    auto shaped = [](double b) {
+        std::vector<std::pair<double, double>> points;
+        for (double p : ReferencePressures())
+            points.emplace_back(p, b * ReferenceShape(p) / ReferenceShape(0.4));
+        return points;
+    };
+    GADList list;
+    list.Add(MakeSet(shaped(30.0)));
+    list.Add(MakeSet(shaped(60.0)));
+    list.Add(MakeSet({{0.85, 10.0}, {0.9, 12.0}}));
+    ASSERT_TRUE(type.DoInitReport(list, 3));
+    EXPECT_NEAR(type.MainResult().fit.slope, 30.0, 1e-9);
+    EXPECT_NEAR(type.ResultOf(1).fit.slope, 60.0, 1e-9);
+    EXPECT_FALSE(type.ResultOf(2).Reportable());
+    ASSERT_FALSE(type.ResultOf(2).errors.empty());
+    EXPECT_EQ(type.ResultOf(2).errors.front(), CStr(7306));
+    const SAlphaSResult again = CAlphaSReportType::Compute(type, *list.GetAt(1));
+    EXPECT_EQ(again.fit.slope, type.ResultOf(1).fit.slope);
+    EXPECT_NEAR(type.MainResult().fit.slope, 30.0, 1e-9);
+
+    CReportModel model;
+    CReportTypeData report;
+    auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(2, model, report, list, nullptr));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_GE(graph->GetCurveCount(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const CRSGraphOverlayData* line = graph->GetCurveAt(i)->fit.get();
+        ASSERT_NE(line, nullptr) << i;
+        EXPECT_NEAR(line->line.Evaluate(1.0) - line->line.Evaluate(0.0), i == 0 ? 30.0 : 60.0, 1e-9) << i;
+    }
+    const auto rows = [&type] { return std::count(type.GetErrors().begin(), type.GetErrors().end(), CStr(7306)); };
+    EXPECT_EQ(rows(), 1);
+
+    type.SetAlphaSRange(50.0, 60.0);
+    EXPECT_FALSE(type.DoInitReport(list, 3));
+    EXPECT_EQ(rows(), 2) << "the main sample's row beside the overlay's";
+    CReportTypeData failed;
+    type.DoReport(1, model, failed, list, nullptr);
+    type.DoReport(2, model, failed, list, nullptr);
+    EXPECT_EQ(rows(), 2);
+}
+
+// Items asked for on another list than the one calculated show that list's
+// data sets, not the results kept for the other.
+TEST(AlphaSReportType, ResultsRowsOnAnotherListAreThatListsOwn)
+{
+    CAlphaSReportType type;
+    SetReference(type);
+    type.SetAlphaSRange(0.5, 1.5);
+    const auto list = [](double b) {
+        std::vector<std::pair<double, double>> points;
+        for (double p : ReferencePressures())
+            points.emplace_back(p, b * ReferenceShape(p) / ReferenceShape(0.4));
+        auto sets = std::make_unique<GADList>();
+        sets->Add(MakeSet(points));
+        return sets;
+    };
+    const auto calculated = list(30.0), other = list(60.0);
+    ASSERT_TRUE(type.DoInitReport(*calculated, 1));
+    CReportModel model;
+    CReportTypeData report;
+    CReportOptionsTable table(&report, CStr(7287), 75, 775, model);
+    type.AddResultRows(table, *other);
+    const std::vector<CStr> labels = LabelTexts(*table.GetTable());
+    const auto row = std::find(labels.begin(), labels.end(), CStr(7304)) - labels.begin();
+    ASSERT_LT(static_cast<std::size_t>(row), labels.size());
+    const CStr slope = table.GetTable()->GetColumn(1)->GetCellText(static_cast<std::size_t>(row));
+    EXPECT_EQ(slope.ToUtf8().rfind("60.", 0), 0u) << slope.ToUtf8();
 }

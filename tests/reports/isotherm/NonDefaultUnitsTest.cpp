@@ -140,8 +140,8 @@ TEST(NonDefaultUnits, TPlotResultsPointsAndLineInNanometresAndMillimoles)
     list.Add(LineOverThickness(type, xs, a, b));
     ASSERT_TRUE(type.DoInitReport(list, 1));
     // Results in base units do not depend on the display units.
-    EXPECT_NEAR(type.GetMicroporeVolume(), 0.0015468 * a, 1e-9);
-    EXPECT_NEAR(type.GetExternalSurfaceArea(), 0.0015468 * b * 1e4, 1e-6);
+    EXPECT_NEAR(type.MainResult().calc.microporeVolume, 0.0015468 * a, 1e-9);
+    EXPECT_NEAR(type.MainResult().calc.externalArea, 0.0015468 * b * 1e4, 1e-6);
 
     CReportModel model;
     CReportTypeData report;

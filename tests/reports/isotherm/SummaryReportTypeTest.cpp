@@ -183,7 +183,7 @@ void CheckSummaryAgainstOwnReports(bool perCapacity)
 
     CReportTableData* volumes = FindTable(run.report, CStr(6189));
     ASSERT_NE(volumes, nullptr);
-    EXPECT_EQ(ValueOf(*volumes, CStr(6056)), WithUnit(DPoreVolume(tplot.GetMicroporeVolume())));
+    EXPECT_EQ(ValueOf(*volumes, CStr(6056)), WithUnit(DPoreVolume(tplot.MainResult().calc.microporeVolume)));
     // Total pore volume at 0.95 moves to the highest point, 0.9.
     EXPECT_DOUBLE_EQ(summary.GetTotalPoreVolumePressure(CSummaryReportType::kAdsorption), 0.9);
     const double q90 = 100.0 * 100.0 * 0.9 / (0.1 * (1.0 + 99.0 * 0.9));
@@ -666,7 +666,8 @@ TEST(SummaryReportType, ANegativeTPlotMicroporeVolumeCarriesTheTPlotWarning)
             points.emplace_back(x * 760.0, a + 15.0 * curve.GetThickness(x));
         run.data.Add(points).SetDensityConversionFactor(0.0015468);
         run.Run();
-        const double volume = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot).GetMicroporeVolume();
+        const double volume =
+            run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot).MainResult().calc.microporeVolume;
         ASSERT_NEAR(volume, 0.0015468 * a, 1e-9);
         CReportTableData* volumes = FindTable(run.report, CStr(6189));
         ASSERT_NE(volumes, nullptr);
@@ -677,7 +678,7 @@ TEST(SummaryReportType, ANegativeTPlotMicroporeVolumeCarriesTheTPlotWarning)
         EXPECT_EQ(values[row + 1] == CStr(8029), a < 0.0);
         // A negative micropore area drops only its own row; the external
         // area stays.
-        const double area = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot).GetMicroporeArea();
+        const double area = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot).MainResult().calc.microporeArea;
         CReportTableData* areas = FindTable(run.report, CStr(6188));
         ASSERT_NE(areas, nullptr);
         const std::vector<CStr> areaLabels = Column(*areas, 0);
@@ -702,7 +703,7 @@ TEST(SummaryReportType, ANegativeTPlotExternalAreaCarriesTheTPlotWarning)
             points.emplace_back(x * 760.0, 100.0 + slope * curve.GetThickness(x));
         run.data.Add(points).SetDensityConversionFactor(0.0015468);
         run.Run();
-        const double external = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot).GetExternalSurfaceArea();
+        const double external = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot).MainResult().calc.externalArea;
         ASSERT_EQ(external < 0.0, slope < 0.0) << external;
         CReportTableData* areas = FindTable(run.report, CStr(6188));
         ASSERT_NE(areas, nullptr);

@@ -84,7 +84,7 @@ TEST(TPlotFamilyRun, SelectedTypesWriteTheirItems)
     EXPECT_NE(model.FindReport(CStr(5607) + CStr(3072)), nullptr);
     EXPECT_NE(model.FindReport(CStr(7291) + CStr(3071)), nullptr);
     EXPECT_NE(model.FindReport(CStr(7291) + CStr(3072)), nullptr);
-    EXPECT_EQ(tplot->GetCalc(0).status, CTPlotCalc::kCalculated);
-    EXPECT_TRUE(alpha->GetFit().valid);
+    EXPECT_EQ(tplot->MainResult().calc.status, CTPlotCalc::kCalculated);
+    EXPECT_TRUE(alpha->MainResult().fit.valid);
     ClearOptionKey(0);
 }

@@ -216,11 +216,11 @@ TEST(TPlotReportType, LineOverTheCurveGivesMicroporeVolumeAndExternalArea)
     list.Add(MakeTPlotSet(LineOverCurve(type, {0.1, 0.15, 0.2, 0.25, 0.5}, a, b), k1));
 
     ASSERT_TRUE(type.DoInitReport(list, 1));
-    const CTPlotCalc& calc = type.GetCalc(0);
+    const CTPlotCalc& calc = type.MainResult().calc;
     EXPECT_EQ(calc.status, CTPlotCalc::kCalculated);
-    EXPECT_NEAR(type.GetMicroporeVolume(), k1 * a, 1e-9);
-    EXPECT_NEAR(type.GetExternalSurfaceArea(), k1 * b * 1e4, 1e-6);
-    EXPECT_NEAR(type.GetMicroporeArea(), 500.0 - k1 * b * 1e4, 1e-6);
+    EXPECT_NEAR(type.MainResult().calc.microporeVolume, k1 * a, 1e-9);
+    EXPECT_NEAR(type.MainResult().calc.externalArea, k1 * b * 1e4, 1e-6);
+    EXPECT_NEAR(type.MainResult().calc.microporeArea, 500.0 - k1 * b * 1e4, 1e-6);
     EXPECT_FALSE(type.HasProblem());
 
     SReportResults results;
@@ -229,6 +229,43 @@ TEST(TPlotReportType, LineOverTheCurveGivesMicroporeVolumeAndExternalArea)
     SReportResults untouched;
     type.ExportResults(untouched, 26);
     EXPECT_TRUE(untouched.values.empty());
+}
+
+// Each data set is computed once and its result kept: an overlay's beside
+// the main sample's, a failed overlay's error row recorded once, and the
+// result the same value Compute gives for that data set, which changes
+// nothing the type keeps.
+TEST(TPlotReportType, EachDataSetKeepsItsOwnResult)
+{
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    type.enteredArea = 500.0;
+    const double k1 = 0.0015468;
+    const std::vector<double> xs = {0.1, 0.15, 0.2, 0.25, 0.5};
+    GADList list;
+    list.Add(MakeTPlotSet(LineOverCurve(type, xs, 20.0, 15.0), k1));
+    list.Add(MakeTPlotSet(LineOverCurve(type, xs, 30.0, 10.0), k1));
+    list.Add(MakeTPlotSet({{0.2, 40.0}}, k1));
+    ASSERT_TRUE(type.DoInitReport(list, 3));
+    ASSERT_EQ(type.GetResultCount(), 3u);
+    EXPECT_NEAR(type.MainResult().calc.microporeVolume, k1 * 20.0, 1e-9);
+    EXPECT_NEAR(type.ResultOf(1).calc.microporeVolume, k1 * 30.0, 1e-9);
+    EXPECT_EQ(type.ResultOf(2).calc.status, CTPlotCalc::kTooFewPoints);
+    EXPECT_EQ(type.ResultOf(2).errors, std::vector<CStr>{CStr(5575)});
+    EXPECT_EQ(type.ResultOf(3).calc.status, CTPlotCalc::kNotCalculated);
+    const std::vector<CStr>& errors = type.GetErrors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), CStr(5575)), 1);
+    const std::size_t rows = errors.size();
+    SReportResults overlay;
+    type.ExportResults(overlay, 1);
+    EXPECT_NEAR(overlay.values["micropore volume"], k1 * 30.0, 1e-9);
+
+    const STPlotResult again = CTPlotReportType::Compute(type, *list.GetAt(1));
+    EXPECT_EQ(again.calc.microporeVolume, type.ResultOf(1).calc.microporeVolume);
+    EXPECT_EQ(again.calc.externalArea, type.ResultOf(1).calc.externalArea);
+    EXPECT_EQ(type.GetResultCount(), 3u);
+    EXPECT_NEAR(type.MainResult().calc.microporeVolume, k1 * 20.0, 1e-9);
+    EXPECT_EQ(type.GetErrors().size(), rows);
 }
 
 TEST(TPlotReportType, StatusesDecideErrorsProblemFlagAndSuccess)
@@ -263,7 +300,7 @@ TEST(TPlotReportType, StatusesDecideErrorsProblemFlagAndSuccess)
         GADList list;
         list.Add(MakeTPlotSet(LineOverCurve(type, c.pressures, 20.0, 15.0)));
         EXPECT_EQ(type.DoInitReport(list, 1), c.ok);
-        EXPECT_EQ(type.GetCalc(0).status, c.status);
+        EXPECT_EQ(type.MainResult().calc.status, c.status);
         EXPECT_TRUE(type.HasProblem());
         const auto& errors = type.GetErrors();
         EXPECT_NE(std::find(errors.begin(), errors.end(), CStr(c.text)), errors.end());
@@ -295,7 +332,7 @@ TEST(TPlotReportType, TotalAreaComesFromTheSamplesBETTypeAndNotesAreRecordedOnce
     list.Add(MakeTPlotSet(LineOverCurve(type, kWindowPressures, 20.0, 15.0), 0.0015468, &sample));
 
     ASSERT_TRUE(type.DoInitReport(list, 1));
-    EXPECT_DOUBLE_EQ(type.GetCalc(0).totalSurfaceArea, 400.0);
+    EXPECT_DOUBLE_EQ(type.MainResult().calc.totalSurfaceArea, 400.0);
     const std::size_t notes = type.GetErrors().size();
     ASSERT_TRUE(type.DoInitReport(list, 1));
     EXPECT_EQ(type.GetErrors().size(), notes);

@@ -14,6 +14,7 @@
 #include "reports/isotherm/SurfaceAreaTestData.h"
 #include "reports/isotherm_ui/CAlphaSEditor.h"
 #include "reports/isotherm_ui/CAlphaSInteractiveEditor.h"
+#include "reports/isotherm_ui/EditorPaneNumbers.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -126,14 +127,14 @@ TEST(AlphaSEditors, DraggedWindowIsStoredAndRecalculated)
     EXPECT_NEAR(plot->GetLower(), 0.2, 1e-12);
     EXPECT_NEAR(plot->GetUpper(), 0.4, 1e-12);
     EXPECT_FALSE(editor.IsModified());
-    const double slopeBefore = alpha.GetFit().slope;
+    const double slopeBefore = alpha.MainResult().fit.slope;
 
     plot->SetRangeObserver(0.5, 1.5, &editor, CAlphaSInteractiveEditor::kPlotPane);
     editor.OnRangeChanged(CAlphaSInteractiveEditor::kPlotPane, false, 0.5, 1.5);
     EXPECT_DOUBLE_EQ(alpha.lowerBound, 0.5);
     EXPECT_DOUBLE_EQ(alpha.upperBound, 1.5);
     EXPECT_TRUE(editor.IsModified());
-    EXPECT_NE(alpha.GetFit().slope, slopeBefore) << "the fit did not follow the window";
+    EXPECT_NE(alpha.MainResult().fit.slope, slopeBefore) << "the fit did not follow the window";
     editor.OnRangeChanged(CAlphaSInteractiveEditor::kPlotPane, false, 1200.0, -3.0);
     EXPECT_DOUBLE_EQ(alpha.lowerBound, 0.0) << "clamped and put in order";
     EXPECT_DOUBLE_EQ(alpha.upperBound, 1000.0);
@@ -142,4 +143,53 @@ TEST(AlphaSEditors, DraggedWindowIsStoredAndRecalculated)
     QDir().mkpath(QString::fromStdString(dir));
     QApplication::processEvents();
     EXPECT_TRUE(editor.grab().save(QString::fromStdString(dir + "/alphas_interactive.png")));
+}
+
+// The editor's results and plot after a dragged window, with an overlay:
+// the numbers the editor gave before its report type kept one result per
+// data set, to the digit.
+TEST(AlphaSEditors, ADraggedWindowRecalculatesTheNumbersItAlwaysGave)
+{
+    test::EnsureQtApp();
+    surfacearea_test::DataSets data;
+    data.Add(
+        {{38, 20}, {76, 26}, {114, 30}, {152, 33}, {190, 36}, {228, 39}, {304, 45}, {380, 51}, {456, 57}, {532, 63}});
+    data.Add(
+        {{38, 15}, {76, 22}, {114, 25}, {152, 29}, {190, 31}, {228, 35}, {304, 40}, {380, 44}, {456, 50}, {532, 57}});
+    for (auto& set : data.sets)
+        set->SetDensityConversionFactor(0.0015468);
+    auto sets = std::shared_ptr<GADList>(&data.list, [](GADList*) {});
+    auto& alpha = data.sample->Own<CAlphaSReportType>(CAlphaSReportType::kReportId);
+    auto& isotherm = data.sample->Own<CIsothermReportType>(CIsothermReportType::kReportId);
+    alpha.referenceTable.clear();
+    for (double x = 0.02; x < 0.95; x += 0.04)
+        alpha.referenceTable.emplace_back(x, x * x / 0.16 + x / 0.8);
+    alpha.referenceArea = 100.0;
+    alpha.referenceQuantityAt04 = 20.0;
+    alpha.SetOverlaySamples(true);
+    CAlphaSInteractiveEditor editor(&alpha, &isotherm, sets);
+    editor.resize(1250, 820);
+    editor.show();
+    QApplication::processEvents();
+    editor.OnRangeChanged(CAlphaSInteractiveEditor::kPlotPane, false, 0.5, 1.5);
+    QApplication::processEvents();
+    EXPECT_EQ(editor_numbers::Shown(editor, CAlphaSInteractiveEditor::kPlotPane), R"(Slope: | 11.8286 ± 0.6210 cm³/g STP
+Y-Intercept: | 27.4841 ± 0.6111 cm³/g STP
+Correlation Coefficient: | 0.997255
+Alpha-s Surface Area: |   59.1430 m²/g
+Micropore Volume: |  0.042512 cm³/g
+Density Conversion Factor: | 0.0015468
+curve 0
+in x: 0.5 0.703125 0.9375 1.5
+in y: 33 36 39 45
+out x: 0.078125 0.1875 0.328125 2.1875 3 3.9375
+out y: 20 26 30 51 57 63
+line: 27.48413477 39.31272489
+curve 1
+in x: 0.5 0.703125 0.9375 1.5
+in y: 29 31 35 40
+out x: 0.078125 0.1875 0.328125 2.1875 3 3.9375
+out y: 15 22 25 44 50 57
+line: 23.60658598 34.75128121
+)");
 }

@@ -21,6 +21,7 @@
 #include "reports/isotherm_ui/CTPlotInteractiveEditor.h"
 #include "reports/editors_ui/CReportGraphRangeWin.h"
 #include "reports/isotherm_ui/TPlotEditor.h"
+#include "reports/isotherm_ui/EditorPaneNumbers.h"
 #include "support/QtTestApp.h"
 #include "support/TestPaths.h"
 
@@ -256,4 +257,78 @@ TEST(TPlotEditors, ARestrictedUserSeesEveryFieldOfTheOptionsFormDisabled)
     }
     files.SetRestricted(false);
     SetFileSubsystem(nullptr);
+}
+
+// The editor's results and plot after a dragged window, with an overlay:
+// the numbers the editor gave before its report type kept one result per
+// data set, to the digit.
+TEST(TPlotEditors, ADraggedWindowRecalculatesTheNumbersItAlwaysGave)
+{
+    test::EnsureQtApp();
+    ScopedThicknessUnit angstrom(1);
+    surfacearea_test::DataSets data;
+    data.Add({{38, 40},
+              {76, 45},
+              {114, 48},
+              {152, 51},
+              {190, 54},
+              {228, 57},
+              {266, 60},
+              {304, 63},
+              {342, 66},
+              {380, 69},
+              {456, 75},
+              {532, 81}});
+    data.Add({{38, 30},
+              {76, 36},
+              {114, 40},
+              {152, 43},
+              {190, 45},
+              {228, 48},
+              {266, 52},
+              {304, 55},
+              {342, 57},
+              {380, 61},
+              {456, 66},
+              {532, 72}});
+    for (auto& set : data.sets)
+        set->SetDensityConversionFactor(0.0015468);
+    auto sets = std::shared_ptr<GADList>(&data.list, [](GADList*) {});
+    auto& tplot = data.sample->Own<CTPlotReportType>(CTPlotReportType::kReportId);
+    auto& isotherm = data.sample->Own<CIsothermReportType>(CIsothermReportType::kReportId);
+    tplot.areaSource = CTPlotReportType::kAreaEntered;
+    tplot.enteredArea = 250.0;
+    tplot.SetOverlaySamples(true);
+    CTPlotInteractiveEditor editor(&tplot, &isotherm, sets);
+    editor.resize(1250, 820);
+    editor.show();
+    QApplication::processEvents();
+    editor.OnRangeChanged(CTPlotInteractiveEditor::kPlotPane, false, 4.0, 6.5);
+    QApplication::processEvents();
+    EXPECT_EQ(editor_numbers::Shown(editor, CTPlotInteractiveEditor::kPlotPane), R"(Micropore Volume: |  0.020007 cm³/g
+Micropore Area: | 114.6796 m²/g
+External Surface Area: | 135.3204 m²/g
+Slope: | 8.748411 ± 0.134797 cm³/g·Å STP
+Y-Intercept: | 12.934750 ± 0.710009 cm³/g STP
+Correlation Coefficient: | 0.999289
+Surface Area Correction Factor: | 1.000
+Density Conversion Factor: | 0.0015468
+Total Surface Area (Entered): | 250.0000 m²/g
+Thickness Range: | 4.0000 to 6.5000 Å
+Range Fitted: | 4.0382 to 6.4620 Å
+Relative Pressures Fitted: | 0.15 to 0.5 P/Po
+Thickness Equation: | Harkins and Jura
+curve 0
+in x: 4.038204523 4.36883614 4.689859344 5.012201662 5.343686529 5.69111211 6.061324336 6.462000859
+in y: 48 51 54 57 60 63 66 69
+out x: 3.237153888 3.678312202 7.394642931 8.605787643
+out y: 40 45 75 81
+line: 12.93475023 21.68316086
+curve 1
+in x: 4.038204523 4.36883614 4.689859344 5.012201662 5.343686529 5.69111211 6.061324336 6.462000859
+in y: 40 43 45 48 52 55 57 61
+out x: 3.237153888 3.678312202 7.394642931 8.605787643
+out y: 30 36 66 72
+line: 4.705672389 13.42606633
+)");
 }

@@ -59,17 +59,8 @@ TEST(ProgramCollectedPoEditor, PoAndTOfTheIsothermViewShowsTheKindsAndValuesAndT
         ASSERT_NE(isotherm, nullptr);
 
         // The Isotherm view, picked in the frame's view list.
-        const auto entries = docFrame->GetPresentationEntries();
-        int entry = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
-                entry = static_cast<int>(i);
-        ASSERT_GE(entry, 0) << "no Isotherm view in the view list";
-        docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
-        progtest::Settle(loop, 10);
-        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
-        ASSERT_NE(view, nullptr);
-        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(
+            progtest::ChooseInteractiveView(*docFrame, isotherm->GetDisplayText(0), loop));
         ASSERT_NE(editor, nullptr);
 
         // "P° and T...".
@@ -166,17 +157,8 @@ TEST(ProgramCollectedPoEditor, PointsCollectedInAbsolutePressureModeOfferOnlyThe
             auto* isotherm = dynamic_cast<CIsothermReportType*>(
                 options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
             ASSERT_NE(isotherm, nullptr);
-            const auto entries = docFrame->GetPresentationEntries();
-            int entry = -1;
-            for (std::size_t i = 0; i < entries.size(); ++i)
-                if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
-                    entry = static_cast<int>(i);
-            ASSERT_GE(entry, 0);
-            docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
-            progtest::Settle(loop, 10);
-            auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
-            ASSERT_NE(view, nullptr);
-            auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+            auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(
+                progtest::ChooseInteractiveView(*docFrame, isotherm->GetDisplayText(0), loop));
             ASSERT_NE(editor, nullptr);
             const int before = docFrame->GetChildCount();
             editor->GetPoButton()->click();
@@ -229,17 +211,8 @@ TEST(ProgramCollectedPoEditor, TheSeparateEditorOfTheOtherLinesModelOpensThePsat
         auto* isotherm = dynamic_cast<CIsothermReportType*>(
             options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
         ASSERT_NE(isotherm, nullptr);
-        const auto entries = docFrame->GetPresentationEntries();
-        int entry = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
-                entry = static_cast<int>(i);
-        ASSERT_GE(entry, 0);
-        docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
-        progtest::Settle(loop, 10);
-        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
-        ASSERT_NE(view, nullptr);
-        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(
+            progtest::ChooseInteractiveView(*docFrame, isotherm->GetDisplayText(0), loop));
         ASSERT_NE(editor, nullptr);
         const int before = docFrame->GetChildCount();
         editor->GetPoButton()->click();

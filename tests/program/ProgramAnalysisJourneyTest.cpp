@@ -7,8 +7,8 @@
 // page's hold, continue and cancel, and an evacuation started again after
 // a stop. No case may leave a crash report in the data root's Log folder.
 
+#include "ProgramAnalysisSupport.h"
 #include "ProgramTestSupport.h"
-#include "ProgramUnitSupport.h"
 #include "SyntheticIsotherm.h"
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisController.h"
@@ -101,39 +101,6 @@ constexpr int kTextCutState = 41951;
 constexpr int kTextStoppedState = 41970;
 constexpr int kTextCancelledState = 41994;
 
-// A nitrogen sample of 1 g in the samples folder: six relative targets,
-// Po and free space entered.
-std::string MakeNitrogenSample(const char* name)
-{
-    CFileSubsystem* subsystem = GetFileSubsystem();
-    const CStr folder = subsystem ? subsystem->GetSelectorInfo(1).GetFolder() : CStr();
-    os::CreateDirectories(folder.ToUtf8());
-    const CFileSpec path(folder + CStr::FromUtf8(name));
-    EXPECT_TRUE(synth::SaveFixtureAs(path.GetFullPath().ToUtf8()));
-    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit,
-                                                                   0);
-    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
-    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
-    EXPECT_NE(c, nullptr);
-    if (!c)
-        return {};
-    c->collectionType = CGasAdsAnalysisCond::kByTargetTable;
-    c->targetTable.Clear();
-    c->targetTable.SetPressureMode(0);
-    for (double p : {0.05, 0.10, 0.15, 0.20, 0.25, 0.30}) {
-        CPressureData row;
-        row.ValueAt(1) = p;
-        c->targetTable.Append(row);
-    }
-    c->poAndT.PoType = PoEntered;
-    c->poAndT.enteredPo.SetValue(760.0);
-    c->freeSpace.type = FreeSpaceEntered;
-    sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
-    sample->SetStatus(8);
-    EXPECT_TRUE(sample->SaveAs(CFileSpec()));
-    return path.GetFullPath().ToUtf8();
-}
-
 // The sample's status and number of points as its file holds them.
 std::pair<int, int> StatusAndPoints(const std::string& path)
 {
@@ -146,27 +113,10 @@ std::pair<int, int> StatusAndPoints(const std::string& path)
     return {sample->GetStatus(), static_cast<int>(data->GetPointCount())};
 }
 
-CStandardAnalysisController* StandardAnalysis(CInstrumentSystem5130& system)
-{
-    for (const auto& c : system.GetControllers())
-        if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
-            return s;
-    return nullptr;
-}
-
-CAnalysisPageView* PageOf(CAnalysisController& port)
-{
-    auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
-    return window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
-}
-
 void SavePicture(CAnalysisController& port, const std::string& name)
 {
-    if (auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame())) {
-        ui::RepaintWindow(window->GetWindow());
-        ui::ProcessEvents();
-        window->GetWindow()->SaveImage(progtest::OutputFile(name));
-    }
+    if (CInstrumentSimpleFrame* window = progtest::AnalysisWindowOf(port))
+        progtest::SaveWindowPicture(*window->GetWindow(), name);
 }
 
 // Unit 1 > Standard Analysis, the sample browsed for port 1 and Start: the
@@ -174,25 +124,16 @@ void SavePicture(CAnalysisController& port, const std::string& name)
 CAnalysisController* StartAnalysis(CInstrumentSystem5130& system, test::CProgramTestLoop& loop,
                                    progtest::CDialogAnswers& answers, const std::string& samplePath)
 {
-    CMainFrameBase* frame = GetMainFrameBase();
-    frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
-    progtest::Settle(loop, 10);
-    CStandardAnalysisController* standard = StandardAnalysis(system);
+    progtest::RunUnitCommand(loop, system, progtest::kStandardAnalysisCommand);
+    CStandardAnalysisController* standard = progtest::StandardAnalysisOf(system);
     if (!standard || standard->GetPortControllers().empty())
         return nullptr;
-    CAnalysisController* port = nullptr;
-    for (const auto& c : standard->GetPortControllers())
-        if (c->GetFrame() && c->GetWizard().GetStateId() == CAnalysisWizard::kStateSelect)
-            port = c.get();
-    CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+    CAnalysisController* port = progtest::SelectingStandardPort(system);
+    CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
     EXPECT_NE(page, nullptr) << "Unit 1 > Standard Analysis opens the selection page";
     if (!page)
         return nullptr;
-    answers.paths.push_back(samplePath);
-    zEvent browse;
-    browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(port->GetWizard().GetChosenPort());
-    page->GetWnd()->FindControl(browse.id)->Click();
-    progtest::Settle(loop);
+    progtest::BrowseOnPort(answers, loop, *page, port->GetWizard().GetChosenPort(), samplePath);
     EXPECT_TRUE(page->IsNextEnabled()) << "the sample can be chosen: " << answers.ShownBoxes();
     page->OnNext();
     progtest::Settle(loop);
@@ -220,10 +161,7 @@ int RunUntilPoints(CAnalysisController& port, test::CProgramTestLoop& loop, int 
 
 void RunUntilReview(CAnalysisWizard& wizard, test::CProgramTestLoop& loop)
 {
-    for (int step = 0; step < 6000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
-        loop.Advance(100);
-        ui::ProcessEvents();
-    }
+    progtest::StepWhileRunning(loop, wizard, 6000);
 }
 
 // Fills root as a new user's data root with the demonstration unit (its
@@ -267,6 +205,29 @@ int RunOnRoot(const std::string& root, const std::function<int(CInstrumentSystem
 }
 
 // The crash reports a run left in the data root's Log folder.
+std::vector<std::string> CrashReports(const std::string& root);
+
+// A journey on a fresh data root (named rootName) filled as a new user's
+// with the demonstration unit (unitSettings its settings lines): job runs in
+// the program with unit 1 up and closes the program itself; the program
+// must end with 0 and leave no crash report.
+void RunJourneyWithUnit(const char* rootName, const std::string& unitSettings,
+                        const std::function<int(CInstrumentSystem5130&, test::CProgramTestLoop&)>& job)
+{
+    test::TempDir fresh(rootName);
+    PrepareRoot(fresh.Path(), unitSettings);
+    EXPECT_EQ(RunOnRoot(fresh.Path(), job), 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// ... on a unit that measures a point a second (a run the test can stop,
+// hold or cut between its points).
+void RunJourney(const char* rootName, const std::function<int(CInstrumentSystem5130&, test::CProgramTestLoop&)>& job)
+{
+    RunJourneyWithUnit(rootName, "\nDemoPointInterval=1000\n", job);
+}
+
+// The crash reports a run left in the data root's Log folder.
 std::vector<std::string> CrashReports(const std::string& root)
 {
     std::vector<std::string> found;
@@ -279,14 +240,7 @@ std::vector<std::string> CrashReports(const std::string& root)
 // File > Exit, its question answered Yes.
 int ExitAnsweringYes(progtest::CDialogAnswers& answers)
 {
-    answers.handler = [](QDialog& d) {
-        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-            if (b->text().remove('&') == "Yes") {
-                b->click();
-                return true;
-            }
-        return false;
-    };
+    answers.handler = [](QDialog& d) { return progtest::ClickButtonOf(d, "Yes"); };
     CMainFrameBase* frame = GetMainFrameBase();
     const bool closed = frame && frame->OnClose();
     answers.handler = {};
@@ -357,7 +311,7 @@ TEST_P(CutRun, TheNextStartSaysSoKeepsThePointsAndTheSampleIsAnalysedAgain)
     if (c.cut == ECut::FileExit) {
         progtest::CDialogAnswers answers;
         const int code = RunOnRoot(root, [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-            samplePath = MakeNitrogenSample("CUT.SMP");
+            samplePath = progtest::MakeNitrogenSample("CUT.SMP");
             CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
             if (!port)
                 return PROGTEST_STOP("where !port");
@@ -376,7 +330,7 @@ TEST_P(CutRun, TheNextStartSaysSoKeepsThePointsAndTheSampleIsAnalysedAgain)
     progtest::CDialogAnswers answers;
     const int code = RunOnRoot(root, [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
         progtest::Settle(loop, 20);
-        CStandardAnalysisController* standard = StandardAnalysis(system);
+        CStandardAnalysisController* standard = progtest::StandardAnalysisOf(system);
         EXPECT_TRUE(standard && !standard->GetPortControllers().empty());
         if (!standard || standard->GetPortControllers().empty())
             return PROGTEST_STOP("where !standard || standard->GetPortControllers().empty()");
@@ -395,7 +349,7 @@ TEST_P(CutRun, TheNextStartSaysSoKeepsThePointsAndTheSampleIsAnalysedAgain)
         EXPECT_TRUE(presenter && presenter->IsNoticeShowing(CStr::FromUtf8(told))) << told;
         if (ui::IMainWindow* main = ui::GetMainWindow())
             main->SaveImage(progtest::OutputFile(std::string("program_cut_run_notice_") + c.name + ".png"));
-        CAnalysisPageView* page = PageOf(port);
+        CAnalysisPageView* page = progtest::AnalysisPageOf(port);
         EXPECT_NE(page, nullptr) << "the analysis window shows the cut run";
         if (!page)
             return PROGTEST_STOP("where !page");
@@ -436,7 +390,7 @@ TEST_P(CutRun, TheNextStartSaysSoKeepsThePointsAndTheSampleIsAnalysedAgain)
             EXPECT_EQ(pointsAfter, 6) << "the analysis again measured every target";
         else
             EXPECT_GT(pointsAfter, 0);
-        if (CAnalysisPageView* review = PageOf(*again))
+        if (CAnalysisPageView* review = progtest::AnalysisPageOf(*again))
             EXPECT_NE(review->GetStateText(again->GetWizard().GetChosenPort()).ToUtf8().find("finished"),
                       std::string::npos)
                 << review->GetStateText(again->GetWizard().GetChosenPort()).ToUtf8();
@@ -456,10 +410,24 @@ INSTANTIATE_TEST_SUITE_P(ProgramAnalysisJourney, CutRun,
 CAnalysisController* FirstPortAfterStart(CInstrumentSystem5130& system, test::CProgramTestLoop& loop)
 {
     progtest::Settle(loop, 20);
-    CStandardAnalysisController* standard = StandardAnalysis(system);
+    CStandardAnalysisController* standard = progtest::StandardAnalysisOf(system);
     if (!standard || standard->GetPortControllers().empty())
         return nullptr;
     return standard->GetPortControllers().front().get();
+}
+
+// The first port once the started program has settled, on the review of
+// the run it held before (the run cut, or ended meanwhile): empty with port
+// set, else the step that failed.
+std::string ReviewAfterStart(CInstrumentSystem5130& system, test::CProgramTestLoop& loop, CAnalysisController*& port)
+{
+    port = FirstPortAfterStart(system, loop);
+    if (!port)
+        return "where !standard || standard->GetPortControllers().empty()";
+    EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
+    if (!progtest::AnalysisPageOf(*port))
+        return "where !page";
+    return std::string();
 }
 
 // A run cut short on root: a new nitrogen sample named name is started and
@@ -469,7 +437,7 @@ void CutARunShort(const std::string& root, const char* name, std::string& sample
 {
     progtest::CDialogAnswers answers;
     const int code = RunOnRoot(root, [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        samplePath = MakeNitrogenSample(name);
+        samplePath = progtest::MakeNitrogenSample(name);
         CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
         if (!port)
             return PROGTEST_STOP("where !port");
@@ -493,14 +461,11 @@ TEST(ProgramAnalysisJourney, ACutRunOfferedAgainButClosedKeepsItsPointsComplete)
     EXPECT_GE(kept, 2);
     progtest::CDialogAnswers answers;
     const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        CAnalysisController* first = FirstPortAfterStart(system, loop);
-        if (!first)
-            return PROGTEST_STOP("where !standard || standard->GetPortControllers().empty()");
+        CAnalysisController* first = nullptr;
+        if (const std::string stopped = ReviewAfterStart(system, loop, first); !stopped.empty())
+            return PROGTEST_STOP(stopped);
         CAnalysisController& port = *first;
-        CAnalysisPageView* page = PageOf(port);
-        EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
-        if (!page)
-            return PROGTEST_STOP("where !page");
+        CAnalysisPageView* page = progtest::AnalysisPageOf(port);
         page->OnNext();
         progtest::Settle(loop);
         EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
@@ -534,14 +499,11 @@ TEST(ProgramAnalysisJourney, ACutRunStaysOfferedAcrossRestartsUntilMeasuredAgain
         // The restart tells of the cut; the user closes the review.
         progtest::CDialogAnswers answers;
         const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-            CAnalysisController* first = FirstPortAfterStart(system, loop);
-            if (!first)
-                return PROGTEST_STOP("where !standard || standard->GetPortControllers().empty()");
+            CAnalysisController* first = nullptr;
+            if (const std::string stopped = ReviewAfterStart(system, loop, first); !stopped.empty())
+                return PROGTEST_STOP(stopped);
             CAnalysisController& port = *first;
-            EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
-            CAnalysisPageView* page = PageOf(port);
-            if (!page)
-                return PROGTEST_STOP("where !page");
+            CAnalysisPageView* page = progtest::AnalysisPageOf(port);
             page->OnClose();
             progtest::Settle(loop);
             EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{CAnalysisState::kStatusCollected, kept}))
@@ -585,7 +547,7 @@ TEST(ProgramAnalysisJourney, ACutRunStaysOfferedAcrossRestartsUntilMeasuredAgain
             << "measured again to its last target";
 
         // Measured again: analysed, refused for a new analysis.
-        CAnalysisPageView* page = PageOf(*port);
+        CAnalysisPageView* page = progtest::AnalysisPageOf(*port);
         if (!page)
             return PROGTEST_STOP("where !page");
         page->OnNext();
@@ -593,11 +555,7 @@ TEST(ProgramAnalysisJourney, ACutRunStaysOfferedAcrossRestartsUntilMeasuredAgain
         EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
         answers.boxes.clear();
         listed.clear();
-        answers.paths.push_back(samplePath);
-        zEvent browse;
-        browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(port->GetWizard().GetChosenPort());
-        page->GetWnd()->FindControl(browse.id)->Click();
-        progtest::Settle(loop);
+        progtest::BrowseOnPort(answers, loop, *page, port->GetWizard().GetChosenPort(), samplePath);
         EXPECT_EQ(listed, std::vector<bool>{false}) << "no longer listed";
         const std::string told =
             (FormatFromResource(CGasAnalysisSamplesData::kTextAnalysedAlready) % u"RESTART.SMP"_s).Str().ToUtf8();
@@ -647,7 +605,7 @@ TEST(ProgramAnalysisJourney, ACutRunResumedFromACopyOfTheDataRootGoesOnInTheCopy
             (FormatFromResource(kTextCutNotice) % 1 % kept % CStr::FromUtf8(copied)).Str().ToUtf8();
         CLogUIPresenter* presenter = GetLogUIPresenter();
         EXPECT_TRUE(presenter && presenter->IsNoticeShowing(CStr::FromUtf8(told))) << told;
-        CAnalysisPageView* page = PageOf(*port);
+        CAnalysisPageView* page = progtest::AnalysisPageOf(*port);
         if (!page)
             return PROGTEST_STOP("where !page");
         page->OnNext();
@@ -681,7 +639,7 @@ TEST(ProgramAnalysisJourney, ACutRunResumedFromACopyOfTheDataRootGoesOnInTheCopy
         const std::string before = test::ReadFileBytes(here);
         code = RunOnRoot(other, [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
             progtest::Settle(loop, 20);
-            CStandardAnalysisController* standard = StandardAnalysis(system);
+            CStandardAnalysisController* standard = progtest::StandardAnalysisOf(system);
             for (const auto& port :
                  standard ? standard->GetPortControllers() : std::vector<std::shared_ptr<CAnalysisController>>{})
                 EXPECT_NE(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning);
@@ -793,14 +751,12 @@ std::vector<std::string> SampleLogTexts(const std::string& path);
 // sample's log says when the port was held, resumed and cancelled.
 TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
 {
-    test::TempDir fresh("porosa-hold");
-    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
     std::string samplePath;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        samplePath = MakeNitrogenSample("HOLD.SMP");
+    RunJourney("porosa-hold", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        samplePath = progtest::MakeNitrogenSample("HOLD.SMP");
         CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
-        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
         if (!page)
             return PROGTEST_STOP("where !page");
         CAnalysisWizard& wizard = port->GetWizard();
@@ -874,8 +830,6 @@ TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
         EXPECT_EQ(logged, commands) << "each once, in the order the user gave them";
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // The header over the analysis page chooses what the window shows:
@@ -886,15 +840,13 @@ TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
 // leave the choice alone.
 TEST(ProgramAnalysisJourney, TheHeaderShowsAViewWholeAndFollowsTheTabs)
 {
-    test::TempDir fresh("porosa-view-choice");
-    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        const std::string samplePath = MakeNitrogenSample("VIEWS.SMP");
+    RunJourney("porosa-view-choice", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = progtest::MakeNitrogenSample("VIEWS.SMP");
         CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
         auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
         CAnalysisHeader* header = port ? HeaderOf(*port) : nullptr;
-        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
         auto* tabs = window ? dynamic_cast<CAnalysisTabsView*>(window->GetMiddleView()) : nullptr;
         if (!window || !header || !page || !tabs || !header->GetWnd() || !page->GetWnd() || !tabs->GetWnd())
             return PROGTEST_STOP("where !window || !header || !page || !tabs (or a view without its window)");
@@ -954,8 +906,6 @@ TEST(ProgramAnalysisJourney, TheHeaderShowsAViewWholeAndFollowsTheTabs)
         EXPECT_TRUE(pageWidget->isVisibleTo(frameWidget));
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // Unit 1 > Standard Analysis, running, View: Live graph: the page and its
@@ -965,14 +915,12 @@ TEST(ProgramAnalysisJourney, TheHeaderShowsAViewWholeAndFollowsTheTabs)
 // page does not repeat the graph options at its foot.
 TEST(ProgramAnalysisJourney, TheHeaderKeepsGraphOptionsAndThePortInReachWhileAViewIsWhole)
 {
-    test::TempDir fresh("porosa-header-buttons");
-    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        const std::string samplePath = MakeNitrogenSample("HEADER.SMP");
+    RunJourney("porosa-header-buttons", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = progtest::MakeNitrogenSample("HEADER.SMP");
         CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
         CAnalysisHeader* header = port ? HeaderOf(*port) : nullptr;
-        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
         if (!header || !page || !header->GetWnd() || !page->GetWnd())
             return PROGTEST_STOP("where !header || !page (or a view without its window)");
         const int chosen = port->GetWizard().GetChosenPort();
@@ -1025,8 +973,6 @@ TEST(ProgramAnalysisJourney, TheHeaderKeepsGraphOptionsAndThePortInReachWhileAVi
         progtest::Settle(loop);
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // The text of an edit field of a page, as the user sees it.
@@ -1046,19 +992,12 @@ std::string FieldText(CKVFormView& page, unsigned id)
 // brings the page of the state reached.
 TEST(ProgramAnalysisJourney, TheWizardButtonsAreTheWindowsBarAndFollowTheStates)
 {
-    test::TempDir fresh("porosa-button-bar");
-    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        const std::string samplePath = MakeNitrogenSample("BAR.SMP");
-        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
-        progtest::Settle(loop, 10);
-        CStandardAnalysisController* standard = StandardAnalysis(system);
-        CAnalysisController* port = standard && !standard->GetPortControllers().empty()
-                                        ? standard->GetPortControllers().front().get()
-                                        : nullptr;
+    RunJourney("porosa-button-bar", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = progtest::MakeNitrogenSample("BAR.SMP");
+        CAnalysisController* port = progtest::OpenStandardAnalysisPort(loop, system);
         auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
-        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
         CWizzardButtonView* bar = page ? page->GetButtonView() : nullptr;
         if (!window || !page || !bar || !bar->GetWnd() || !window->GetBottomView() ||
             !window->GetBottomView()->GetWnd())
@@ -1094,11 +1033,7 @@ TEST(ProgramAnalysisJourney, TheWizardButtonsAreTheWindowsBarAndFollowTheStates)
         using V = std::vector<std::string>;
         EXPECT_EQ(shown(), (V{"", "&Start -", "", "&Close"})) << "no sample yet";
 
-        answers.paths.push_back(samplePath);
-        page->GetWnd()
-            ->FindControl(CAnalysisPageView::kBrowseBase + static_cast<unsigned>(wizard.GetChosenPort()))
-            ->Click();
-        progtest::Settle(loop);
+        progtest::BrowseOnPort(answers, loop, *page, wizard.GetChosenPort(), samplePath);
         EXPECT_EQ(shown(), (V{"", "&Start", "", "&Close"}));
         click(1);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
@@ -1150,8 +1085,6 @@ TEST(ProgramAnalysisJourney, TheWizardButtonsAreTheWindowsBarAndFollowTheStates)
         EXPECT_FALSE(wizard.IsActive()) << "and ends the wizard";
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // Unit 1 > Standard Analysis: each new state's page takes the focus on its
@@ -1160,19 +1093,12 @@ TEST(ProgramAnalysisJourney, TheWizardButtonsAreTheWindowsBarAndFollowTheStates)
 // a sample loaded on the selection page leaves the focus where it was.
 TEST(ProgramAnalysisJourney, EachNewStatesPageTakesTheFocusOnItsFirstField)
 {
-    test::TempDir fresh("porosa-state-focus");
-    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        const std::string samplePath = MakeNitrogenSample("FOCUS.SMP");
-        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
-        progtest::Settle(loop, 10);
-        CStandardAnalysisController* standard = StandardAnalysis(system);
-        CAnalysisController* port = standard && !standard->GetPortControllers().empty()
-                                        ? standard->GetPortControllers().front().get()
-                                        : nullptr;
+    RunJourney("porosa-state-focus", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = progtest::MakeNitrogenSample("FOCUS.SMP");
+        CAnalysisController* port = progtest::OpenStandardAnalysisPort(loop, system);
         auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
-        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
         CAnalysisHeader* header = port ? HeaderOf(*port) : nullptr;
         if (!window || !page || !header || !page->GetPoField())
             return PROGTEST_STOP("where !window || !page || !header || !page->GetPoField()");
@@ -1186,11 +1112,7 @@ TEST(ProgramAnalysisJourney, EachNewStatesPageTakesTheFocusOnItsFirstField)
         if (window->GetActiveView() != header)
             return PROGTEST_STOP("where the header did not become the active view");
 
-        answers.paths.push_back(samplePath);
-        page->GetWnd()
-            ->FindControl(CAnalysisPageView::kBrowseBase + static_cast<unsigned>(wizard.GetChosenPort()))
-            ->Click();
-        progtest::Settle(loop);
+        progtest::BrowseOnPort(answers, loop, *page, wizard.GetChosenPort(), samplePath);
         EXPECT_EQ(page->GetFocusedField(), po) << "a sample loaded moves no focus";
         EXPECT_EQ(window->GetActiveView(), header);
 
@@ -1223,8 +1145,6 @@ TEST(ProgramAnalysisJourney, EachNewStatesPageTakesTheFocusOnItsFirstField)
         expectFocusOnFirst("review");
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // Stop on the running analysis's page after the third point: the analyzer
@@ -1253,10 +1173,10 @@ TEST(ProgramAnalysisJourney, AStoppedRunSaysSoKeepsItsPointsAndIsNotTakenForANew
         return CFileSelector::kChosen;
     });
     const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        const std::string samplePath = MakeNitrogenSample("STOP.SMP");
-        const std::string freshPath = MakeNitrogenSample("FRESH.SMP");
+        const std::string samplePath = progtest::MakeNitrogenSample("STOP.SMP");
+        const std::string freshPath = progtest::MakeNitrogenSample("FRESH.SMP");
         CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
-        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
         auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
         auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
         if (!page || !strip)
@@ -1312,19 +1232,13 @@ TEST(ProgramAnalysisJourney, AStoppedRunSaysSoKeepsItsPointsAndIsNotTakenForANew
         page->OnNext();
         progtest::Settle(loop);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
-        zEvent browse;
-        browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(wizard.GetChosenPort());
-        answers.paths.push_back(freshPath);
-        page->GetWnd()->FindControl(browse.id)->Click();
-        progtest::Settle(loop);
+        progtest::BrowseOnPort(answers, loop, *page, wizard.GetChosenPort(), freshPath);
         const std::string po = FieldText(*page, CAnalysisPageView::kPo);
         const std::string bath = FieldText(*page, CAnalysisPageView::kTemperature);
         EXPECT_EQ(po, "760.000");
         EXPECT_FALSE(bath.empty());
         answers.boxes.clear();
-        answers.paths.push_back(samplePath);
-        page->GetWnd()->FindControl(browse.id)->Click();
-        progtest::Settle(loop);
+        progtest::BrowseOnPort(answers, loop, *page, wizard.GetChosenPort(), samplePath);
         const std::string told =
             (FormatFromResource(CGasAnalysisSamplesData::kTextAnalysedAlready) % u"STOP.SMP"_s).Str().ToUtf8();
         EXPECT_EQ(answers.boxes.size(), 1u) << answers.ShownBoxes();
@@ -1373,13 +1287,11 @@ std::vector<int> NumbersIn(const CStr& text)
 // 5 points.
 TEST(ProgramAnalysisJourney, ThePortRowAndTheStripCountTheSamePointsThroughARun)
 {
-    test::TempDir fresh("porosa-counts");
-    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        const std::string samplePath = MakeNitrogenSample("COUNTS.SMP");
+    RunJourney("porosa-counts", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = progtest::MakeNitrogenSample("COUNTS.SMP");
         CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
-        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
         auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
         auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
         if (!page || !strip)
@@ -1420,8 +1332,6 @@ TEST(ProgramAnalysisJourney, ThePortRowAndTheStripCountTheSamePointsThroughARun)
         EXPECT_GE(rowCounts.size(), 3u) << "the run was read at several points";
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // The texts of a sample file's log, oldest first.
@@ -1458,14 +1368,12 @@ bool EventLogHolds(CInstrumentSystem5130& system, const std::string& text)
 // same port measures a new sample from its first point.
 TEST(ProgramAnalysisJourney, ACancelledRunSaysSoKeepsItsPointsAndThePortStartsAgainOnAnEmptyGraph)
 {
-    test::TempDir fresh("porosa-cancel");
-    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        const std::string samplePath = MakeNitrogenSample("CANCEL.SMP");
-        const std::string nextPath = MakeNitrogenSample("AGAIN.SMP");
+    RunJourney("porosa-cancel", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = progtest::MakeNitrogenSample("CANCEL.SMP");
+        const std::string nextPath = progtest::MakeNitrogenSample("AGAIN.SMP");
         CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
-        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
         auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
         auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
         auto* tabs = window ? dynamic_cast<CAnalysisTabsView*>(window->GetMiddleView()) : nullptr;
@@ -1517,11 +1425,7 @@ TEST(ProgramAnalysisJourney, ACancelledRunSaysSoKeepsItsPointsAndThePortStartsAg
         progtest::Settle(loop, 20);
 
         // Start on the same port: a new run from its first point.
-        zEvent browse;
-        browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(wizard.GetChosenPort());
-        answers.paths.push_back(nextPath);
-        page->GetWnd()->FindControl(browse.id)->Click();
-        progtest::Settle(loop);
+        progtest::BrowseOnPort(answers, loop, *page, wizard.GetChosenPort(), nextPath);
         EXPECT_EQ(wizard.GetChosenPort(), 0);
         EXPECT_TRUE(page->IsNextEnabled()) << answers.ShownBoxes();
         page->OnNext();
@@ -1541,8 +1445,6 @@ TEST(ProgramAnalysisJourney, ACancelledRunSaysSoKeepsItsPointsAndThePortStartsAg
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // Cancel on the running page (asked, OK), or Stop, then File > Exit
@@ -1568,9 +1470,9 @@ TEST(ProgramAnalysisJourney, ACancelledOrStoppedRunEndsSoWhenTheProgramEndedBefo
         {
             progtest::CDialogAnswers answers;
             const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-                samplePath = MakeNitrogenSample("ENDED.SMP");
+                samplePath = progtest::MakeNitrogenSample("ENDED.SMP");
                 CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
-                CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+                CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
                 if (!page)
                     return PROGTEST_STOP("where !page");
                 kept = RunUntilPoints(*port, loop, 2);
@@ -1590,14 +1492,11 @@ TEST(ProgramAnalysisJourney, ACancelledOrStoppedRunEndsSoWhenTheProgramEndedBefo
         EXPECT_EQ(kept, 2);
         progtest::CDialogAnswers answers;
         const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-            CAnalysisController* first = FirstPortAfterStart(system, loop);
-            if (!first)
-                return PROGTEST_STOP("where !standard || standard->GetPortControllers().empty()");
+            CAnalysisController* first = nullptr;
+            if (const std::string stopped = ReviewAfterStart(system, loop, first); !stopped.empty())
+                return PROGTEST_STOP(stopped);
             CAnalysisController& port = *first;
-            CAnalysisPageView* page = PageOf(port);
-            EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
-            if (!page)
-                return PROGTEST_STOP("where !page");
+            CAnalysisPageView* page = progtest::AnalysisPageOf(port);
             EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{CAnalysisState::kStatusCollected, kept}))
                 << "complete, every point measured kept";
             EXPECT_EQ(page->GetStateText(0), (FormatFromResource(c.cancel ? kTextCancelledState : kTextStoppedState) %
@@ -1660,22 +1559,14 @@ std::string VisibleRows(CAnalysisPageView& page)
 // in view (the chosen port's row to fill in), not every port's row.
 TEST(ProgramAnalysisJourney, NextAfterARunShowsThePortRowsOfANewAnalysis)
 {
-    test::TempDir fresh("porosa-next-rows");
-    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        const std::string samplePath = MakeNitrogenSample("ROWS.SMP");
-        CMainFrameBase* frame = GetMainFrameBase();
-        frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
-        progtest::Settle(loop, 10);
-        CStandardAnalysisController* standard = StandardAnalysis(system);
-        CAnalysisController* port = nullptr;
-        if (!standard)
+    RunJourney("porosa-next-rows", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = progtest::MakeNitrogenSample("ROWS.SMP");
+        progtest::RunUnitCommand(loop, system, progtest::kStandardAnalysisCommand);
+        if (!progtest::StandardAnalysisOf(system))
             return PROGTEST_STOP("where !standard");
-        for (const auto& c : standard->GetPortControllers())
-            if (c->GetFrame() && c->GetWizard().GetStateId() == CAnalysisWizard::kStateSelect)
-                port = c.get();
-        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CAnalysisController* port = progtest::SelectingStandardPort(system);
+        CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
         EXPECT_NE(page, nullptr) << "Unit 1 > Standard Analysis opens the selection page";
         if (!page)
             return PROGTEST_STOP("where !page");
@@ -1686,11 +1577,7 @@ TEST(ProgramAnalysisJourney, NextAfterARunShowsThePortRowsOfANewAnalysis)
         EXPECT_NE(before.substr(0, second).find(" file"), std::string::npos) << before;
         EXPECT_EQ(before.find(" file", second), std::string::npos) << before;
 
-        answers.paths.push_back(samplePath);
-        zEvent browse;
-        browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(port->GetWizard().GetChosenPort());
-        page->GetWnd()->FindControl(browse.id)->Click();
-        progtest::Settle(loop);
+        progtest::BrowseOnPort(answers, loop, *page, port->GetWizard().GetChosenPort(), samplePath);
         page->OnNext();
         progtest::Settle(loop);
         CAnalysisWizard& wizard = port->GetWizard();
@@ -1706,8 +1593,6 @@ TEST(ProgramAnalysisJourney, NextAfterARunShowsThePortRowsOfANewAnalysis)
         SavePicture(*port, "program_analysis_next_after_stop.png");
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // Unit 1 > Standard Analysis, while the analysis runs and after it: the
@@ -1716,13 +1601,11 @@ TEST(ProgramAnalysisJourney, NextAfterARunShowsThePortRowsOfANewAnalysis)
 // run; a port without a sample offers nothing.
 TEST(ProgramAnalysisJourney, ThePortButtonShowsTheReportsOfItsSampleWhileItRunsAndAfter)
 {
-    test::TempDir fresh("porosa-port-report");
-    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        const std::string samplePath = MakeNitrogenSample("REPORTED.SMP");
+    RunJourney("porosa-port-report", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = progtest::MakeNitrogenSample("REPORTED.SMP");
         CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
-        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
         if (!page)
             return PROGTEST_STOP("where !page");
         CAnalysisWizard& wizard = port->GetWizard();
@@ -1762,8 +1645,6 @@ TEST(ProgramAnalysisJourney, ThePortButtonShowsTheReportsOfItsSampleWhileItRunsA
         progtest::Settle(loop);
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // Options > Start at Log-on While a Run Goes On: while an analysis window
@@ -1807,15 +1688,14 @@ TEST(ProgramAnalysisJourney, TheChosenAutostartEntryIsHeldWhileTheAnalysisWindow
         EXPECT_EQ(os::GetSettingsFile().GetInt("private", "ResumeRunsAtLogon", -1), 1);
         EXPECT_FALSE(std::filesystem::exists(entry)) << "no run goes on";
 
-        frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
-        progtest::Settle(loop, 10);
-        CStandardAnalysisController* standard = StandardAnalysis(system);
+        progtest::RunUnitCommand(loop, system, progtest::kStandardAnalysisCommand);
+        CStandardAnalysisController* standard = progtest::StandardAnalysisOf(system);
         CAnalysisController* port = nullptr;
         if (standard)
             for (const auto& c : standard->GetPortControllers())
                 if (c->GetFrame())
                     port = c.get();
-        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
         if (!page)
             return PROGTEST_STOP("where !page");
         EXPECT_TRUE(std::filesystem::exists(entry)) << "the analysis window holds its run";
@@ -1843,29 +1723,15 @@ TEST(ProgramAnalysisJourney, TheChosenAutostartEntryIsHeldWhileTheAnalysisWindow
 // again sets up afresh and Start evacuates again.
 TEST(ProgramAnalysisJourney, AnEvacuationStoppedCanBeStartedAgain)
 {
-    test::TempDir fresh("porosa-evacuate");
-    PrepareRoot(fresh.Path());
     progtest::CDialogAnswers answers;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        CAnalysisEvacController* evac = nullptr;
-        for (const auto& c : system.GetControllers())
-            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
-                evac = e;
+    RunJourneyWithUnit("porosa-evacuate", "", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        CAnalysisEvacController* evac = progtest::Evacuation(system);
         EXPECT_NE(evac, nullptr);
         if (!evac)
             return PROGTEST_STOP("where !evac");
-        const unsigned command = static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 36);
-        auto openPage = [&]() -> std::pair<CAnalysisEvacPortController*, CEvacPageView*> {
-            GetMainFrameBase()->OnCommand(command, 0);
-            progtest::Settle(loop, 10);
-            for (const auto& slot : evac->GetPortControllers())
-                if (auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot->GetFrame()))
-                    return {slot.get(), dynamic_cast<CEvacPageView*>(window->GetMainView())};
-            return {nullptr, nullptr};
-        };
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
-            auto [slot, page] = openPage();
+            auto [slot, page] = progtest::OpenEvacuationPage(loop, system);
             EXPECT_NE(page, nullptr) << "Unit 1 > Evacuation opens its window";
             if (!slot || !page)
                 return PROGTEST_STOP("where !slot || !page");
@@ -1875,14 +1741,6 @@ TEST(ProgramAnalysisJourney, AnEvacuationStoppedCanBeStartedAgain)
             progtest::Settle(loop, 50);
             EXPECT_EQ(slot->GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);
             EXPECT_FALSE(IsPressable(*page, CEvacPageView::kStart));
-            answers.handler = [](QDialog& d) {
-                for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-                    if (b->text() == QString::fromStdString(CStr(30191).ToUtf8())) {
-                        b->click();
-                        return true;
-                    }
-                return false;
-            };
             bool asked = false;
             answers.handler = [&asked](QDialog& d) {
                 for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
@@ -1905,8 +1763,6 @@ TEST(ProgramAnalysisJourney, AnEvacuationStoppedCanBeStartedAgain)
         }
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // Unit 1 > Evacuation, Start, File > Exit while port 1 evacuates; the next
@@ -1934,8 +1790,7 @@ TEST(ProgramAnalysisJourney, AnEvacuationTheAnalyzerNoLongerHoldsAfterARestartCo
         CAnalysisEvacController* evac = progtest::Evacuation(system);
         if (!evac)
             return PROGTEST_STOP("where !evac");
-        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 36), 0);
-        progtest::Settle(loop, 10);
+        progtest::RunUnitCommand(loop, system, progtest::kEvacuationCommand);
         CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
         auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
         auto* page = window ? dynamic_cast<CEvacPageView*>(window->GetMainView()) : nullptr;
@@ -1963,8 +1818,7 @@ TEST(ProgramAnalysisJourney, AnEvacuationTheAnalyzerNoLongerHoldsAfterARestartCo
         EXPECT_FALSE(slot.GetWizard().IsCountedForRestart());
         EXPECT_EQ(evacuationEntries(system), std::vector<std::string>{started}) << "no closing entry";
         // Unit 1 > Evacuation sets up afresh on port 1.
-        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 36), 0);
-        progtest::Settle(loop, 10);
+        progtest::RunUnitCommand(loop, system, progtest::kEvacuationCommand);
         EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kSetUp);
         EXPECT_EQ(slot.GetWizard().GetPort(), 0);
         return ExitAnsweringYes(answers);
@@ -1980,10 +1834,8 @@ TEST(ProgramAnalysisJourney, AnEvacuationTheAnalyzerNoLongerHoldsAfterARestartCo
 // offers no Start.
 TEST(ProgramAnalysisJourney, TheEvacuationSendsWhatItsSetUpPageShowsInTheUsersUnits)
 {
-    test::TempDir fresh("porosa-evacuation-setup");
-    PrepareRoot(fresh.Path());
     progtest::CDialogAnswers answers;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+    RunJourneyWithUnit("porosa-evacuation-setup", "", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
         if (!progtest::ShowMainFrame(loop, 1024, 768))
             return PROGTEST_STOP("no main window");
         CMainFrameBase* frame = GetMainFrameBase();
@@ -1997,29 +1849,17 @@ TEST(ProgramAnalysisJourney, TheEvacuationSendsWhatItsSetUpPageShowsInTheUsersUn
         progtest::Settle(loop);
         EXPECT_EQ(units::GasPressure.GetActiveUnit(), 32) << "kPa";
 
-        CAnalysisEvacController* evac = nullptr;
-        for (const auto& c : system.GetControllers())
-            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
-                evac = e;
+        CAnalysisEvacController* evac = progtest::Evacuation(system);
         auto* config = system.GetModelConfig().get();
         if (!evac || !config)
             return PROGTEST_STOP("no evacuation");
-        const unsigned command = static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 36);
-        auto openPage = [&]() -> std::pair<CAnalysisEvacPortController*, CEvacPageView*> {
-            frame->OnCommand(command, 0);
-            progtest::Settle(loop, 10);
-            for (const auto& slot : evac->GetPortControllers())
-                if (auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot->GetFrame()))
-                    return {slot.get(), dynamic_cast<CEvacPageView*>(window->GetMainView())};
-            return {nullptr, nullptr};
-        };
         std::vector<CStr> inlets;
         for (int i = 0; i < CInstConfig5130::kGasInlets; ++i) {
             inlets.push_back(config->GetGasPortName(i));
             config->SetGasPortName(i, CStr());
         }
         {
-            auto [slot, page] = openPage();
+            auto [slot, page] = progtest::OpenEvacuationPage(loop, system);
             if (!page)
                 return PROGTEST_STOP("no evacuation page");
             EXPECT_FALSE(IsPressable(*page, CEvacPageView::kStart)) << "no named inlet, no Start";
@@ -2030,7 +1870,7 @@ TEST(ProgramAnalysisJourney, TheEvacuationSendsWhatItsSetUpPageShowsInTheUsersUn
         for (int i = 0; i < CInstConfig5130::kGasInlets; ++i)
             config->SetGasPortName(i, inlets[static_cast<std::size_t>(i)]);
 
-        auto [slot, page] = openPage();
+        auto [slot, page] = progtest::OpenEvacuationPage(loop, system);
         if (!page)
             return PROGTEST_STOP("no evacuation page");
         CAnalysisEvacWizard& wizard = slot->GetWizard();
@@ -2147,8 +1987,6 @@ TEST(ProgramAnalysisJourney, TheEvacuationSendsWhatItsSetUpPageShowsInTheUsersUn
             progtest::Settle(loop, 1);
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // The analyzer lost while it works for every window of its unit: an
@@ -2162,13 +2000,11 @@ TEST(ProgramAnalysisJourney, TheEvacuationSendsWhatItsSetUpPageShowsInTheUsersUn
 // the sample file keeps its points, and the unit comes back with its retry.
 TEST(ProgramAnalysisJourney, AUnitLostDuringARunTakesItsWindowsAndKeepsThePoints)
 {
-    test::TempDir fresh("porosa-lost-unit");
-    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
     int kept = -1;
     bool windowsOpen = false, told = false, back = false;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        const std::string samplePath = MakeNitrogenSample("LOST.SMP");
+    RunJourney("porosa-lost-unit", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = progtest::MakeNitrogenSample("LOST.SMP");
         const unsigned base = static_cast<unsigned>(system.GetConfig()->GetCommandBase());
         CMainFrameBase* main = GetMainFrameBase();
         // The unit's other windows first, then the evacuation and the run.
@@ -2176,18 +2012,10 @@ TEST(ProgramAnalysisJourney, AUnitLostDuringARunTakesItsWindowsAndKeepsThePoints
             main->OnCommand(base + offset, 0);
             progtest::Settle(loop, 10);
         }
-        CAnalysisEvacController* evac = nullptr;
-        for (const auto& c : system.GetControllers())
-            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
-                evac = e;
+        CAnalysisEvacController* evac = progtest::Evacuation(system);
         if (!evac)
             return 1;
-        main->OnCommand(base + 36, 0);
-        progtest::Settle(loop, 10);
-        CEvacPageView* evacPage = nullptr;
-        for (const auto& slot : evac->GetPortControllers())
-            if (auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot->GetFrame()))
-                evacPage = dynamic_cast<CEvacPageView*>(window->GetMainView());
+        CEvacPageView* evacPage = progtest::OpenEvacuationPage(loop, system).second;
         EXPECT_NE(evacPage, nullptr) << "Unit 1 > Evacuation opens its window";
         if (!evacPage)
             return 1;
@@ -2258,12 +2086,10 @@ TEST(ProgramAnalysisJourney, AUnitLostDuringARunTakesItsWindowsAndKeepsThePoints
         progtest::Settle(loop, 10);
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
     EXPECT_TRUE(windowsOpen);
     EXPECT_GE(kept, 2) << "the sample keeps the points measured";
     EXPECT_LT(kept, 6);
     EXPECT_TRUE(back) << "the lost unit is started again";
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // Another account that may read the samples folder holds a lock on the
@@ -2274,13 +2100,11 @@ TEST(ProgramAnalysisJourney, AUnitLostDuringARunTakesItsWindowsAndKeepsThePoints
 // on the selection with nothing started.
 TEST(ProgramAnalysisJourney, AReaderLockingTheSampleStallsNoRunAndAnUnmarkableRunIsRefusedOnStart)
 {
-    test::TempDir fresh("porosa-reader-lock");
-    PrepareRoot(fresh.Path());
     progtest::CDialogAnswers answers;
     std::pair<int, int> measured{-1, -1};
     bool refusedShown = false, stayed = false;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        const std::string samplePath = MakeNitrogenSample("READ.SMP");
+    RunJourneyWithUnit("porosa-reader-lock", "", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = progtest::MakeNitrogenSample("READ.SMP");
         int held[2];
         int release[2];
         if (::pipe(held) != 0 || ::pipe(release) != 0)
@@ -2316,24 +2140,15 @@ TEST(ProgramAnalysisJourney, AReaderLockingTheSampleStallsNoRunAndAnUnmarkableRu
         measured = StatusAndPoints(samplePath);
         EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
 
-        const std::string unmarked = MakeNitrogenSample("UNMARKED.SMP");
+        const std::string unmarked = progtest::MakeNitrogenSample("UNMARKED.SMP");
         const std::string mark = CSampleRunLock::LockPathOf(unmarked);
         EXPECT_EQ(::mkdir(mark.c_str(), 0700), 0);
-        CMainFrameBase* frame = GetMainFrameBase();
-        frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
-        progtest::Settle(loop, 10);
-        CAnalysisController* second = nullptr;
-        for (const auto& c : StandardAnalysis(system)->GetPortControllers())
-            if (c->GetFrame() && c->GetWizard().GetStateId() == CAnalysisWizard::kStateSelect)
-                second = c.get();
-        CAnalysisPageView* page = second ? PageOf(*second) : nullptr;
+        progtest::RunUnitCommand(loop, system, progtest::kStandardAnalysisCommand);
+        CAnalysisController* second = progtest::SelectingStandardPort(system);
+        CAnalysisPageView* page = second ? progtest::AnalysisPageOf(*second) : nullptr;
         if (!page)
             return PROGTEST_STOP("no selection page");
-        answers.paths.push_back(unmarked);
-        page->GetWnd()
-            ->FindControl(CAnalysisPageView::kBrowseBase + static_cast<unsigned>(second->GetWizard().GetChosenPort()))
-            ->Click();
-        progtest::Settle(loop);
+        progtest::BrowseOnPort(answers, loop, *page, second->GetWizard().GetChosenPort(), unmarked);
         page->OnNext();
         progtest::Settle(loop, 20);
         const CStr notice = (FormatFromResource(CAnalysisState::kTextRunMarkFailed) % CStr::FromUtf8(unmarked) %
@@ -2348,11 +2163,9 @@ TEST(ProgramAnalysisJourney, AReaderLockingTheSampleStallsNoRunAndAnUnmarkableRu
         progtest::Settle(loop, 10);
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
     EXPECT_EQ(measured, (std::pair<int, int>{CAnalysisState::kStatusCollected, 6})) << "every point in the file";
     EXPECT_TRUE(refusedShown) << "the start says why the run cannot be marked";
     EXPECT_TRUE(stayed) << "the page stays on the selection, nothing started";
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // The scripted "analyse" step (--steps) holds the analysis window's wizard
@@ -2361,14 +2174,12 @@ TEST(ProgramAnalysisJourney, AReaderLockingTheSampleStallsNoRunAndAnUnmarkableRu
 // keeps the points measured. Before, it went on reading the deleted wizard.
 TEST(ProgramAnalysisJourney, TheScriptedAnalyseStepEndsWhenTheUnitIsLostUnderIt)
 {
-    test::TempDir fresh("porosa-step-lost");
-    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
     bool ran = true;
     std::string why;
     int kept = -1;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130&, test::CProgramTestLoop& loop) {
-        const std::string samplePath = MakeNitrogenSample("STEPLOST.SMP");
+    RunJourney("porosa-step-lost", [&](CInstrumentSystem5130&, test::CProgramTestLoop& loop) {
+        const std::string samplePath = progtest::MakeNitrogenSample("STEPLOST.SMP");
         // The heartbeat gives the unit up once two points are in the file.
         bool stopped = false;
         const int watch = loop.StartRepeating(500, [&] {
@@ -2382,12 +2193,10 @@ TEST(ProgramAnalysisJourney, TheScriptedAnalyseStepEndsWhenTheUnitIsLostUnderIt)
         progtest::Settle(loop, 10);
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
     EXPECT_FALSE(ran);
     EXPECT_EQ(why, "unit 1 stopped answering during the analysis");
     EXPECT_GE(kept, 2);
     EXPECT_LT(kept, 6);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // The scripted "analyse" step of a sample another instance of the program
@@ -2408,7 +2217,7 @@ TEST(ProgramAnalysisJourney, TheScriptedAnalyseStepOfASampleAnotherInstanceMeasu
         std::pair<int, int> after;
         std::string boxes;
         const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130&, test::CProgramTestLoop& loop) {
-            const std::string samplePath = MakeNitrogenSample("ELSEWHERE.SMP");
+            const std::string samplePath = progtest::MakeNitrogenSample("ELSEWHERE.SMP");
             {
                 std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(
                     CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kEdit, 0);
@@ -2470,13 +2279,11 @@ TEST(ProgramAnalysisJourney, TheScriptedAnalyseStepOfASampleAnotherInstanceMeasu
 // the edit, and closing the frame after the run keeps it so.
 TEST(ProgramAnalysisJourney, ASampleEditedAndSavedWhileItRunsIsTakenUpByTheRunAndKeepsEveryPoint)
 {
-    test::TempDir fresh("porosa-edit-running");
-    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        const std::string samplePath = MakeNitrogenSample("EDITRUN.SMP");
+    RunJourney("porosa-edit-running", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = progtest::MakeNitrogenSample("EDITRUN.SMP");
         CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
-        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
         if (!page)
             return PROGTEST_STOP("where !page");
         CAnalysisWizard& wizard = port->GetWizard();
@@ -2529,8 +2336,6 @@ TEST(ProgramAnalysisJourney, ASampleEditedAndSavedWhileItRunsIsTakenUpByTheRunAn
         answers.AnswerNoFromNowOn();
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // Two standard analyses at once (Unit 1 > Standard Analysis twice: ports 1
@@ -2540,13 +2345,11 @@ TEST(ProgramAnalysisJourney, ASampleEditedAndSavedWhileItRunsIsTakenUpByTheRunAn
 // ends finished with every point.
 TEST(ProgramAnalysisJourney, TwoPortsAtOnceOneCancelledAndStartedAgainWhileTheOtherRuns)
 {
-    test::TempDir fresh("porosa-two-ports");
-    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        const std::string first = MakeNitrogenSample("FIRST.SMP");
-        const std::string second = MakeNitrogenSample("SECOND.SMP");
-        const std::string third = MakeNitrogenSample("THIRD.SMP");
+    RunJourney("porosa-two-ports", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string first = progtest::MakeNitrogenSample("FIRST.SMP");
+        const std::string second = progtest::MakeNitrogenSample("SECOND.SMP");
+        const std::string third = progtest::MakeNitrogenSample("THIRD.SMP");
         CAnalysisController* one = StartAnalysis(system, loop, answers, first);
         CAnalysisController* two = StartAnalysis(system, loop, answers, second);
         if (!one || !two || one == two)
@@ -2554,7 +2357,7 @@ TEST(ProgramAnalysisJourney, TwoPortsAtOnceOneCancelledAndStartedAgainWhileTheOt
         EXPECT_EQ(one->GetWizard().GetChosenPort(), 0);
         EXPECT_EQ(two->GetWizard().GetChosenPort(), 1);
         EXPECT_EQ(RunUntilPoints(*one, loop, 2), 2);
-        CAnalysisPageView* page = PageOf(*one);
+        CAnalysisPageView* page = progtest::AnalysisPageOf(*one);
         if (!page)
             return PROGTEST_STOP("where !page");
         PressCommand(*one, kCancelCommand);
@@ -2571,11 +2374,7 @@ TEST(ProgramAnalysisJourney, TwoPortsAtOnceOneCancelledAndStartedAgainWhileTheOt
         progtest::Settle(loop);
         EXPECT_EQ(one->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
         EXPECT_NE(one->GetWizard().GetChosenPort(), 1) << "the running port is not offered";
-        answers.paths.push_back(third);
-        zEvent browse;
-        browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(one->GetWizard().GetChosenPort());
-        page->GetWnd()->FindControl(browse.id)->Click();
-        progtest::Settle(loop);
+        progtest::BrowseOnPort(answers, loop, *page, one->GetWizard().GetChosenPort(), third);
         page->OnNext();
         progtest::Settle(loop);
         EXPECT_EQ(one->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
@@ -2585,14 +2384,12 @@ TEST(ProgramAnalysisJourney, TwoPortsAtOnceOneCancelledAndStartedAgainWhileTheOt
         EXPECT_EQ(StatusAndPoints(second), (std::pair<int, int>{CAnalysisState::kStatusCollected, 6}));
         EXPECT_EQ(StatusAndPoints(third), (std::pair<int, int>{CAnalysisState::kStatusCollected, 6}));
         EXPECT_EQ(StatusAndPoints(first), (std::pair<int, int>{CAnalysisState::kStatusCollected, points}));
-        if (CAnalysisPageView* p2 = PageOf(*two))
+        if (CAnalysisPageView* p2 = progtest::AnalysisPageOf(*two))
             EXPECT_EQ(p2->GetStateText(1).ToUtf8(), "Port 2: SECOND.SMP, finished, 6 points");
         SavePicture(*two, "program_analysis_two_ports_second_finished.png");
         SavePicture(*one, "program_analysis_two_ports_again_finished.png");
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // A sample copied in from another data root while it was being analysed
@@ -2613,7 +2410,7 @@ TEST(ProgramAnalysisJourney, ASampleCopiedInWhileAnalysedElsewhereIsNotRefusedFo
     {
         progtest::CDialogAnswers answers;
         const int code = RunOnRoot(other.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-            const std::string elsewhere = MakeNitrogenSample("ELSEWHERE.SMP");
+            const std::string elsewhere = progtest::MakeNitrogenSample("ELSEWHERE.SMP");
             CAnalysisController* port = StartAnalysis(system, loop, answers, elsewhere);
             if (!port)
                 return PROGTEST_STOP("where !port");
@@ -2631,22 +2428,13 @@ TEST(ProgramAnalysisJourney, ASampleCopiedInWhileAnalysedElsewhereIsNotRefusedFo
     const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
         EXPECT_EQ(StatusAndPoints(withPoints), (std::pair<int, int>{CAnalysisState::kStatusAnalysing, 1}));
         EXPECT_EQ(StatusAndPoints(empty), (std::pair<int, int>{CAnalysisState::kStatusAnalysing, 0}));
-        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
-        progtest::Settle(loop, 10);
-        CStandardAnalysisController* standard = StandardAnalysis(system);
-        CAnalysisController* port = standard && !standard->GetPortControllers().empty()
-                                        ? standard->GetPortControllers().front().get()
-                                        : nullptr;
-        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CAnalysisController* port = progtest::OpenStandardAnalysisPort(loop, system);
+        CAnalysisPageView* page = port ? progtest::AnalysisPageOf(*port) : nullptr;
         if (!page)
             return PROGTEST_STOP("where !page");
         auto browse = [&](const std::string& path) {
             answers.boxes.clear();
-            answers.paths.push_back(path);
-            zEvent event;
-            event.id = CAnalysisPageView::kBrowseBase + 0;
-            page->GetWnd()->FindControl(event.id)->Click();
-            progtest::Settle(loop);
+            progtest::BrowseOnPort(answers, loop, *page, 0, path);
         };
         auto told = [](int text, const std::string& path) {
             return (FormatFromResource(text) % CFileSpec(CStr::FromUtf8(path)).GetFileName()).StrUtf8();
@@ -2677,20 +2465,13 @@ TEST(ProgramAnalysisJourney, ASampleCopiedInWhileAnalysedElsewhereIsNotRefusedFo
         EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
         // While it runs here, a second analysis window refuses it as being
         // analysed.
-        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
-        progtest::Settle(loop, 10);
-        CAnalysisPageView* second = nullptr;
-        for (const auto& c : standard->GetPortControllers())
-            if (c.get() != port && c->GetFrame() && c->GetWizard().GetStateId() == CAnalysisWizard::kStateSelect)
-                second = PageOf(*c);
+        progtest::RunUnitCommand(loop, system, progtest::kStandardAnalysisCommand);
+        CAnalysisController* secondPort = progtest::SelectingStandardPort(system);
+        CAnalysisPageView* second = secondPort && secondPort != port ? progtest::AnalysisPageOf(*secondPort) : nullptr;
         EXPECT_NE(second, nullptr);
         if (second) {
             answers.boxes.clear();
-            answers.paths.push_back(empty);
-            zEvent event;
-            event.id = CAnalysisPageView::kBrowseBase + 1;
-            second->GetWnd()->FindControl(event.id)->Click();
-            progtest::Settle(loop);
+            progtest::BrowseOnPort(answers, loop, *second, 1, empty);
             EXPECT_NE(answers.ShownBoxes().find(told(CGasAnalysisSamplesData::kTextBeingAnalysed, empty)),
                       std::string::npos)
                 << answers.ShownBoxes();
@@ -2719,11 +2500,9 @@ TEST(ProgramAnalysisJourney, ASampleCopiedInWhileAnalysedElsewhereIsNotRefusedFo
 // and the unit comes back with no port or reservation held.
 TEST(ProgramAnalysisJourney, WizardsLeftOpenOnTheirFirstPagesGoWithALostUnitAndHoldNothingAfter)
 {
-    test::TempDir fresh("porosa-lost-wizards");
-    PrepareRoot(fresh.Path());
     progtest::CDialogAnswers answers;
     bool back = false, heldNothing = false;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+    RunJourneyWithUnit("porosa-lost-wizards", "", [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
         if (!progtest::ShowMainFrame(loop, 1024, 768))
             return PROGTEST_STOP("no main window");
         auto* main = static_cast<QWidget*>(ui::GetMainWindow()->GetNativeHandle());
@@ -2733,14 +2512,11 @@ TEST(ProgramAnalysisJourney, WizardsLeftOpenOnTheirFirstPagesGoWithALostUnitAndH
             return PROGTEST_STOP("no configuration");
         CMainFrameBase* frame = GetMainFrameBase();
         // A window of all ports: its page, then Close, which gives back all.
-        CAnalysisController* all = nullptr;
-        for (const auto& c : system.GetControllers())
-            if (auto* a = dynamic_cast<CAnalysisController*>(c.get()); a && a->GetWizard().GetKind() == 1)
-                all = a;
+        CAnalysisController* all = progtest::AnalysisOfKind(system, 1);
         if (all) {
             frame->OnCommand(base + 32, 0);
             progtest::Settle(loop, 10);
-            CAnalysisPageView* page = PageOf(*all);
+            CAnalysisPageView* page = progtest::AnalysisPageOf(*all);
             EXPECT_NE(page, nullptr) << "the window of all ports opens";
             if (page) {
                 main->grab().save(QString::fromStdString(progtest::OutputFile("wizard_all_ports_select.png")));
@@ -2779,8 +2555,6 @@ TEST(ProgramAnalysisJourney, WizardsLeftOpenOnTheirFirstPagesGoWithALostUnitAndH
         }
         return ExitAnsweringYes(answers);
     });
-    EXPECT_EQ(code, 0);
     EXPECT_TRUE(back) << "the lost unit is started again";
     EXPECT_TRUE(heldNothing) << "the unit came back holding a port or a reservation";
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }

@@ -8,8 +8,8 @@
 // the file's points.
 
 #include "support/ProgramTestLoop.h"
+#include "ProgramAnalysisSupport.h"
 #include "ProgramMenuWalk.h"
-#include "ProgramUnitSupport.h"
 #include "analysis_ui/CAnalysisHeader.h"
 #include "manualcontrol_ui/CManualControlView5130.h"
 #include "SyntheticIsotherm.h"
@@ -93,43 +93,11 @@
 
 namespace {
 
-// A nitrogen sample of 1 g in the samples folder: six relative targets,
-// Po entered (760 mmHg), free space entered.
-// rangeDosing: the pressure table's dosing switch a micropore analysis
-// asks for.
-std::string MakeNitrogenSample(bool rangeDosing = false)
+// The nitrogen sample of these cases (the pressure table's dosing switch
+// as a micropore analysis asks for it when rangeDosing).
+std::string NitrogenSample(bool rangeDosing = false)
 {
-    CFileSubsystem* subsystem = GetFileSubsystem();
-    const CStr folder = subsystem ? subsystem->GetSelectorInfo(1).GetFolder() : CStr();
-    EXPECT_FALSE(folder.IsEmpty());
-    os::CreateDirectories(folder.ToUtf8());
-    const CFileSpec path(folder + u"NITROGEN.SMP");
-    // The committed synthetic sample brings nitrogen with its gas-property
-    // table; its conditions become this analysis's.
-    EXPECT_TRUE(synth::SaveFixtureAs(path.GetFullPath().ToUtf8()));
-    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit, 0);
-    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
-    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
-    EXPECT_NE(c, nullptr);
-    if (!c)
-        return {};
-    EXPECT_EQ(c->analysisAdsorptive.GetAdsorptiveName(), u"N2"_s);
-    c->collectionType = CGasAdsAnalysisCond::kByTargetTable;
-    c->targetTable.Clear();
-    c->targetTable.SetPressureMode(0);
-    for (double p : {0.05, 0.10, 0.15, 0.20, 0.25, 0.30}) {
-        CPressureData row;
-        row.ValueAt(1) = p;
-        c->targetTable.Append(row);
-    }
-    c->poAndT.PoType = PoEntered;
-    c->poAndT.enteredPo.SetValue(760.0);
-    c->freeSpace.type = FreeSpaceEntered;
-    c->pressureOptions.rangeDosing = rangeDosing ? 1 : 0;
-    sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
-    sample->SetStatus(8);
-    EXPECT_TRUE(sample->SaveAs(CFileSpec()));
-    return path.GetFullPath().ToUtf8();
+    return progtest::MakeNitrogenSample("NITROGEN.SMP", rangeDosing);
 }
 
 // Options > Units while the analysis runs: kPa and mmol/g chosen in the
@@ -166,14 +134,8 @@ void ShowsTheNewUnitsAtOnce(CMainFrameBase& frame, CFullStatusView& status, CIns
     EXPECT_EQ(CGasAdsStatusData::GetCaptions()[2], u"Pressure (kPa)"_s);
     EXPECT_EQ(axisTitle(2), "Quantity Adsorbed (mmol/g)");
     EXPECT_NEAR(firstY(), yStp * 0.04461477373617499, 1e-6) << "the graph shows the points in mmol/g";
-    ui::RepaintWindow(statusWindow.GetWindow());
-    ui::ProcessEvents();
-    statusWindow.GetWindow()->SaveImage(progtest::OutputFile("program_analysis_status_window_kpa.png"));
-    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
-        if (b->text().remove('&') == "Cancel") {
-            b->click();
-            break;
-        }
+    progtest::SaveWindowPicture(*statusWindow.GetWindow(), "program_analysis_status_window_kpa.png");
+    progtest::ClickButtonOf(*dialog, "Cancel");
     ui::ProcessEvents();
     EXPECT_NEAR(std::stod(status.GetData().GetPort(0)->pressureText.ToUtf8()), pressureMmHg, 1e-4)
         << "Cancel puts mmHg back";
@@ -190,6 +152,26 @@ void ClickCloseBox(CInstrumentSimpleFrame& window)
             return;
         }
     widget->close();
+}
+
+// Runs job in the program started as main starts it on a fresh data root
+// (named rootName) once the demonstration unit runs and the program has
+// settled; the case fails unless job gets to its end and the program then
+// closes with 0.
+void RunOnDemoUnit(const char* rootName,
+                   const std::function<void(os::CTestEventLoop&, CInstrumentSystem5130*, CMainFrameBase*)>& job)
+{
+    bool ran = false;
+    const int code = progtest::RunProgramWithDemoUnit(rootName, [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame && system->GetModelConfig());
+        progtest::Settle(loop, 10);
+        job(loop, system, frame);
+        ran = !::testing::Test::HasFatalFailure();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
 }
 
 TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEveryPointInTheFile)
@@ -226,14 +208,11 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                 bar += "\n";
             }
             EXPECT_TRUE(offered) << "Unit 1 offers the standard analysis " << command << "\n" << bar;
-            samplePath = MakeNitrogenSample();
+            samplePath = NitrogenSample();
             frame->OnCommand(command, 0);
             progtest::Settle(loop, 10);
 
-            CStandardAnalysisController* standard = nullptr;
-            for (const auto& c : system->GetControllers())
-                if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
-                    standard = s;
+            CStandardAnalysisController* standard = progtest::StandardAnalysisOf(*system);
             EXPECT_NE(standard, nullptr);
             if (!standard || standard->GetPortControllers().empty())
                 return PROGTEST_STOP("where !standard || standard->GetPortControllers().empty()");
@@ -252,11 +231,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             EXPECT_FALSE(page->IsNextEnabled()) << "Start waits for a sample";
 
             // Browse on port 1: the file dialog answers with the sample.
-            answers.paths.push_back(samplePath);
-            zEvent browse;
-            browse.id = CAnalysisPageView::kBrowseBase + 0;
-            page->GetWnd()->FindControl(browse.id)->Click();
-            progtest::Settle(loop);
+            progtest::BrowseOnPort(answers, loop, *page, 0, samplePath);
             EXPECT_TRUE(page->IsNextEnabled());
             // The sample brings its Po and bath temperature to the page;
             // the user types others, which Start stores into the sample.
@@ -275,9 +250,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                 << "a temperature out of range keeps the page";
             poEdit->setText("758");
             temperatureEdit->setText("77.35");
-            ui::RepaintWindow(window->GetWindow());
-            ui::ProcessEvents();
-            window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_selection.png"));
+            progtest::SaveWindowPicture(*window->GetWindow(), "program_analysis_selection.png");
             // Report Destinations: the two destinations' dialog; OK keeps
             // them. The finished sample's reports then go to a text file
             // beside it.
@@ -295,11 +268,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                                       (combo->count() == 1 &&
                                        combo->currentText() == QString::fromStdString(CStr(8112).ToUtf8()));
                 EXPECT_TRUE(collectedChosen) << "the export kind \"Collected data\" is listed and chosen";
-                for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-                    if (b->text().remove('&') == "OK") {
-                        b->click();
-                        break;
-                    }
+                progtest::ClickButtonOf(d, "OK");
                 return true;
             };
             page->OnDestinations();
@@ -384,17 +353,13 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     if (statusView) {
                         EXPECT_EQ(statusView->GetData().GetPort(0)->sampleName, u"NITROGEN"_s);
                         EXPECT_FALSE(statusView->GetData().GetPort(0)->relativeText.IsEmpty());
-                        ui::RepaintWindow(statusWindow->GetWindow());
-                        ui::ProcessEvents();
-                        statusWindow->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_status_window.png"));
+                        progtest::SaveWindowPicture(*statusWindow->GetWindow(), "program_analysis_status_window.png");
                         // As tiled beside other windows: the columns that do
                         // not fit go on below, each caption whole.
                         const ui::SRect wide = statusWindow->GetWindow()->GetClientRect();
                         statusWindow->GetWindow()->Resize(440, wide.bottom - wide.top);
-                        ui::RepaintWindow(statusWindow->GetWindow());
-                        ui::ProcessEvents();
-                        statusWindow->GetWindow()->SaveImage(
-                            progtest::OutputFile("program_analysis_status_window_tiled.png"));
+                        progtest::SaveWindowPicture(*statusWindow->GetWindow(),
+                                                    "program_analysis_status_window_tiled.png");
                         statusWindow->GetWindow()->Resize(wide.right - wide.left, wide.bottom - wide.top);
                         ShowsTheNewUnitsAtOnce(*frame, *statusView, *statusWindow, *graph);
                     }
@@ -416,11 +381,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                                 b->click();
                         }
                         d.grab().save(QString::fromStdString(progtest::OutputFile("program_live_graph_options.png")));
-                        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-                            if (b->text().remove('&') == "OK") {
-                                b->click();
-                                break;
-                            }
+                        progtest::ClickButtonOf(d, "OK");
                         return true;
                     };
                     page->OnGraphOptions();
@@ -431,9 +392,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     EXPECT_EQ(ReadLiveGraphOptions(1), (SLiveGraphOptions{false, false, false}));
                     const CRSGraphAxisData* x = graph->GetGraph() ? graph->GetGraph()->FindAxis(1) : nullptr;
                     EXPECT_TRUE(x && x->title == u"Absolute Pressure (mmHg)"_s && x->linear == 0);
-                    ui::RepaintWindow(window->GetWindow());
-                    ui::ProcessEvents();
-                    window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_live_graph_absolute.png"));
+                    progtest::SaveWindowPicture(*window->GetWindow(), "program_analysis_live_graph_absolute.png");
                     WriteLiveGraphOptions(1, SLiveGraphOptions{});
 
                     // The tabs under the page: live graph, the unit's log,
@@ -467,9 +426,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                                                        std::pair{CAnalysisTabsView::kTabManualControl, "program_analysis_tab_manual.png"},
                                                        std::pair{CAnalysisTabsView::kTabStatus, "program_analysis_tab_status.png"}}) {
                         tabs->SelectTab(tab);
-                        ui::RepaintWindow(window->GetWindow());
-                        ui::ProcessEvents();
-                        window->GetWindow()->SaveImage(progtest::OutputFile(picture));
+                        progtest::SaveWindowPicture(*window->GetWindow(), picture);
                     }
                     tabs->SelectTab(CAnalysisTabsView::kTabLiveGraph);
                     ui::ProcessEvents();
@@ -537,9 +494,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             EXPECT_TRUE(pictured);
             progtest::Settle(loop);
             EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
-            ui::RepaintWindow(window->GetWindow());
-            ui::ProcessEvents();
-            window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_review.png"));
+            progtest::SaveWindowPicture(*window->GetWindow(), "program_analysis_review.png");
             page->OnClose();
             progtest::Settle(loop, 10);
             EXPECT_EQ(port.GetFrame(), nullptr) << "Close ends the wizard and its window";
@@ -625,13 +580,8 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
 
             // Unit 1 > Evacuation: a window on the first free port; Start
             // evacuates it on the analyzer until the run ends.
-            const unsigned evacCommand = static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36);
-            frame->OnCommand(evacCommand, 0);
-            progtest::Settle(loop, 10);
-            CAnalysisEvacController* evac = nullptr;
-            for (const auto& c : system->GetControllers())
-                if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
-                    evac = e;
+            progtest::RunUnitCommand(loop, *system, progtest::kEvacuationCommand);
+            CAnalysisEvacController* evac = progtest::Evacuation(*system);
             EXPECT_NE(evac, nullptr);
             if (evac) {
                 CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
@@ -682,12 +632,8 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
 // same window back, and the page's Close ends the wizard and frees the unit.
 TEST(ProgramAnalysis, TheCloseBoxBeforeStartKeepsTheSelectionForTheCommandToBringBack)
 {
-    bool ran = false;
-    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-close", [&](os::CTestEventLoop& loop) {
-        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-        CMainFrameBase* frame = GetMainFrameBase();
-        ASSERT_TRUE(system && frame);
-        progtest::Settle(loop, 10);
+    RunOnDemoUnit("porosa-analysis-close", [&](os::CTestEventLoop& loop, CInstrumentSystem5130* system,
+                                               CMainFrameBase* frame) {
         const std::vector<progtest::SMenuEntry> before = progtest::ListMenuEntries();
         const auto unitItems = [](const std::vector<progtest::SMenuEntry>& entries) {
             std::map<std::string, bool> enabled;
@@ -697,10 +643,7 @@ TEST(ProgramAnalysis, TheCloseBoxBeforeStartKeepsTheSelectionForTheCommandToBrin
             return enabled;
         };
         const unsigned command = static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30);
-        CStandardAnalysisController* standard = nullptr;
-        for (const auto& c : system->GetControllers())
-            if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
-                standard = s;
+        CStandardAnalysisController* standard = progtest::StandardAnalysisOf(*system);
         ASSERT_TRUE(standard && standard->GetPortControllers().size() >= 2);
         CAnalysisController& port = *standard->GetPortControllers().front();
         const auto pageOf = [](CAnalysisController& c) {
@@ -740,9 +683,7 @@ TEST(ProgramAnalysis, TheCloseBoxBeforeStartKeepsTheSelectionForTheCommandToBrin
         ASSERT_NE(poEditOf(*page), nullptr);
         EXPECT_EQ(poEditOf(*page)->text(), "612.000") << "showing the Po as it was typed";
         if (auto* back = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame())) {
-            ui::RepaintWindow(back->GetWindow());
-            ui::ProcessEvents();
-            back->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_reopened.png"));
+            progtest::SaveWindowPicture(*back->GetWindow(), "program_analysis_reopened.png");
         }
 
         page->OnClose();
@@ -750,10 +691,7 @@ TEST(ProgramAnalysis, TheCloseBoxBeforeStartKeepsTheSelectionForTheCommandToBrin
         EXPECT_EQ(port.GetFrame(), nullptr) << "Close closes the window";
         EXPECT_FALSE(port.GetWizard().IsActive()) << "and ends its wizard";
         EXPECT_EQ(unitItems(progtest::ListMenuEntries()), unitItems(before)) << "the unit is free again";
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // Unit 1 > Standard Analysis, Graph Options, and the analysis window closed
@@ -761,22 +699,14 @@ TEST(ProgramAnalysis, TheCloseBoxBeforeStartKeepsTheSelectionForTheCommandToBrin
 // and nothing chosen in them is stored.
 TEST(ProgramAnalysis, TheGraphOptionsCloseWithTheAnalysisWindowAndKeepNothing)
 {
-    bool ran = false;
-    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-options-close", [&](os::CTestEventLoop& loop) {
-        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-        CMainFrameBase* frame = GetMainFrameBase();
-        ASSERT_TRUE(system && frame);
-        progtest::Settle(loop, 10);
+    RunOnDemoUnit("porosa-analysis-options-close", [&](os::CTestEventLoop& loop, CInstrumentSystem5130* system,
+                                                       CMainFrameBase* frame) {
         const int unit = system->GetConfig()->GetUnitNumber();
         const SLiveGraphOptions before = ReadLiveGraphOptions(unit);
-        CStandardAnalysisController* standard = nullptr;
-        for (const auto& c : system->GetControllers())
-            if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
-                standard = s;
+        CStandardAnalysisController* standard = progtest::StandardAnalysisOf(*system);
         ASSERT_TRUE(standard && !standard->GetPortControllers().empty());
         CAnalysisController& port = *standard->GetPortControllers().front();
-        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30), 0);
-        progtest::Settle(loop, 10);
+        progtest::RunUnitCommand(loop, *system, progtest::kStandardAnalysisCommand);
         auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
         auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
         ASSERT_TRUE(window && page) << "the command opens the analysis window";
@@ -809,10 +739,7 @@ TEST(ProgramAnalysis, TheGraphOptionsCloseWithTheAnalysisWindowAndKeepNothing)
         EXPECT_FALSE(outlived) << "the options outlived their analysis window";
         EXPECT_EQ(ReadLiveGraphOptions(unit), before) << "nothing chosen is stored";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // Unit 1 > High Analysis started on port 1: the header's Cancel confirmed
@@ -823,18 +750,11 @@ TEST(ProgramAnalysis, TheGraphOptionsCloseWithTheAnalysisWindowAndKeepNothing)
 // meanwhile.
 TEST(ProgramAnalysis, TheCloseBoxOfARunningHighAnalysisClosesItAndItsCommandBringsTheRunBack)
 {
-    bool ran = false;
     progtest::CDialogAnswers answers;
-    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-high-close", [&](os::CTestEventLoop& loop) {
-        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-        CMainFrameBase* frame = GetMainFrameBase();
-        ASSERT_TRUE(system && frame);
-        progtest::Settle(loop, 10);
+    RunOnDemoUnit("porosa-analysis-high-close", [&](os::CTestEventLoop& loop, CInstrumentSystem5130* system,
+                                                    CMainFrameBase* frame) {
         const unsigned command = static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 32);
-        CAnalysisController* high = nullptr;
-        for (const auto& c : system->GetControllers())
-            if (auto* a = dynamic_cast<CAnalysisController*>(c.get()); a && a->GetSlot() == 6)
-                high = a;
+        CAnalysisController* high = progtest::AnalysisInSlot(*system, 6);
         ASSERT_NE(high, nullptr);
         const auto highItemEnabled = []() {
             int found = 0;
@@ -847,16 +767,14 @@ TEST(ProgramAnalysis, TheCloseBoxOfARunningHighAnalysisClosesItAndItsCommandBrin
             EXPECT_EQ(found, 1) << "Unit 1 offers High Analysis once";
             return enabled;
         };
-        const std::string samplePath = MakeNitrogenSample();
+        const std::string samplePath = NitrogenSample();
         frame->OnCommand(command, 0);
         progtest::Settle(loop, 10);
         auto* window = dynamic_cast<CInstrumentSimpleFrame*>(high->GetFrame());
         auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
         ASSERT_NE(page, nullptr) << "the command opens the high analysis window";
         CAnalysisWizard& wizard = high->GetWizard();
-        answers.paths.push_back(samplePath);
-        page->GetWnd()->FindControl(CAnalysisPageView::kBrowseBase + 0)->Click();
-        progtest::Settle(loop);
+        progtest::BrowseOnPort(answers, loop, *page, 0, samplePath);
         ASSERT_TRUE(page->IsNextEnabled()) << page->GetMessageText().ToUtf8() << answers.ShownBoxes();
         page->OnNext();
         progtest::Settle(loop);
@@ -918,24 +836,16 @@ TEST(ProgramAnalysis, TheCloseBoxOfARunningHighAnalysisClosesItAndItsCommandBrin
         EXPECT_GE(collected(), 2u) << "points were measured while the window was closed";
         EXPECT_EQ(tabs->GetLiveGraph()->GetSeriesCount() ? tabs->GetLiveGraph()->GetSeriesPoints(0) : 0, collected())
             << "the live graph shows them";
-        ui::RepaintWindow(window->GetWindow());
-        ui::ProcessEvents();
-        window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_high_reopened.png"));
+        progtest::SaveWindowPicture(*window->GetWindow(), "program_analysis_high_reopened.png");
 
         // The run ends in the brought-back window.
-        for (int step = 0; step < 3000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
-            loop.Advance(100);
-            ui::ProcessEvents();
-        }
+        progtest::StepWhileRunning(loop, wizard, 3000);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
         window = dynamic_cast<CInstrumentSimpleFrame*>(high->GetFrame());
         if (auto* review = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr)
             review->OnClose();
         progtest::Settle(loop, 10);
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // Unit 1 > Micropore Analysis running on a unit whose micropore command is
@@ -945,28 +855,18 @@ TEST(ProgramAnalysis, TheCloseBoxOfARunningHighAnalysisClosesItAndItsCommandBrin
 // run, and a No keeps window and run.
 TEST(ProgramAnalysis, TheCloseBoxOfARunningMicroporeAnalysisWhoseCommandIsGreyedAsksToStop)
 {
-    bool ran = false;
     progtest::CDialogAnswers answers;
-    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-micro-close", [&](os::CTestEventLoop& loop) {
-        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-        CMainFrameBase* frame = GetMainFrameBase();
-        ASSERT_TRUE(system && frame && system->GetModelConfig());
-        progtest::Settle(loop, 10);
-        CAnalysisController* micro = nullptr;
-        for (const auto& c : system->GetControllers())
-            if (auto* a = dynamic_cast<CAnalysisController*>(c.get()); a && a->GetSlot() == 8)
-                micro = a;
+    RunOnDemoUnit("porosa-analysis-micro-close", [&](os::CTestEventLoop& loop, CInstrumentSystem5130* system,
+                                                     CMainFrameBase* frame) {
+        CAnalysisController* micro = progtest::AnalysisInSlot(*system, 8);
         ASSERT_NE(micro, nullptr) << "the demonstration unit has option B";
-        const std::string samplePath = MakeNitrogenSample(true);
-        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 33), 0);
-        progtest::Settle(loop, 10);
+        const std::string samplePath = NitrogenSample(true);
+        progtest::RunUnitCommand(loop, *system, progtest::kMicroporeAnalysisCommand);
         auto* window = dynamic_cast<CInstrumentSimpleFrame*>(micro->GetFrame());
         auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
         ASSERT_NE(page, nullptr) << "the command opens the micropore analysis window";
         CAnalysisWizard& wizard = micro->GetWizard();
-        answers.paths.push_back(samplePath);
-        page->GetWnd()->FindControl(CAnalysisPageView::kBrowseBase + 0)->Click();
-        progtest::Settle(loop);
+        progtest::BrowseOnPort(answers, loop, *page, 0, samplePath);
         page->OnNext();
         progtest::Settle(loop);
         ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning)
@@ -983,18 +883,12 @@ TEST(ProgramAnalysis, TheCloseBoxOfARunningMicroporeAnalysisWhoseCommandIsGreyed
         // The end: the option back, the run to its review, Close.
         wizard.ClosePortCommandPrompt();
         system->GetModelConfig()->SetOptionD(true);
-        for (int step = 0; step < 3000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
-            loop.Advance(100);
-            ui::ProcessEvents();
-        }
+        progtest::StepWhileRunning(loop, wizard, 3000);
         window = dynamic_cast<CInstrumentSimpleFrame*>(micro->GetFrame());
         if (auto* review = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr)
             review->OnClose();
         progtest::Settle(loop, 10);
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // A standard analysis's selection page offers the free ports to move its
@@ -1004,23 +898,12 @@ TEST(ProgramAnalysis, TheCloseBoxOfARunningMicroporeAnalysisWhoseCommandIsGreyed
 // and checked.
 TEST(ProgramAnalysis, TheStandardAnalysisPortButtonsFollowPortsOtherWindowsTakeAndGiveBack)
 {
-    bool ran = false;
-    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-portflags", [&](os::CTestEventLoop& loop) {
-        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-        CMainFrameBase* frame = GetMainFrameBase();
-        ASSERT_TRUE(system && frame);
-        progtest::Settle(loop, 10);
-        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30), 0);
-        progtest::Settle(loop, 10);
-        CStandardAnalysisController* standard = nullptr;
-        for (const auto& c : system->GetControllers())
-            if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
-                standard = s;
-        ASSERT_TRUE(standard && !standard->GetPortControllers().empty());
-        CAnalysisController& port = *standard->GetPortControllers().front();
-        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
-        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
-        ASSERT_NE(page, nullptr);
+    RunOnDemoUnit("porosa-analysis-portflags", [&](os::CTestEventLoop& loop, CInstrumentSystem5130* system,
+                                                   CMainFrameBase* frame) {
+        CAnalysisController* opened = progtest::OpenStandardAnalysisPort(loop, *system);
+        ASSERT_NE(opened, nullptr);
+        CAnalysisController& port = *opened;
+        CAnalysisPageView* page = progtest::AnalysisPageOf(port);
         ASSERT_EQ(port.GetWizard().GetChosenPort(), 0);
         const std::shared_ptr<CInstConfig5130> config = system->GetModelConfig();
         ASSERT_GE(config->GetNumPorts(), 4);
@@ -1041,10 +924,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisPortButtonsFollowPortsOtherWindowsTakeA
         EXPECT_TRUE(enabled(3)) << "given back, it can be chosen again";
         EXPECT_TRUE(enabled(0) && checked(0)) << "the chosen port stays enabled and checked";
         EXPECT_FALSE(checked(3));
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // A unit of four ports (a unit the program option for fewer ports covers):
@@ -1082,10 +962,7 @@ TEST(ProgramAnalysis, OnAUnitOfFourPortsTheSelectionPagesOfferFourPorts)
             };
 
             // High Analysis: every port's row on the page of all ports.
-            CAnalysisController* high = nullptr;
-            for (const auto& c : system.GetControllers())
-                if (auto* a = dynamic_cast<CAnalysisController*>(c.get()); a && a->GetSlot() == 6)
-                    high = a;
+            CAnalysisController* high = progtest::AnalysisInSlot(system, 6);
             if (!high)
                 return PROGTEST_STOP("where !high");
             frame->OnCommand(static_cast<unsigned>(config->GetCommandBase() + 32), 0);
@@ -1094,9 +971,7 @@ TEST(ProgramAnalysis, OnAUnitOfFourPortsTheSelectionPagesOfferFourPorts)
             auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
             if (!page)
                 return PROGTEST_STOP("where !page");
-            ui::RepaintWindow(window->GetWindow());
-            ui::ProcessEvents();
-            window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_high_four_ports.png"));
+            progtest::SaveWindowPicture(*window->GetWindow(), "program_analysis_high_four_ports.png");
             const unsigned rowBases[] = {V::kPortBase,      V::kStateBase,    V::kNewBase,          V::kBrowseBase,
                                          V::kEditBase,      V::kClearBase,    V::kFileBase,         V::kDescriptionBase,
                                          V::kMassBase,      V::kDensityBase,  V::kTareBase,         V::kGrossBase,
@@ -1145,7 +1020,7 @@ TEST(ProgramAnalysis, OnAUnitOfFourPortsTheSelectionPagesOfferFourPorts)
             };
             EXPECT_EQ(wizard.GetChosenPort(), 2) << "the first port no one holds";
             EXPECT_EQ(choices(), "xx*o--");
-            answers.paths.push_back(MakeNitrogenSample());
+            answers.paths.push_back(NitrogenSample());
             page->GetWnd()->FindControl(V::kBrowseBase + 2)->Click();
             progtest::Settle(loop);
             EXPECT_TRUE(wizard.GetSamplesData()->HasSample(2)) << answers.ShownBoxes();
@@ -1176,15 +1051,29 @@ TEST(ProgramAnalysis, OnAUnitOfFourPortsTheSelectionPagesOfferFourPorts)
             EXPECT_EQ(wizard.GetChosenPort(), 3);
             EXPECT_TRUE(wizard.GetSamplesData()->HasSample(3));
             EXPECT_EQ(choices(), "xxo*--");
-            ui::RepaintWindow(window->GetWindow());
-            ui::ProcessEvents();
-            window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_standard_four_ports.png"));
+            progtest::SaveWindowPicture(*window->GetWindow(), "program_analysis_standard_four_ports.png");
             page->OnClose();
             progtest::Settle(loop, 10);
             return frame->OnClose() ? 0 : 1;
         });
     ClearOptionKey(kFewPortsSwitch);
     EXPECT_EQ(code, 0);
+}
+
+// The window an analysis of the unit (a port of the standard analysis, or
+// one of all ports) shows, or null.
+CInstrumentSimpleFrame* OpenedAnalysisWindow(CInstrumentSystem5130& system)
+{
+    CInstrumentSimpleFrame* window = nullptr;
+    for (const auto& controller : system.GetControllers()) {
+        if (auto* s = dynamic_cast<CStandardAnalysisController*>(controller.get()))
+            for (const auto& p : s->GetPortControllers())
+                if (p->GetFrame())
+                    window = dynamic_cast<CInstrumentSimpleFrame*>(p->GetFrame());
+        if (auto* a = dynamic_cast<CAnalysisController*>(controller.get()); a && a->GetFrame())
+            window = dynamic_cast<CInstrumentSimpleFrame*>(a->GetFrame());
+    }
+    return window;
 }
 
 // The analysis windows in a main window tall enough for them: a port
@@ -1221,17 +1110,8 @@ TEST(ProgramAnalysis, TheAnalysisPageTakesItsLinesByItsPortsWithTheStripOverTheT
                     return PROGTEST_STOP("where !frame");
                 ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 2200});
                 progtest::Settle(loop);
-                frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + c.commandOffset), 0);
-                progtest::Settle(loop, 10);
-                CInstrumentSimpleFrame* window = nullptr;
-                for (const auto& controller : system.GetControllers()) {
-                    if (auto* s = dynamic_cast<CStandardAnalysisController*>(controller.get()))
-                        for (const auto& p : s->GetPortControllers())
-                            if (p->GetFrame())
-                                window = dynamic_cast<CInstrumentSimpleFrame*>(p->GetFrame());
-                    if (auto* a = dynamic_cast<CAnalysisController*>(controller.get()); a && a->GetFrame())
-                        window = dynamic_cast<CInstrumentSimpleFrame*>(a->GetFrame());
-                }
+                progtest::RunUnitCommand(loop, system, c.commandOffset);
+                CInstrumentSimpleFrame* window = OpenedAnalysisWindow(system);
                 if (!window || !window->GetMainView() || !window->GetMiddleView() || !window->GetBottomView() ||
                     !window->GetMainView()->GetWnd() || !window->GetMiddleView()->GetWnd() ||
                     !window->GetBottomView()->GetWnd())
@@ -1292,16 +1172,13 @@ TEST(ProgramAnalysis, TheAnalysisWindowsLastPointStripShowsTheUnitsStatusColours
             CAnalysisController* port = progtest::StandardAnalysisPort(system);
             if (!frame || !port)
                 return PROGTEST_STOP("where !frame || !port");
-            frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
-            progtest::Settle(loop, 10);
+            progtest::RunUnitCommand(loop, system, progtest::kStandardAnalysisCommand);
             auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame());
             auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
             auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
             if (!page || !strip || !strip->GetWnd())
                 return PROGTEST_STOP("where !page || !strip");
-            ui::RepaintWindow(window->GetWindow());
-            ui::ProcessEvents();
-            window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_strip_colours.png"));
+            progtest::SaveWindowPicture(*window->GetWindow(), "program_analysis_strip_colours.png");
             auto* widget = static_cast<QWidget*>(strip->GetWnd()->GetNativeHandle());
             const QImage shown = widget->grab().toImage();
             EXPECT_FALSE(shown.isNull());
@@ -1341,17 +1218,8 @@ TEST(ProgramAnalysis, TheStripBeforeStartShowsItsCaptionsAndALinePerPort)
                     return PROGTEST_STOP("where !frame");
                 ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 1400});
                 progtest::Settle(loop);
-                frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + c.commandOffset), 0);
-                progtest::Settle(loop, 10);
-                CInstrumentSimpleFrame* window = nullptr;
-                for (const auto& controller : system.GetControllers()) {
-                    if (auto* s = dynamic_cast<CStandardAnalysisController*>(controller.get()))
-                        for (const auto& p : s->GetPortControllers())
-                            if (p->GetFrame())
-                                window = dynamic_cast<CInstrumentSimpleFrame*>(p->GetFrame());
-                    if (auto* a = dynamic_cast<CAnalysisController*>(controller.get()); a && a->GetFrame())
-                        window = dynamic_cast<CInstrumentSimpleFrame*>(a->GetFrame());
-                }
+                progtest::RunUnitCommand(loop, system, c.commandOffset);
+                CInstrumentSimpleFrame* window = OpenedAnalysisWindow(system);
                 auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
                 if (!strip || !strip->GetWnd())
                     return PROGTEST_STOP("where the analysis window or its strip is missing");
@@ -1379,10 +1247,8 @@ TEST(ProgramAnalysis, TheStripBeforeStartShowsItsCaptionsAndALinePerPort)
                     if (i >= 3)
                         EXPECT_EQ(cells[i].rect.top, cells[i - i % 3].rect.top);
                 }
-                ui::RepaintWindow(window->GetWindow());
-                ui::ProcessEvents();
-                window->GetWindow()->SaveImage(progtest::OutputFile(std::string("program_analysis_idle_strip_") +
-                                                                    std::to_string(c.commandOffset) + ".png"));
+                progtest::SaveWindowPicture(*window->GetWindow(), std::string("program_analysis_idle_strip_") +
+                                                                      std::to_string(c.commandOffset) + ".png");
                 if (auto* page = dynamic_cast<CAnalysisPageView*>(window->GetMainView()))
                     page->OnClose();
                 progtest::Settle(loop, 10);
@@ -1398,19 +1264,13 @@ TEST(ProgramAnalysis, TheStripBeforeStartShowsItsCaptionsAndALinePerPort)
 TEST(ProgramAnalysis, CancelAsksAndThenEndsTheEvacuation)
 {
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgramWithDemoUnit("porosa-evacuation-cancel", [&](os::CTestEventLoop& loop) {
-        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-        CMainFrameBase* frame = GetMainFrameBase();
-        ASSERT_TRUE(system && frame && system->GetModelConfig());
-        progtest::Settle(loop, 10);
-        CAnalysisEvacPortController* first = progtest::FirstEvacuationSlot(*system);
-        ASSERT_NE(first, nullptr);
-        CAnalysisEvacPortController& slot = *first;
-        auto* window = progtest::OpenEvacuationWindow(loop, *system, slot);
-        ASSERT_NE(window, nullptr);
-        auto* page = dynamic_cast<CEvacPageView*>(window->GetMainView());
-        ASSERT_NE(page, nullptr);
+    RunOnDemoUnit("porosa-evacuation-cancel", [&](os::CTestEventLoop& loop, CInstrumentSystem5130* system,
+                                                  CMainFrameBase* frame) {
+        const progtest::SEvacuationWindow evacuation = progtest::OpenFirstEvacuation(loop, *system);
+        ASSERT_NE(evacuation.page, nullptr);
+        CAnalysisEvacPortController& slot = *evacuation.slot;
+        CInstrumentSimpleFrame* window = evacuation.window;
+        CEvacPageView* page = evacuation.page;
         ui::IControl* cancel = page->GetWnd()->FindControl(CEvacPageView::kCancelEvacuation);
         ASSERT_NE(cancel, nullptr);
         EXPECT_FALSE(cancel->IsEnabled()) << "nothing to cancel before Start";
@@ -1449,10 +1309,7 @@ TEST(ProgramAnalysis, CancelAsksAndThenEndsTheEvacuation)
         EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kIdle) << "the cancelled evacuation did not end";
         progtest::Settle(loop, 10);
         EXPECT_FALSE(system->GetModelConfig()->IsPortInUse(0)) << "the port is free again";
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // The evacuation page shows the analyzer's message for its port while it
@@ -1463,19 +1320,13 @@ TEST(ProgramAnalysis, CancelAsksAndThenEndsTheEvacuation)
 TEST(ProgramAnalysis, TheEvacuationPageShowsThePortsMessageAndHoldsAndResumesAfterAsking)
 {
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgramWithDemoUnit("porosa-evacuation-hold", [&](os::CTestEventLoop& loop) {
-        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-        CMainFrameBase* frame = GetMainFrameBase();
-        ASSERT_TRUE(system && frame && system->GetModelConfig());
-        progtest::Settle(loop, 10);
-        CAnalysisEvacPortController* first = progtest::FirstEvacuationSlot(*system);
-        ASSERT_NE(first, nullptr);
-        CAnalysisEvacPortController& slot = *first;
-        auto* window = progtest::OpenEvacuationWindow(loop, *system, slot);
-        ASSERT_NE(window, nullptr);
-        auto* page = dynamic_cast<CEvacPageView*>(window->GetMainView());
-        ASSERT_NE(page, nullptr);
+    RunOnDemoUnit("porosa-evacuation-hold", [&](os::CTestEventLoop& loop, CInstrumentSystem5130* system,
+                                                CMainFrameBase* frame) {
+        const progtest::SEvacuationWindow evacuation = progtest::OpenFirstEvacuation(loop, *system);
+        ASSERT_NE(evacuation.page, nullptr);
+        CAnalysisEvacPortController& slot = *evacuation.slot;
+        CInstrumentSimpleFrame* window = evacuation.window;
+        CEvacPageView* page = evacuation.page;
         ui::IControl* message = page->GetWnd()->FindControl(CEvacPageView::kStatus);
         ui::IControl* hold = page->GetWnd()->FindControl(CEvacPageView::kHold);
         ASSERT_TRUE(message && hold);
@@ -1533,10 +1384,7 @@ TEST(ProgramAnalysis, TheEvacuationPageShowsThePortsMessageAndHoldsAndResumesAft
         EXPECT_FALSE(slot.GetWizard().IsHeld());
         EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);
         answers.handler = {};
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // A port command of a running evacuation asks its own question: captioned
@@ -1547,19 +1395,12 @@ TEST(ProgramAnalysis, TheEvacuationPageShowsThePortsMessageAndHoldsAndResumesAft
 TEST(ProgramAnalysis, TheEvacuationsQuestionIsItsOwnAndEndsWithTheEvacuation)
 {
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgramWithDemoUnit("porosa-evacuation-question", [&](os::CTestEventLoop& loop) {
-        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-        CMainFrameBase* frame = GetMainFrameBase();
-        ASSERT_TRUE(system && frame && system->GetModelConfig());
-        progtest::Settle(loop, 10);
-        CAnalysisEvacPortController* first = progtest::FirstEvacuationSlot(*system);
-        ASSERT_NE(first, nullptr);
-        CAnalysisEvacPortController& slot = *first;
-        auto* window = progtest::OpenEvacuationWindow(loop, *system, slot);
-        ASSERT_NE(window, nullptr);
-        auto* page = dynamic_cast<CEvacPageView*>(window->GetMainView());
-        ASSERT_NE(page, nullptr);
+    RunOnDemoUnit("porosa-evacuation-question", [&](os::CTestEventLoop& loop, CInstrumentSystem5130* system,
+                                                    CMainFrameBase* frame) {
+        const progtest::SEvacuationWindow evacuation = progtest::OpenFirstEvacuation(loop, *system);
+        ASSERT_NE(evacuation.page, nullptr);
+        CAnalysisEvacPortController& slot = *evacuation.slot;
+        CEvacPageView* page = evacuation.page;
         ui::IControl* stop = page->GetWnd()->FindControl(CEvacPageView::kStop);
         ui::IControl* hold = page->GetWnd()->FindControl(CEvacPageView::kHold);
         ASSERT_TRUE(stop && hold);
@@ -1615,40 +1456,28 @@ TEST(ProgramAnalysis, TheEvacuationsQuestionIsItsOwnAndEndsWithTheEvacuation)
         progtest::Settle(loop, 10);
         EXPECT_EQ(slot.GetFrame(), nullptr) << "the window goes with the evacuation";
         EXPECT_FALSE(system->GetModelConfig()->IsPortInUse(0));
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // Unit 1 > Evacuation closed by its close box before Start is the page's
 // Close: the port it held is free again.
 TEST(ProgramAnalysis, TheEvacuationWindowsCloseBoxBeforeStartFreesItsPort)
 {
-    bool ran = false;
-    const int code = progtest::RunProgramWithDemoUnit("porosa-evacuation-close", [&](os::CTestEventLoop& loop) {
-        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-        CMainFrameBase* frame = GetMainFrameBase();
-        ASSERT_TRUE(system && frame && system->GetModelConfig());
-        progtest::Settle(loop, 10);
-        CAnalysisEvacPortController* first = progtest::FirstEvacuationSlot(*system);
-        ASSERT_NE(first, nullptr);
-        CAnalysisEvacPortController& slot = *first;
+    RunOnDemoUnit("porosa-evacuation-close",
+                  [&](os::CTestEventLoop& loop, CInstrumentSystem5130* system, CMainFrameBase* frame) {
+                      const progtest::SEvacuationWindow evacuation = progtest::OpenFirstEvacuation(loop, *system);
+                      ASSERT_NE(evacuation.window, nullptr) << "the command opens the evacuation window";
+                      CAnalysisEvacPortController& slot = *evacuation.slot;
+                      CInstrumentSimpleFrame* window = evacuation.window;
+                      ASSERT_EQ(slot.GetWizard().GetPort(), 0);
+                      EXPECT_TRUE(system->GetModelConfig()->IsPortInUse(0)) << "the window holds its port";
 
-        auto* window = progtest::OpenEvacuationWindow(loop, *system, slot);
-        ASSERT_NE(window, nullptr) << "the command opens the evacuation window";
-        ASSERT_EQ(slot.GetWizard().GetPort(), 0);
-        EXPECT_TRUE(system->GetModelConfig()->IsPortInUse(0)) << "the window holds its port";
-
-        ClickCloseBox(*window);
-        progtest::Settle(loop, 10);
-        EXPECT_EQ(slot.GetFrame(), nullptr) << "the window closes";
-        EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kIdle);
-        EXPECT_FALSE(system->GetModelConfig()->IsPortInUse(0)) << "the port is free again";
-        ran = true;
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
+                      ClickCloseBox(*window);
+                      progtest::Settle(loop, 10);
+                      EXPECT_EQ(slot.GetFrame(), nullptr) << "the window closes";
+                      EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kIdle);
+                      EXPECT_FALSE(system->GetModelConfig()->IsPortInUse(0)) << "the port is free again";
+                  });
 }
 
 } // namespace
@@ -1693,30 +1522,16 @@ TEST(ProgramAnalysis, UnderSecureAccountsStartAsksTheAccountsPasswordAndOnlyTheR
             }
         return true;
     };
-    bool ran = false;
-    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-secure", [&](os::CTestEventLoop& loop) {
-        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-        CMainFrameBase* frame = GetMainFrameBase();
-        ASSERT_TRUE(system && frame);
-        progtest::Settle(loop, 10);
-        const std::string samplePath = MakeNitrogenSample();
-        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30), 0);
-        progtest::Settle(loop, 10);
-        CStandardAnalysisController* standard = nullptr;
-        for (const auto& c : system->GetControllers())
-            if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
-                standard = s;
-        ASSERT_TRUE(standard && !standard->GetPortControllers().empty());
-        CAnalysisController& port = *standard->GetPortControllers().front();
-        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
-        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
-        ASSERT_NE(page, nullptr);
+    RunOnDemoUnit("porosa-analysis-secure", [&](os::CTestEventLoop& loop, CInstrumentSystem5130* system,
+                                                CMainFrameBase* frame) {
+        const std::string samplePath = NitrogenSample();
+        CAnalysisController* opened = progtest::OpenStandardAnalysisPort(loop, *system);
+        ASSERT_NE(opened, nullptr);
+        CAnalysisController& port = *opened;
+        CInstrumentSimpleFrame* window = progtest::AnalysisWindowOf(port);
+        CAnalysisPageView* page = progtest::AnalysisPageOf(port);
         CAnalysisWizard& wizard = port.GetWizard();
-        answers.paths.push_back(samplePath);
-        zEvent browse;
-        browse.id = CAnalysisPageView::kBrowseBase + 0;
-        page->GetWnd()->FindControl(browse.id)->Click();
-        progtest::Settle(loop);
+        progtest::BrowseOnPort(answers, loop, *page, 0, samplePath);
         ASSERT_TRUE(page->IsNextEnabled());
 
         // A wrong password, then Cancel: no start.
@@ -1771,10 +1586,7 @@ TEST(ProgramAnalysis, UnderSecureAccountsStartAsksTheAccountsPasswordAndOnlyTheR
         }
         page->OnClose();
         progtest::Settle(loop, 10);
-        ran = true;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // A selection the analyzer cannot run: Start keeps the selection page and
@@ -1784,66 +1596,48 @@ TEST(ProgramAnalysis, UnderSecureAccountsStartAsksTheAccountsPasswordAndOnlyTheR
 TEST(ProgramAnalysis, SelectionErrorsOpenInAnErrorWindowBesideThePage)
 {
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-errors", [&](os::CTestEventLoop& loop) {
-        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-        CMainFrameBase* frame = GetMainFrameBase();
-        ASSERT_TRUE(system && frame);
-        progtest::Settle(loop, 10);
-        const std::string samplePath = MakeNitrogenSample();
-        {
-            // An adsorptive that needs absolute targets, in a relative analysis.
-            auto sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kEdit);
-            ASSERT_TRUE(sample && AnalysisConditionsOf(*sample));
-            AnalysisConditionsOf(*sample)->analysisAdsorptive.GetData().supercritical = 1;
-            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
-        }
-        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30), 0);
-        progtest::Settle(loop, 10);
-        CStandardAnalysisController* standard = nullptr;
-        for (const auto& c : system->GetControllers())
-            if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
-                standard = s;
-        ASSERT_TRUE(standard && !standard->GetPortControllers().empty());
-        CAnalysisController& port = *standard->GetPortControllers().front();
-        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
-        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
-        ASSERT_NE(page, nullptr);
-        answers.paths.push_back(samplePath);
-        zEvent browse;
-        browse.id = CAnalysisPageView::kBrowseBase + 0;
-        page->GetWnd()->FindControl(browse.id)->Click();
-        progtest::Settle(loop);
-        ASSERT_TRUE(page->IsNextEnabled());
+    RunOnDemoUnit(
+        "porosa-analysis-errors", [&](os::CTestEventLoop& loop, CInstrumentSystem5130* system, CMainFrameBase* frame) {
+            const std::string samplePath = NitrogenSample();
+            {
+                // An adsorptive that needs absolute targets, in a relative analysis.
+                auto sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kEdit);
+                ASSERT_TRUE(sample && AnalysisConditionsOf(*sample));
+                AnalysisConditionsOf(*sample)->analysisAdsorptive.GetData().supercritical = 1;
+                ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+            }
+            CAnalysisController* opened = progtest::OpenStandardAnalysisPort(loop, *system);
+            ASSERT_NE(opened, nullptr);
+            CAnalysisController& port = *opened;
+            CAnalysisPageView* page = progtest::AnalysisPageOf(port);
+            progtest::BrowseOnPort(answers, loop, *page, 0, samplePath);
+            ASSERT_TRUE(page->IsNextEnabled());
 
-        page->OnNext();
-        progtest::Settle(loop);
-        EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
-        CKVFormDialog* errors = page->GetErrorWindow();
-        ASSERT_TRUE(errors && errors->GetWnd()) << "the errors open in their window " << answers.ShownBoxes();
-        auto* widget = static_cast<QWidget*>(errors->GetWnd()->GetNativeHandle());
-        EXPECT_TRUE(widget->isVisible());
-        EXPECT_FALSE(widget->isModal()) << "the window does not hold the program";
-        ui::IControl* text = errors->GetWnd()->FindControl(CKVPostErrorDlg::kMessageId);
-        ASSERT_NE(text, nullptr);
-        EXPECT_NE(text->GetText().Find(CStr(6614)), -1) << text->GetText().ToUtf8();
-        EXPECT_NE(page->GetMessageText().Find(CStr(6614)), -1) << "and under the rows";
-        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
-        widget->grab().save(QString::fromStdString(progtest::OutputFile("program_analysis_selection_errors.png")));
+            page->OnNext();
+            progtest::Settle(loop);
+            EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+            CKVFormDialog* errors = page->GetErrorWindow();
+            ASSERT_TRUE(errors && errors->GetWnd()) << "the errors open in their window " << answers.ShownBoxes();
+            auto* widget = static_cast<QWidget*>(errors->GetWnd()->GetNativeHandle());
+            EXPECT_TRUE(widget->isVisible());
+            EXPECT_FALSE(widget->isModal()) << "the window does not hold the program";
+            ui::IControl* text = errors->GetWnd()->FindControl(CKVPostErrorDlg::kMessageId);
+            ASSERT_NE(text, nullptr);
+            EXPECT_NE(text->GetText().Find(CStr(6614)), -1) << text->GetText().ToUtf8();
+            EXPECT_NE(page->GetMessageText().Find(CStr(6614)), -1) << "and under the rows";
+            EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+            widget->grab().save(QString::fromStdString(progtest::OutputFile("program_analysis_selection_errors.png")));
 
-        page->OnNext();
-        progtest::Settle(loop);
-        CKVFormDialog* again = page->GetErrorWindow();
-        ASSERT_TRUE(again && again->GetWnd());
-        int open = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->findChild<QWidget*>(QString::number(CKVPostErrorDlg::kMessageId)))
-                ++open;
-        EXPECT_EQ(open, 1) << "the new errors replace the old window";
-        page->OnClose();
-        progtest::Settle(loop, 10);
-        ran = true;
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
+            page->OnNext();
+            progtest::Settle(loop);
+            CKVFormDialog* again = page->GetErrorWindow();
+            ASSERT_TRUE(again && again->GetWnd());
+            int open = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->findChild<QWidget*>(QString::number(CKVPostErrorDlg::kMessageId)))
+                    ++open;
+            EXPECT_EQ(open, 1) << "the new errors replace the old window";
+            page->OnClose();
+            progtest::Settle(loop, 10);
+        });
 }

@@ -84,6 +84,22 @@ void OpenSecuredSample(progtest::CDialogAnswers& answers, os::CTestEventLoop& lo
     ASSERT_NE(opened.log, nullptr);
 }
 
+// File > Save All of the opened sample: the save added one audit entry to
+// its log (text: the entry's), or a failure naming the boxes shown.
+::testing::AssertionResult SavedWithOneAuditEntry(const SSecuredSample& opened, os::CTestEventLoop& loop,
+                                                  const progtest::CDialogAnswers& answers, std::size_t entriesBefore,
+                                                  std::string& text)
+{
+    opened.frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+    progtest::Settle(loop);
+    const auto& entries = opened.log->GetEntries();
+    if (entries.size() != entriesBefore + 1)
+        return ::testing::AssertionFailure() << "the save wrote no audit entry (" << entries.size() << " entries, "
+                                             << entriesBefore << " before) " << answers.ShownBoxes();
+    text = entries.back().text.ToUtf8();
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(ProgramAuditTrail, ASavedChangeOfTheReportOptionsIsWrittenIntoTheSamplesLog)
@@ -119,12 +135,8 @@ TEST(ProgramAuditTrail, ASavedChangeOfTheReportOptionsIsWrittenIntoTheSamplesLog
         diameter->ReplaceTextAsUser(u"4.00"_s);
         diameter->SendFocus(false);
         progtest::Settle(loop);
-        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
-        progtest::Settle(loop);
-
-        const auto& entries = log->GetEntries();
-        ASSERT_EQ(entries.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
-        const std::string text = entries.back().text.ToUtf8();
+        std::string text;
+        ASSERT_TRUE(SavedWithOneAuditEntry(opened, loop, answers, entriesBefore, text));
         const std::string heading = CStr(3669).ToUtf8().substr(0, CStr(3669).ToUtf8().find('%'));
         EXPECT_EQ(text.rfind(heading, 0), 0u) << text;
         EXPECT_NE(text.find(CStr(3437).ToUtf8()), std::string::npos) << "no report-options group: " << text;
@@ -154,7 +166,6 @@ TEST(ProgramAuditTrail, AChangedDFTPoreTableColumnIsWrittenIntoTheSamplesLog)
         SSecureOff secureOff;
         SSecuredSample opened;
         ASSERT_NO_FATAL_FAILURE(OpenSecuredSample(answers, loop, opened));
-        CMainFrameBase* frame = opened.frame;
         CDocFrame* docFrame = opened.docFrame;
         CSampleLog* log = opened.log;
         const std::size_t entriesBefore = log->GetEntries().size();
@@ -167,12 +178,8 @@ TEST(ProgramAuditTrail, AChangedDFTPoreTableColumnIsWrittenIntoTheSamplesLog)
         ASSERT_EQ(dft->poreColumns.GetColumn(5), 0);
         dft->poreColumns.SetColumn(5, 9);
         docFrame->SetModified(true);
-        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
-        progtest::Settle(loop);
-
-        const auto& entries = log->GetEntries();
-        ASSERT_EQ(entries.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
-        const std::string text = entries.back().text.ToUtf8();
+        std::string text;
+        ASSERT_TRUE(SavedWithOneAuditEntry(opened, loop, answers, entriesBefore, text));
         EXPECT_NE(text.find(CStr(3589).ToUtf8()), std::string::npos) << "the column choice: " << text;
         EXPECT_NE(text.find("\"" + CStr(3590).ToUtf8() + "\" changed to \"dS/dlog(W) (" + CStr(3581).ToUtf8() + ")\""),
                   std::string::npos)
@@ -213,12 +220,8 @@ TEST(ProgramAuditTrail, AFileWrittenBeforeChecksCleanAndASwitchedOffDFTItemIsNam
         ASSERT_TRUE(dft->items[1].IsSelected());
         dft->items[1].SetSelected(false);
         docFrame->SetModified(true);
-        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
-        progtest::Settle(loop);
-
-        const auto& entries = log->GetEntries();
-        ASSERT_EQ(entries.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
-        const std::string text = entries.back().text.ToUtf8();
+        std::string text;
+        ASSERT_TRUE(SavedWithOneAuditEntry(opened, loop, answers, entriesBefore, text));
         const std::size_t item = text.find(dft->items[1].GetName().ToUtf8() + "\n");
         ASSERT_NE(item, std::string::npos) << "the item is not named: " << text;
         EXPECT_NE(text.find(CStr(3633).ToUtf8() + ": \"" + CStr(1480).ToUtf8() + "\" changed to \"" +
@@ -241,7 +244,6 @@ TEST(ProgramAuditTrail, AScriptAddedToTheUserDefinedReportIsWrittenIntoTheSample
         SSecureOff secureOff;
         SSecuredSample opened;
         ASSERT_NO_FATAL_FAILURE(OpenSecuredSample(answers, loop, opened));
-        CMainFrameBase* frame = opened.frame;
         CDocFrame* docFrame = opened.docFrame;
         CSampleLog* log = opened.log;
         const std::size_t entriesBefore = log->GetEntries().size();
@@ -254,12 +256,8 @@ TEST(ProgramAuditTrail, AScriptAddedToTheUserDefinedReportIsWrittenIntoTheSample
         const std::size_t before = udr->GetState()->scripts->GetCount();
         ASSERT_NE(udr->GetState()->scripts->Add(u"Audit"_s, u"x = 1"_s), 0u);
         docFrame->SetModified(true);
-        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
-        progtest::Settle(loop);
-
-        const auto& entries = log->GetEntries();
-        ASSERT_EQ(entries.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
-        const std::string text = entries.back().text.ToUtf8();
+        std::string text;
+        ASSERT_TRUE(SavedWithOneAuditEntry(opened, loop, answers, entriesBefore, text));
         const std::string line = "[" + std::to_string(before + 1) + "] Audit (8B99)";
         EXPECT_NE(text.find(line), std::string::npos) << "the added script: " << text;
         EXPECT_NE(text.find(CStr(52501).ToUtf8()), std::string::npos) << "the library is named: " << text;
@@ -294,17 +292,8 @@ TEST(ProgramAuditTrail, ARevisedBathTemperatureAndFreeSpaceAreWrittenIntoTheSamp
         const std::size_t entriesBefore = log->GetEntries().size();
 
         // The Isotherm view, picked in the frame's view list.
-        const auto entries = docFrame->GetPresentationEntries();
-        int entry = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
-                entry = static_cast<int>(i);
-        ASSERT_GE(entry, 0) << "no Isotherm view in the view list";
-        docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
-        progtest::Settle(loop, 10);
-        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
-        ASSERT_NE(view, nullptr);
-        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(
+            progtest::ChooseInteractiveView(*docFrame, isotherm->GetDisplayText(0), loop));
         ASSERT_NE(editor, nullptr);
 
         // The entered free space chosen and an analysis free space typed.
@@ -335,11 +324,8 @@ TEST(ProgramAuditTrail, ARevisedBathTemperatureAndFreeSpaceAreWrittenIntoTheSamp
         progtest::Settle(loop);
         ASSERT_NEAR(collected->GetPoAndT().enteredTemperature.GetValue(), 87.3, 1e-3);
 
-        opened.frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
-        progtest::Settle(loop);
-        const auto& after = log->GetEntries();
-        ASSERT_EQ(after.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
-        const std::string text = after.back().text.ToUtf8();
+        std::string text;
+        ASSERT_TRUE(SavedWithOneAuditEntry(opened, loop, answers, entriesBefore, text));
         const auto changed = [](const CStr& from, const CStr& to) {
             return "\"" + from.ToUtf8() + "\" changed to \"" + to.ToUtf8() + "\"";
         };
@@ -387,12 +373,8 @@ TEST(ProgramAuditTrail, ChangedPointsMeasuredFreeSpaceAndPsatGasAreWrittenIntoTh
         const CStr oldGas = collected->GetPsatAdsorptive().GetData().description;
         collected->GetPsatAdsorptive().GetData().description = u"Audit gas"_s;
         opened.docFrame->SetModified(true);
-        opened.frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
-        progtest::Settle(loop);
-
-        const auto& entries = log->GetEntries();
-        ASSERT_EQ(entries.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
-        const std::string text = entries.back().text.ToUtf8();
+        std::string text;
+        ASSERT_TRUE(SavedWithOneAuditEntry(opened, loop, answers, entriesBefore, text));
         const auto changed = [](const CStr& label, const CStr& from, const CStr& to) {
             return label.ToUtf8() + ": \"" + from.ToUtf8() + "\" changed to \"" + to.ToUtf8() + "\"";
         };
@@ -444,12 +426,8 @@ TEST(ProgramAuditTrail, AChangedDegasConditionIsWrittenInTheUsersUnits)
         degas->HoldPressure = 150.0; // mmHg
         degas->EvacTarget = 120.0;   // °C
         opened.docFrame->SetModified(true);
-        opened.frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
-        progtest::Settle(loop);
-
-        const auto& entries = opened.log->GetEntries();
-        ASSERT_EQ(entries.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
-        const std::string text = entries.back().text.ToUtf8();
+        std::string text;
+        ASSERT_TRUE(SavedWithOneAuditEntry(opened, loop, answers, entriesBefore, text));
         EXPECT_NE(text.find(CStr(8651).ToUtf8()), std::string::npos) << "no degas group: " << text;
         EXPECT_NE(text.find(CStr(8674).ToUtf8() + ": \"13.3 kPa\" changed to \"20.0 kPa\""), std::string::npos) << text;
         EXPECT_NE(text.find(CStr(8666).ToUtf8() + ": \"303 K\" changed to \"393 K\""), std::string::npos) << text;

@@ -37,6 +37,39 @@
 #include <functional>
 #include <string>
 
+namespace {
+
+// "P° and T..." of the sample's Isotherm view (picked in the frame's view
+// list; the summary report chosen first when withSummary): the one child
+// window of the frame the button opened; null, with the test failed, when
+// it opened none or several.
+CDocFrame* PressPoAndT(CDocFrame& docFrame, CGasAdsSample& sample, bool withSummary, os::CTestEventLoop& loop)
+{
+    auto* options = dynamic_cast<CSampleReportOptions*>(sample.GetReportOptions());
+    EXPECT_NE(options, nullptr);
+    if (!options)
+        return nullptr;
+    if (withSummary)
+        options->GetOptions().AddSelectedReport(ReportID::kSummary);
+    auto* isotherm = dynamic_cast<CIsothermReportType*>(
+        options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
+    EXPECT_NE(isotherm, nullptr);
+    if (!isotherm)
+        return nullptr;
+    auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(
+        progtest::ChooseInteractiveView(docFrame, isotherm->GetDisplayText(0), loop));
+    EXPECT_NE(editor, nullptr);
+    if (!editor)
+        return nullptr;
+    const int before = docFrame.GetChildCount();
+    editor->GetPoButton()->click();
+    progtest::Settle(loop);
+    EXPECT_EQ(docFrame.GetChildCount(), before + 1) << "the button opened no window";
+    return docFrame.GetChildCount() == before + 1 ? docFrame.GetChild(before) : nullptr;
+}
+
+} // namespace
+
 TEST(ProgramCollectedPoEditor, PoAndTOfTheIsothermViewShowsTheKindsAndValuesAndTakesATypedTemperature)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
@@ -51,33 +84,8 @@ TEST(ProgramCollectedPoEditor, PoAndTOfTheIsothermViewShowsTheKindsAndValuesAndT
         ASSERT_NE(sample, nullptr);
         auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData());
         ASSERT_NE(collected, nullptr);
-        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
-        ASSERT_NE(options, nullptr);
-        options->GetOptions().AddSelectedReport(ReportID::kSummary);
-        auto* isotherm = dynamic_cast<CIsothermReportType*>(
-            options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
-        ASSERT_NE(isotherm, nullptr);
-
-        // The Isotherm view, picked in the frame's view list.
-        const auto entries = docFrame->GetPresentationEntries();
-        int entry = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
-                entry = static_cast<int>(i);
-        ASSERT_GE(entry, 0) << "no Isotherm view in the view list";
-        docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
-        progtest::Settle(loop, 10);
-        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
-        ASSERT_NE(view, nullptr);
-        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
-        ASSERT_NE(editor, nullptr);
-
-        // "P° and T...".
-        const int before = docFrame->GetChildCount();
-        editor->GetPoButton()->click();
-        progtest::Settle(loop);
-        ASSERT_EQ(docFrame->GetChildCount(), before + 1) << "the button opened no window";
-        CDocFrame* child = docFrame->GetChild(before);
+        // The Isotherm view, picked in the frame's view list, and its "P° and T...".
+        CDocFrame* child = PressPoAndT(*docFrame, *sample, true, loop);
         ASSERT_NE(child, nullptr);
         EXPECT_FALSE(child->GetWindow()->GetTitle().IsEmpty()) << "the Po window is untitled";
         auto* po = dynamic_cast<CCollPoAndTEditorBase*>(child->GetCurrentView());
@@ -161,28 +169,9 @@ TEST(ProgramCollectedPoEditor, PointsCollectedInAbsolutePressureModeOfferOnlyThe
             // analysis marks it.
             sample->SetStatus(1);
             collected->GetPressureTable().Rows().SetAbsoluteCollection(absolute);
-            auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
-            ASSERT_NE(options, nullptr);
-            auto* isotherm = dynamic_cast<CIsothermReportType*>(
-                options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
-            ASSERT_NE(isotherm, nullptr);
-            const auto entries = docFrame->GetPresentationEntries();
-            int entry = -1;
-            for (std::size_t i = 0; i < entries.size(); ++i)
-                if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
-                    entry = static_cast<int>(i);
-            ASSERT_GE(entry, 0);
-            docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
-            progtest::Settle(loop, 10);
-            auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
-            ASSERT_NE(view, nullptr);
-            auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
-            ASSERT_NE(editor, nullptr);
-            const int before = docFrame->GetChildCount();
-            editor->GetPoButton()->click();
-            progtest::Settle(loop);
-            ASSERT_EQ(docFrame->GetChildCount(), before + 1);
-            auto* po = dynamic_cast<CCollPoAndTEditorBase*>(docFrame->GetChild(before)->GetCurrentView());
+            CDocFrame* poFrame = PressPoAndT(*docFrame, *sample, false, loop);
+            ASSERT_NE(poFrame, nullptr);
+            auto* po = dynamic_cast<CCollPoAndTEditorBase*>(poFrame->GetCurrentView());
             ASSERT_NE(po, nullptr);
             EXPECT_EQ(po->IsEnteredOnly(), absolute);
             answers.AnswerNoFromNowOn();
@@ -224,28 +213,8 @@ TEST(ProgramCollectedPoEditor, TheSeparateEditorOfTheOtherLinesModelOpensThePsat
         stored.PoType = PoCalculateFromPsat;
         sample->SetStatus(1);
         collected->GetPressureTable().Rows().SetAbsoluteCollection(false);
-        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
-        ASSERT_NE(options, nullptr);
-        auto* isotherm = dynamic_cast<CIsothermReportType*>(
-            options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
-        ASSERT_NE(isotherm, nullptr);
-        const auto entries = docFrame->GetPresentationEntries();
-        int entry = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
-                entry = static_cast<int>(i);
-        ASSERT_GE(entry, 0);
-        docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
-        progtest::Settle(loop, 10);
-        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
-        ASSERT_NE(view, nullptr);
-        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
-        ASSERT_NE(editor, nullptr);
-        const int before = docFrame->GetChildCount();
-        editor->GetPoButton()->click();
-        progtest::Settle(loop);
-        ASSERT_EQ(docFrame->GetChildCount(), before + 1);
-        CDocFrame* poFrame = docFrame->GetChild(before);
+        CDocFrame* poFrame = PressPoAndT(*docFrame, *sample, false, loop);
+        ASSERT_NE(poFrame, nullptr);
         auto* po = dynamic_cast<CSeparateCollPoAndTEditor*>(poFrame->GetCurrentView());
         ASSERT_NE(po, nullptr) << "not the separate editor";
         // That model measures Po at intervals too: its interval form, with

@@ -276,20 +276,8 @@ TEST(ProgramIsothermEditor, TheEditorImportsPointsTakesAMassAndOpensThePoEditor)
         ASSERT_NE(isotherm, nullptr);
 
         // The isotherm editor chosen in the presentation list.
-        const auto entries = docFrame->GetPresentationEntries();
-        int entry = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
-                entry = static_cast<int>(i);
-        ASSERT_GE(entry, 0) << "no isotherm editor in the presentation list";
-        ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
-        ASSERT_NE(list, nullptr);
-        list->ChooseItem(entry);
-        progtest::Settle(loop, 10);
-        ASSERT_EQ(docFrame->GetViewList().size(), 1u);
-        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
-        ASSERT_NE(view, nullptr);
-        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(
+            progtest::ChooseInteractiveView(*docFrame, isotherm->GetDisplayText(0), loop));
         ASSERT_NE(editor, nullptr);
         EXPECT_FALSE(docFrame->IsModified()) << "opening the editor changed the sample";
         ASSERT_NE(editor->GetFreeSpaceForm(), nullptr) << "no free-space form";
@@ -402,18 +390,8 @@ TEST(ProgramIsothermEditor, TheFreeSpaceFormOfTheIsothermEditorRevisesTheCollect
         auto* isotherm = dynamic_cast<CIsothermReportType*>(
             options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
         ASSERT_NE(isotherm, nullptr);
-        const auto entries = docFrame->GetPresentationEntries();
-        int entry = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
-                entry = static_cast<int>(i);
-        ASSERT_GE(entry, 0) << "no isotherm editor in the presentation list";
-        docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
-        progtest::Settle(loop, 10);
-        ASSERT_EQ(docFrame->GetViewList().size(), 1u);
-        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
-        ASSERT_NE(view, nullptr);
-        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(
+            progtest::ChooseInteractiveView(*docFrame, isotherm->GetDisplayText(0), loop));
         ASSERT_NE(editor, nullptr);
         CIsothermFreeSpaceForm* form = editor->GetFreeSpaceForm();
         ASSERT_NE(form, nullptr);
@@ -538,18 +516,8 @@ TEST(ProgramIsothermEditor, TheReportWindowFollowsAnEditOfTheCollectedPo)
         auto* isotherm = dynamic_cast<CIsothermReportType*>(
             options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
         ASSERT_NE(isotherm, nullptr);
-        const auto entries = docFrame->GetPresentationEntries();
-        int entry = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
-                entry = static_cast<int>(i);
-        ASSERT_GE(entry, 0) << "no isotherm editor in the presentation list";
-        docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
-        progtest::Settle(loop, 10);
-        ASSERT_EQ(docFrame->GetViewList().size(), 1u);
-        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
-        ASSERT_NE(view, nullptr);
-        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(
+            progtest::ChooseInteractiveView(*docFrame, isotherm->GetDisplayText(0), loop));
         ASSERT_NE(editor, nullptr);
         editor->GetPoButton()->click();
         progtest::Settle(loop);
@@ -619,20 +587,8 @@ TEST(ProgramIsothermEditor, AMeasuredSampleOffersNoEnteredPointImport)
         auto* isotherm = dynamic_cast<CIsothermReportType*>(
             options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
         ASSERT_NE(isotherm, nullptr);
-        const auto entries = docFrame->GetPresentationEntries();
-        int entry = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
-                entry = static_cast<int>(i);
-        ASSERT_GE(entry, 0) << "no isotherm editor in the presentation list";
-        ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
-        ASSERT_NE(list, nullptr);
-        list->ChooseItem(entry);
-        progtest::Settle(loop, 10);
-        ASSERT_EQ(docFrame->GetViewList().size(), 1u);
-        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
-        ASSERT_NE(view, nullptr);
-        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(
+            progtest::ChooseInteractiveView(*docFrame, isotherm->GetDisplayText(0), loop));
         ASSERT_NE(editor, nullptr);
         EXPECT_TRUE(editor->GetImportButton()->isHidden());
         EXPECT_TRUE(editor->GetPasteButton()->isHidden());

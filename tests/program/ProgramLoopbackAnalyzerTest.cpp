@@ -12,7 +12,7 @@
 
 #include "support/LoopbackAnalyzer.h"
 #include "support/ProgramTestLoop.h"
-#include "ProgramUnitSupport.h"
+#include "ProgramAnalysisSupport.h"
 #include "SyntheticIsotherm.h"
 
 #include "analysis/AnalysisSampleParts.h"
@@ -98,38 +98,6 @@ void GatherNotices(std::vector<std::string>& texts)
         if (std::find(texts.begin(), texts.end(), text) == texts.end())
             texts.push_back(text);
     }
-}
-
-// A nitrogen sample of 1 g: six relative targets 0.05 to 0.30, Po entered
-// (760 mmHg), free space entered.
-std::string MakeNitrogenSample(const std::string& name)
-{
-    CFileSubsystem* subsystem = GetFileSubsystem();
-    const CStr folder = subsystem ? subsystem->GetSelectorInfo(1).GetFolder() : CStr();
-    os::CreateDirectories(folder.ToUtf8());
-    const CFileSpec path(folder + CStr::FromUtf8(name));
-    EXPECT_TRUE(synth::SaveFixtureAs(path.GetFullPath().ToUtf8()));
-    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit,
-                                                                   0);
-    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
-    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
-    if (!c)
-        return {};
-    c->collectionType = CGasAdsAnalysisCond::kByTargetTable;
-    c->targetTable.Clear();
-    c->targetTable.SetPressureMode(0);
-    for (double p : {0.05, 0.10, 0.15, 0.20, 0.25, 0.30}) {
-        CPressureData row;
-        row.ValueAt(1) = p;
-        c->targetTable.Append(row);
-    }
-    c->poAndT.PoType = PoEntered;
-    c->poAndT.enteredPo.SetValue(760.0);
-    c->freeSpace.type = FreeSpaceEntered;
-    sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
-    sample->SetStatus(8);
-    EXPECT_TRUE(sample->SaveAs(CFileSpec()));
-    return path.GetFullPath().ToUtf8();
 }
 
 // What a finished run left in the sample file.
@@ -313,7 +281,7 @@ TEST(ProgramLoopbackAnalyzer, AStandardAnalysisOverTcpRunsToItsReport)
             EXPECT_GE(analyzer.Counts().probes, 1);
             EXPECT_EQ(system.GetConnectionText().ToUtf8().find("127.0.0.1") != std::string::npos, true)
                 << system.GetConnectionText().ToUtf8();
-            samplePath = MakeNitrogenSample("LOOPBACK.SMP");
+            samplePath = progtest::MakeNitrogenSample("LOOPBACK.SMP");
             CAnalysisWizard* wizard = StartStandardAnalysis(system, answers, loop, samplePath);
             ASSERT_NE(wizard, nullptr) << answers.ShownBoxes();
             const int resets = analyzer.Counts().resetRequests;
@@ -352,7 +320,7 @@ TEST(ProgramLoopbackAnalyzer, AnAnalyzerRestartedMidRunCutsTheRunWithoutAPointOf
     RunWithLoopbackUnit(
         analyzer,
         [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system, progtest::CDialogAnswers& answers) {
-            samplePath = MakeNitrogenSample("RESTART.SMP");
+            samplePath = progtest::MakeNitrogenSample("RESTART.SMP");
             CAnalysisWizard* wizard = StartStandardAnalysis(system, answers, loop, samplePath);
             ASSERT_NE(wizard, nullptr) << answers.ShownBoxes();
             // Once the whole request is there and the port runs.
@@ -410,7 +378,7 @@ TEST(ProgramLoopbackAnalyzer, AStartLostWithALinkResetFailsAndTellsTheUser)
     RunWithLoopbackUnit(
         analyzer,
         [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system, progtest::CDialogAnswers& answers) {
-            samplePath = MakeNitrogenSample("STARTLOST.SMP");
+            samplePath = progtest::MakeNitrogenSample("STARTLOST.SMP");
             analyzer.HangAtMessage([](int channel, int id) {
                 return channel == 3 &&
                        (id == oprec::kMsgStartPort || id == oprec::kMsgStartPortsA || id == oprec::kMsgStartPortsB);
@@ -468,7 +436,7 @@ TEST(ProgramLoopbackAnalyzer, ALinkResetMidRunLeavesTheRunToComplete)
     RunWithLoopbackUnit(
         analyzer,
         [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system, progtest::CDialogAnswers& answers) {
-            samplePath = MakeNitrogenSample("RESET.SMP");
+            samplePath = progtest::MakeNitrogenSample("RESET.SMP");
             CAnalysisWizard* wizard = StartStandardAnalysis(system, answers, loop, samplePath);
             ASSERT_NE(wizard, nullptr) << answers.ShownBoxes();
             ASSERT_TRUE(Pump(loop, 20000, [&] { return analyzer.Analyzer()->Operation().IsRunning(0); }));
@@ -636,7 +604,7 @@ TEST(ProgramLoopbackAnalyzer, ACutRunOrALostStartFailsTheJobAndTheStepWithWhatTh
                 Pump(loop, 3000);
                 ASSERT_TRUE(UnitRuns()) << "the unit is not lost";
 
-                const std::string stepSample = MakeNitrogenSample("STEP.SMP");
+                const std::string stepSample = progtest::MakeNitrogenSample("STEP.SMP");
                 std::string why;
                 bool done = true;
                 {
@@ -711,7 +679,7 @@ TEST(ProgramLoopbackAnalyzer, TheJobSettlesAnEarlierRunAndGivesWayOnlyOnItsOwnPo
                 if (!SaveGasInletNames(*system))
                     return PROGTEST_STOP("the inlets' names were not saved");
                 Pump(loop, 1000);
-                samplePath = MakeNitrogenSample("EARLIER.SMP");
+                samplePath = progtest::MakeNitrogenSample("EARLIER.SMP");
                 if (!StartStandardAnalysis(*system, answers, loop, samplePath))
                     return PROGTEST_STOP("the earlier run did not start");
                 Pump(loop, 60000, [&] { return AnalyzerPoints(analyzer) >= 1; });
@@ -781,7 +749,7 @@ TEST(ProgramDemoJobSettle, ARunSettlesUntilTheFirstStatusShowsItAndOnceEndedUnti
         CDemoPhysical5130 analyzer(2);
         CCommDataLink link(analyzer);
         auto instrument = std::make_unique<CInstrument>(link, config);
-        const std::string samplePath = MakeNitrogenSample("SETTLE.SMP");
+        const std::string samplePath = progtest::MakeNitrogenSample("SETTLE.SMP");
         {
             CAnalysisWizard earlier(0, 2, instrument.get(), nullptr);
             earlier.Start();
@@ -838,7 +806,7 @@ TEST(ProgramLoopbackAnalyzer, AnAnalyzerAnsweringTenSecondsLateIsAskedOnOrDeclar
         RunWithLoopbackUnit(
             analyzer,
             [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system, progtest::CDialogAnswers& answers) {
-                samplePath = MakeNitrogenSample("LATE.SMP");
+                samplePath = progtest::MakeNitrogenSample("LATE.SMP");
                 CAnalysisWizard* wizard = StartStandardAnalysis(system, answers, loop, samplePath);
                 ASSERT_NE(wizard, nullptr) << answers.ShownBoxes();
                 ASSERT_TRUE(Pump(loop, 20000, [&] { return analyzer.Analyzer()->Operation().IsRunning(0); }));

@@ -4,6 +4,7 @@
 // holding the service's id and modification date beside a change the user
 // saved while the upload ran. An analysis finished on
 // the unit hands its sample over to the upload with the unit's own token.
+#include "ProgramAnalysisSupport.h"
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
@@ -154,35 +155,6 @@ TEST(ProgramResultsUpload, AFinishedSampleUploadsToTheServiceWithSwitch21)
     CInitStartupType::ShutdownAtExit();
 }
 
-// A nitrogen sample of 1 g for the analysis: six relative targets 0.05 to
-// 0.30, Po and free space entered.
-std::string MakeUploadAnalysisSample(const std::string& path)
-{
-    EXPECT_TRUE(synth::SaveFixtureAs(path));
-    std::unique_ptr<CCoordSubset> document =
-        CreateDocumentForKind(CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(path)), accessvalue::kEdit, 0);
-    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
-    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
-    EXPECT_NE(c, nullptr);
-    if (!c)
-        return {};
-    c->collectionType = CGasAdsAnalysisCond::kByTargetTable;
-    c->targetTable.Clear();
-    c->targetTable.SetPressureMode(0);
-    for (double p : {0.05, 0.10, 0.15, 0.20, 0.25, 0.30}) {
-        CPressureData row;
-        row.ValueAt(1) = p;
-        c->targetTable.Append(row);
-    }
-    c->poAndT.PoType = PoEntered;
-    c->poAndT.enteredPo.SetValue(760.0);
-    c->freeSpace.type = FreeSpaceEntered;
-    sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
-    sample->SetStatus(8);
-    EXPECT_TRUE(sample->SaveAs(CFileSpec()));
-    return path;
-}
-
 TEST(ProgramResultsUpload, AnAnalysisFinishedWithSwitch21UploadsItsSampleWithTheUnitsToken)
 {
     test::TempDir certs("porosa-analysis-upload-ca");
@@ -221,7 +193,7 @@ TEST(ProgramResultsUpload, AnAnalysisFinishedWithSwitch21UploadsItsSampleWithThe
         progtest::Settle(loop, 10);
 
         // Unit 1 > Standard Analysis, the sample on port 1, Start.
-        const std::string samplePath = MakeUploadAnalysisSample(os::GetDataRoot() + "/ANALYSED.SMP");
+        const std::string samplePath = progtest::MakeNitrogenSampleAt(os::GetDataRoot() + "/ANALYSED.SMP");
         frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30), 0);
         progtest::Settle(loop, 10);
         CStandardAnalysisController* standard = nullptr;

@@ -8,8 +8,8 @@
 // data root's Log folder.
 
 #include "support/ProgramTestLoop.h"
+#include "ProgramAnalysisSupport.h"
 #include "ProgramSampleSupport.h"
-#include "ProgramUnitSupport.h"
 
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisController.h"
@@ -73,6 +73,40 @@ void TypeInto(CDocFrame& frame, unsigned id, const CStr& text)
     c->SendFocus(false);
 }
 
+// A new sample's description (unless empty) and a mass of 0.5 g typed into
+// its frame, then the frame's Save.
+void TypeAndSave(CDocFrame& frame, os::CTestEventLoop& loop, const CStr& description)
+{
+    if (!description.IsEmpty())
+        TypeInto(frame, kDescriptionEdit, description);
+    TypeInto(frame, kMassEdit, u"0.5000"_s);
+    frame.GetSaveButton()->GetWnd()->Click();
+    progtest::Settle(loop);
+}
+
+// A journey on a fresh data root (named rootName) with the demonstration
+// unit: job runs with unit 1 up and answers 0 once its walk is done (else
+// the stop that ended it); every question is then answered No and File >
+// Exit ends the program, which must close with 0 and leave no crash report.
+void RunSampleJourney(const char* rootName, progtest::CDialogAnswers& answers,
+                      const std::function<int(os::CTestEventLoop&, CInstrumentSystem5130&)>& job)
+{
+    test::TempDir fresh(rootName);
+    bool ran = false;
+    const int code = progtest::RunWithDemoUnit(fresh.Path(), "",
+                                               [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+                                                   if (const int stopped = job(loop, system))
+                                                       return stopped;
+                                                   answers.AnswerNoFromNowOn();
+                                                   ran = true;
+                                                   GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+                                                   return 0;
+                                               });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+}
+
 // File > New Sample, description and mass typed, the frame's Save: the
 // frame (left open), or null.
 CDocFrame* NewSavedSample(os::CTestEventLoop& loop, const CStr& description)
@@ -84,10 +118,7 @@ CDocFrame* NewSavedSample(os::CTestEventLoop& loop, const CStr& description)
     EXPECT_NE(docFrame, nullptr) << "File > New Sample opened no frame";
     if (!docFrame)
         return nullptr;
-    TypeInto(*docFrame, kDescriptionEdit, description);
-    TypeInto(*docFrame, kMassEdit, u"0.5000"_s);
-    docFrame->GetSaveButton()->GetWnd()->Click();
-    progtest::Settle(loop);
+    TypeAndSave(*docFrame, loop, description);
     EXPECT_TRUE(frame->GetDocumentOf(docFrame)->GetFileSpec().FileExists()) << "the frame's Save wrote no file";
     return docFrame;
 }
@@ -100,8 +131,7 @@ CDocFrame* FrameOf(const std::string& path)
 // Unit 1 > Standard Analysis: the window's page, or null.
 CAnalysisPageView* OpenStandardAnalysis(os::CTestEventLoop& loop, CInstrumentSystem5130& system)
 {
-    GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
-    progtest::Settle(loop, 10);
+    progtest::RunUnitCommand(loop, system, progtest::kStandardAnalysisCommand);
     CAnalysisController* port = progtest::StandardAnalysisPort(system);
     auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
     auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
@@ -109,23 +139,9 @@ CAnalysisPageView* OpenStandardAnalysis(os::CTestEventLoop& loop, CInstrumentSys
     return page;
 }
 
-// Browse on port 1, the file dialog answering with path.
-void Browse(progtest::CDialogAnswers& answers, os::CTestEventLoop& loop, CAnalysisPageView& page,
-            const std::string& path)
-{
-    answers.paths.push_back(path);
-    zEvent browse;
-    browse.id = CAnalysisPageView::kBrowseBase + 0;
-    page.GetWnd()->FindControl(browse.id)->Click();
-    progtest::Settle(loop);
-}
-
 bool RunToReview(os::CTestEventLoop& loop, CAnalysisController& port)
 {
-    for (int step = 0; step < 3000 && port.GetWizard().GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
-        loop.Advance(100);
-        ui::ProcessEvents();
-    }
+    progtest::StepWhileRunning(loop, port.GetWizard(), 3000);
     return port.GetWizard().GetStateId() == CAnalysisWizard::kStateReview;
 }
 
@@ -177,11 +193,9 @@ TEST(ProgramSampleFramesAnalysis, ASampleFrameLeftOpenWhileItsFileIsAnalysedAndR
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempDir fresh("porosa-journey-open-frame");
         progtest::CDialogAnswers answers;
-        bool ran = false;
-        const int code = progtest::RunWithDemoUnit(
-            fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        RunSampleJourney(
+            "porosa-journey-open-frame", answers, [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
                 CDocFrame* docFrame = NewSavedSample(loop, u"Alumina left open"_s);
                 if (!docFrame)
                     return PROGTEST_STOP("where !docFrame");
@@ -199,7 +213,7 @@ TEST(ProgramSampleFramesAnalysis, ASampleFrameLeftOpenWhileItsFileIsAnalysedAndR
                 CAnalysisController* port = progtest::StandardAnalysisPort(system);
                 if (!page || !port)
                     return PROGTEST_STOP("where !page || !port");
-                Browse(answers, loop, *page, path);
+                progtest::BrowseOnPort(answers, loop, *page, 0, path);
                 EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
                 EXPECT_TRUE(page->IsNextEnabled()) << "the sample on port 1 lets Start go";
                 EXPECT_EQ(FrameOf(path), nullptr) << "choosing the file closes its frame";
@@ -222,7 +236,7 @@ TEST(ProgramSampleFramesAnalysis, ASampleFrameLeftOpenWhileItsFileIsAnalysedAndR
                 progtest::Settle(loop);
                 EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
                 answers.boxes.clear();
-                Browse(answers, loop, *page, path);
+                progtest::BrowseOnPort(answers, loop, *page, 0, path);
                 // Refused with its cause: analysed already, and what to do.
                 const std::string refused = (FormatFromResource(CGasAnalysisSamplesData::kTextAnalysedAlready) %
                                              CFileSpec(CStr::FromUtf8(path)).GetFileName())
@@ -231,14 +245,8 @@ TEST(ProgramSampleFramesAnalysis, ASampleFrameLeftOpenWhileItsFileIsAnalysedAndR
                 EXPECT_FALSE(page->IsNextEnabled()) << "a measured sample is not measured over again";
                 EXPECT_EQ(ReportFile(answers, loop, path), 1u) << "the measured file still reports";
 
-                answers.AnswerNoFromNowOn();
-                ran = true;
-                GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
                 return 0;
             });
-        EXPECT_TRUE(ran);
-        EXPECT_EQ(code, 0);
-        EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
     }
 }
 
@@ -248,11 +256,9 @@ TEST(ProgramSampleFramesAnalysis, ASampleFrameLeftOpenWhileItsFileIsAnalysedAndR
 // the file ends with every point, the edit and the status "measured".
 TEST(ProgramSampleFramesAnalysis, ASampleARunMeasuresOpensEditsAndSavesWhileTheRunKeepsEveryPoint)
 {
-    test::TempDir fresh("porosa-journey-open-running");
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunWithDemoUnit(
-        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+    RunSampleJourney(
+        "porosa-journey-open-running", answers, [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
             CDocFrame* docFrame = NewSavedSample(loop, u"Alumina measured"_s);
             if (!docFrame)
                 return PROGTEST_STOP("where !docFrame");
@@ -261,7 +267,7 @@ TEST(ProgramSampleFramesAnalysis, ASampleARunMeasuresOpensEditsAndSavesWhileTheR
             CAnalysisController* port = progtest::StandardAnalysisPort(system);
             if (!page || !port)
                 return PROGTEST_STOP("where !page || !port");
-            Browse(answers, loop, *page, path);
+            progtest::BrowseOnPort(answers, loop, *page, 0, path);
             page->OnNext();
             progtest::Settle(loop);
             if (port->GetWizard().GetStateId() != CAnalysisWizard::kStateRunning)
@@ -302,14 +308,8 @@ TEST(ProgramSampleFramesAnalysis, ASampleARunMeasuresOpensEditsAndSavesWhileTheR
             CGasAdsCollectedData* followed = shown ? AnalysisCollectedOf(*shown) : nullptr;
             EXPECT_EQ(followed ? followed->GetPressureTable().GetCount() : 0u, 6u) << "the frame followed the run";
 
-            answers.AnswerNoFromNowOn();
-            ran = true;
-            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
             return 0;
         });
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(code, 0);
-    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
 }
 
 // The file of a frame holding unsaved changes chosen on port 1: the frame
@@ -318,62 +318,51 @@ TEST(ProgramSampleFramesAnalysis, ASampleARunMeasuresOpensEditsAndSavesWhileTheR
 // port holds the sample as saved.
 TEST(ProgramSampleFramesAnalysis, ChoosingAFileWhoseFrameHoldsChangesAsksFirst)
 {
-    test::TempDir fresh("porosa-journey-unsaved");
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunWithDemoUnit(
-        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-            CDocFrame* docFrame = NewSavedSample(loop, u"Silica as saved"_s);
-            if (!docFrame)
-                return PROGTEST_STOP("where !docFrame");
-            const std::string path = GetMainFrameBase()->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
-            TypeInto(*docFrame, kDescriptionEdit, u"Silica changed"_s);
-            progtest::Settle(loop);
-            EXPECT_TRUE(docFrame->IsModified());
-            CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
-            CAnalysisController* port = progtest::StandardAnalysisPort(system);
-            if (!page || !port)
-                return PROGTEST_STOP("where !page || !port");
-            int asked = 0;
-            answers.handler = AnswerSaveQuestion("Cancel", asked);
-            Browse(answers, loop, *page, path);
-            EXPECT_EQ(asked, 1) << "the frame asks about its changes " << answers.ShownBoxes();
-            EXPECT_EQ(FrameOf(path), docFrame) << "Cancel keeps the frame";
-            EXPECT_TRUE(docFrame->IsModified()) << "Cancel keeps the changes";
-            EXPECT_FALSE(port->GetWizard().GetSamplesData()->HasSample(0)) << "Cancel keeps the port empty";
-            EXPECT_FALSE(page->IsNextEnabled());
+    RunSampleJourney("porosa-journey-unsaved", answers, [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        CDocFrame* docFrame = NewSavedSample(loop, u"Silica as saved"_s);
+        if (!docFrame)
+            return PROGTEST_STOP("where !docFrame");
+        const std::string path = GetMainFrameBase()->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
+        TypeInto(*docFrame, kDescriptionEdit, u"Silica changed"_s);
+        progtest::Settle(loop);
+        EXPECT_TRUE(docFrame->IsModified());
+        CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+        CAnalysisController* port = progtest::StandardAnalysisPort(system);
+        if (!page || !port)
+            return PROGTEST_STOP("where !page || !port");
+        int asked = 0;
+        answers.handler = AnswerSaveQuestion("Cancel", asked);
+        progtest::BrowseOnPort(answers, loop, *page, 0, path);
+        EXPECT_EQ(asked, 1) << "the frame asks about its changes " << answers.ShownBoxes();
+        EXPECT_EQ(FrameOf(path), docFrame) << "Cancel keeps the frame";
+        EXPECT_TRUE(docFrame->IsModified()) << "Cancel keeps the changes";
+        EXPECT_FALSE(port->GetWizard().GetSamplesData()->HasSample(0)) << "Cancel keeps the port empty";
+        EXPECT_FALSE(page->IsNextEnabled());
 
-            answers.handler = AnswerSaveQuestion("Yes", asked);
-            Browse(answers, loop, *page, path);
-            EXPECT_EQ(asked, 2);
-            EXPECT_EQ(FrameOf(path), nullptr) << "Yes saves and closes the frame";
-            {
-                // Not kept beyond the check: Start loads the port's file again.
-                const auto sample = port->GetWizard().GetSamplesData()->GetGasSample(0);
-                EXPECT_NE(sample, nullptr) << answers.ShownBoxes();
-                if (!sample)
-                    return PROGTEST_STOP("where !sample");
-                EXPECT_EQ(sample->GetInfo()->GetDescription(), u"Silica changed"_s)
-                    << "the port holds the sample as saved";
-            }
-            answers.handler = {};
+        answers.handler = AnswerSaveQuestion("Yes", asked);
+        progtest::BrowseOnPort(answers, loop, *page, 0, path);
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(FrameOf(path), nullptr) << "Yes saves and closes the frame";
+        {
+            // Not kept beyond the check: Start loads the port's file again.
+            const auto sample = port->GetWizard().GetSamplesData()->GetGasSample(0);
+            EXPECT_NE(sample, nullptr) << answers.ShownBoxes();
+            if (!sample)
+                return PROGTEST_STOP("where !sample");
+            EXPECT_EQ(sample->GetInfo()->GetDescription(), u"Silica changed"_s) << "the port holds the sample as saved";
+        }
+        answers.handler = {};
 
-            // Start: the run's points reach the file.
-            page->OnNext();
-            progtest::Settle(loop);
-            EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
-            EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << " " << answers.ShownBoxes();
-            progtest::Settle(loop);
-            EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos)
-                << page->GetStateText(0).ToUtf8();
-            answers.AnswerNoFromNowOn();
-            ran = true;
-            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
-            return 0;
-        });
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(code, 0);
-    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+        // Start: the run's points reach the file.
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
+        EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << " " << answers.ShownBoxes();
+        progtest::Settle(loop);
+        EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
+        return 0;
+    });
 }
 
 // A sample made in another data root and copied into this one's samples
@@ -381,12 +370,10 @@ TEST(ProgramSampleFramesAnalysis, ChoosingAFileWhoseFrameHoldsChangesAsksFirst)
 // Export and by the analysis, which measures it.
 TEST(ProgramSampleFramesAnalysis, ASampleCopiedInFromAnotherDataRootIsExportedAndAnalysed)
 {
-    test::TempDir fresh("porosa-journey-copied");
     test::TempDir other("porosa-journey-other-root");
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunWithDemoUnit(
-        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+    RunSampleJourney(
+        "porosa-journey-copied", answers, [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
             // The other root's sample: the default sample's conditions, 1 g.
             const CFileSpec made(CStr::FromUtf8(other.Path() + "/COPIED.SMP"));
             {
@@ -423,7 +410,7 @@ TEST(ProgramSampleFramesAnalysis, ASampleCopiedInFromAnotherDataRootIsExportedAn
             if (!page || !port)
                 return PROGTEST_STOP("where !page || !port");
             answers.boxes.clear();
-            Browse(answers, loop, *page, path);
+            progtest::BrowseOnPort(answers, loop, *page, 0, path);
             EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
             page->OnNext();
             progtest::Settle(loop);
@@ -431,14 +418,8 @@ TEST(ProgramSampleFramesAnalysis, ASampleCopiedInFromAnotherDataRootIsExportedAn
                 << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
             EXPECT_TRUE(RunToReview(loop, *port)) << "the run finishes";
 
-            answers.AnswerNoFromNowOn();
-            ran = true;
-            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
             return 0;
         });
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(code, 0);
-    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
 }
 
 // Presses a button of the analysis page as the user does; false when it is
@@ -492,6 +473,24 @@ CDocFrame* NewFrameSince(const std::set<std::string>& before)
     return nullptr;
 }
 
+// New on port 1 of the analysis page, as the user presses it: the frame of
+// the new sample it opened; null, failed naming the step (what) that
+// failed, when there was no button to press or no frame opened.
+CDocFrame* PressNewOnPortOne(CAnalysisPageView& page, os::CTestEventLoop& loop, std::string& failed,
+                             const std::string& what = "New on port 1")
+{
+    const std::set<std::string> before = FilesOfFrames();
+    if (!ClickPageButton(page, CAnalysisPageView::kNewBase + 0)) {
+        failed = what + ": no button to press";
+        return nullptr;
+    }
+    progtest::Settle(loop);
+    CDocFrame* made = NewFrameSince(before);
+    if (!made)
+        failed = what + ": no frame opened";
+    return made;
+}
+
 // Unit 1 > Standard Analysis, New on port 1: a new sample in a frame of its
 // own, named in the samples folder as File > New Sample names it. Its first
 // Save gives the file to the port while the frame stays open; Start closes
@@ -501,11 +500,9 @@ CDocFrame* NewFrameSince(const std::set<std::string>& before)
 // the frame's unsaved description (Yes) and runs the sample as saved.
 TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAndStartRunsIt)
 {
-    test::TempDir fresh("porosa-journey-rows");
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunWithDemoUnit(
-        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+    RunSampleJourney(
+        "porosa-journey-rows", answers, [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
             if (ui::IMainWindow* main = ui::GetMainWindow())
                 main->SetGeometry(ui::SRect{0, 0, 1024, 768});
             CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
@@ -515,22 +512,16 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
             const auto samples = port->GetWizard().GetSamplesData();
             const CStr samplesFolder = GetFileSubsystem()->GetSelectorInfo(1).GetFolder();
 
-            const std::set<std::string> framesBefore = FilesOfFrames();
-            if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
-                return PROGTEST_STOP("New on port 1: no button to press");
-            progtest::Settle(loop);
-            CDocFrame* made = NewFrameSince(framesBefore);
+            std::string failed;
+            CDocFrame* made = PressNewOnPortOne(*page, loop, failed);
             EXPECT_NE(made, nullptr) << "New opened no frame " << answers.ShownBoxes();
             if (!made)
-                return PROGTEST_STOP("New on port 1: no frame opened");
+                return PROGTEST_STOP(failed);
             const CFileSpec file = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec();
             EXPECT_TRUE(CFileSpec(samplesFolder + u"x.SMP"_s).GetFolder() == file.GetFolder())
                 << file.GetFullPath().ToUtf8();
             EXPECT_FALSE(page->IsNextEnabled()) << "nothing to start before the sample is saved";
-            TypeInto(*made, kDescriptionEdit, u"Made on port 1"_s);
-            TypeInto(*made, kMassEdit, u"0.5000"_s);
-            made->GetSaveButton()->GetWnd()->Click();
-            progtest::Settle(loop);
+            TypeAndSave(*made, loop, u"Made on port 1"_s);
             EXPECT_TRUE(samples->GetPortFile(0).IsSamePathAs(file))
                 << "the first Save gives the file to port 1 " << answers.ShownBoxes();
             EXPECT_EQ(FrameOf(file.GetFullPath().ToUtf8()), made) << "the frame stays open";
@@ -541,9 +532,7 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
             auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame());
             if (!window)
                 return PROGTEST_STOP("the standard analysis window: not found");
-            ui::RepaintWindow(window->GetWindow());
-            ui::ProcessEvents();
-            window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_rows_new.png"));
+            progtest::SaveWindowPicture(*window->GetWindow(), "program_analysis_rows_new.png");
             if (ui::IMainWindow* main = ui::GetMainWindow())
                 main->SaveImage(progtest::OutputFile("program_analysis_rows_main_1024.png"));
 
@@ -585,10 +574,7 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
                 return PROGTEST_STOP("New on port 1 for the second sample: no frame of a new sample opened");
             const std::string secondPath =
                 GetMainFrameBase()->GetDocumentOf(second)->GetFileSpec().GetFullPath().ToUtf8();
-            TypeInto(*second, kDescriptionEdit, u"Saved before Edit"_s);
-            TypeInto(*second, kMassEdit, u"0.5000"_s);
-            second->GetSaveButton()->GetWnd()->Click();
-            progtest::Settle(loop);
+            TypeAndSave(*second, loop, u"Saved before Edit"_s);
             // Closed by the frame's own Close button, as a user closes it.
             second->GetCloseButton()->GetWnd()->Click();
             progtest::Settle(loop);
@@ -627,14 +613,8 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
             EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos)
                 << page->GetStateText(0).ToUtf8();
 
-            answers.AnswerNoFromNowOn();
-            ran = true;
-            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
             return 0;
         });
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(code, 0);
-    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
 }
 
 // What the measured file reduces with: the collected data's free-space
@@ -677,12 +657,13 @@ const char* WayName(EWay way)
     return way == EWay::RowNew ? "New on the port's row" : "File > New Sample and Browse";
 }
 
-// Puts a new sample on port 1 the given way and presses Start: the sample's
-// file, the analysis page and its port. Empty when done, else the step that
+// Puts a new sample on port 1 the given way (made on the row: with
+// rowDescription typed unless empty) and presses Start: the sample's file,
+// the analysis page and its port. Empty when done, else the step that
 // failed.
 std::string StartOnPortOne(EWay way, progtest::CDialogAnswers& answers, os::CTestEventLoop& loop,
                            CInstrumentSystem5130& system, CFileSpec& file, CAnalysisPageView*& page,
-                           CAnalysisController*& port)
+                           CAnalysisController*& port, const CStr& rowDescription = u"Made on port 1"_s)
 {
     if (way == EWay::FileNewSample) {
         CDocFrame* fileNew = NewSavedSample(loop, u"Made with File > New Sample"_s);
@@ -695,20 +676,14 @@ std::string StartOnPortOne(EWay way, progtest::CDialogAnswers& answers, os::CTes
     if (!page || !port)
         return "Unit 1 > Standard Analysis: no page or no port 1";
     if (way == EWay::FileNewSample) {
-        Browse(answers, loop, *page, file.GetFullPath().ToUtf8());
+        progtest::BrowseOnPort(answers, loop, *page, 0, file.GetFullPath().ToUtf8());
     } else {
-        const std::set<std::string> before = FilesOfFrames();
-        if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
-            return "New on port 1: no button to press";
-        progtest::Settle(loop);
-        CDocFrame* made = NewFrameSince(before);
+        std::string failed;
+        CDocFrame* made = PressNewOnPortOne(*page, loop, failed);
         if (!made)
-            return "New on port 1: no frame opened";
+            return failed;
         file = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec();
-        TypeInto(*made, kDescriptionEdit, u"Made on port 1"_s);
-        TypeInto(*made, kMassEdit, u"0.5000"_s);
-        made->GetSaveButton()->GetWnd()->Click();
-        progtest::Settle(loop);
+        TypeAndSave(*made, loop, rowDescription);
     }
     if (!ClickBarButton(*page, 1))
         return "Start: no button to press";
@@ -727,10 +702,9 @@ TEST(ProgramSampleFramesAnalysis, ASampleMadeOnThePortsRowReducesAsOneMadeWithFi
     std::vector<SReducedFile> results;
     for (const EWay way : {EWay::FileNewSample, EWay::RowNew}) {
         SCOPED_TRACE(WayName(way));
-        test::TempDir fresh("porosa-journey-row-new-free-space");
         progtest::CDialogAnswers answers;
-        const int code = progtest::RunWithDemoUnit(
-            fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        RunSampleJourney(
+            "porosa-journey-row-new-free-space", answers, [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
                 CFileSpec file;
                 CAnalysisPageView* page = nullptr;
                 CAnalysisController* port = nullptr;
@@ -740,12 +714,8 @@ TEST(ProgramSampleFramesAnalysis, ASampleMadeOnThePortsRowReducesAsOneMadeWithFi
                 EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << answers.ShownBoxes();
                 progtest::Settle(loop);
                 results.push_back(ReadReduced(file));
-                answers.AnswerNoFromNowOn();
-                GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
                 return 0;
             });
-        EXPECT_EQ(code, 0);
-        EXPECT_FALSE(progtest::HasCrashReport(fresh.Path()));
     }
     ASSERT_EQ(results.size(), 2u);
     const SReducedFile& fileNew = results[0];
@@ -769,11 +739,9 @@ TEST(ProgramSampleFramesAnalysis, FileOpenShowsTheRunningSampleHoweverItWasMade)
 {
     for (const EWay way : {EWay::FileNewSample, EWay::RowNew}) {
         SCOPED_TRACE(WayName(way));
-        test::TempDir fresh("porosa-journey-open-running");
         progtest::CDialogAnswers answers;
-        bool ran = false;
-        const int code = progtest::RunWithDemoUnit(
-            fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        RunSampleJourney(
+            "porosa-journey-open-running", answers, [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
                 CFileSpec file;
                 CAnalysisPageView* page = nullptr;
                 CAnalysisController* port = nullptr;
@@ -793,14 +761,8 @@ TEST(ProgramSampleFramesAnalysis, FileOpenShowsTheRunningSampleHoweverItWasMade)
                 progtest::Settle(loop);
                 EXPECT_NE(FrameOf(path), nullptr) << "File > Open showed no frame " << answers.ShownBoxes();
                 EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
-                ran = true;
-                answers.AnswerNoFromNowOn();
-                GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
                 return 0;
             });
-        EXPECT_EQ(code, 0);
-        EXPECT_TRUE(ran);
-        EXPECT_FALSE(progtest::HasCrashReport(fresh.Path()));
     }
 }
 
@@ -810,11 +772,9 @@ TEST(ProgramSampleFramesAnalysis, FileOpenShowsTheRunningSampleHoweverItWasMade)
 // file kept the saved one).
 TEST(ProgramSampleFramesAnalysis, AnUnsavedEditOfTheRunningSampleStaysOutOfTheRun)
 {
-    test::TempDir fresh("porosa-journey-unsaved-running");
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunWithDemoUnit(
-        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+    RunSampleJourney(
+        "porosa-journey-unsaved-running", answers, [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
             CDocFrame* docFrame = NewSavedSample(loop, u"Alumina, mass saved"_s);
             if (!docFrame)
                 return PROGTEST_STOP("File > New Sample: no frame");
@@ -826,7 +786,7 @@ TEST(ProgramSampleFramesAnalysis, AnUnsavedEditOfTheRunningSampleStaysOutOfTheRu
             CLiveGraphStatusView* graph = tabs ? tabs->GetLiveGraph() : nullptr;
             if (!page || !port || !graph)
                 return PROGTEST_STOP("Unit 1 > Standard Analysis: no page, port or live graph");
-            Browse(answers, loop, *page, path);
+            progtest::BrowseOnPort(answers, loop, *page, 0, path);
             page->OnNext();
             progtest::Settle(loop);
             if (port->GetWizard().GetStateId() != CAnalysisWizard::kStateRunning)
@@ -865,25 +825,8 @@ TEST(ProgramSampleFramesAnalysis, AnUnsavedEditOfTheRunningSampleStaysOutOfTheRu
                 EXPECT_NEAR(drawn[i], quantity.ToDisplay(stored.adsorbed[i]), 1e-9)
                     << "point " << i + 1 << " of the live graph is not the file's";
 
-            ran = true;
-            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
             return 0;
         });
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(code, 0);
-    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path()));
-}
-
-// The analysis window of kind (0 the standard analysis) that the Unit menu
-// opened, or null.
-CAnalysisController* AnalysisOfKind(CInstrumentSystem5130& system, int kind)
-{
-    if (kind == 0)
-        return progtest::StandardAnalysisPort(system);
-    for (const auto& c : system.GetControllers())
-        if (auto* a = dynamic_cast<CAnalysisController*>(c.get()); a && a->GetWizard().GetKind() == kind)
-            return a;
-    return nullptr;
 }
 
 // Visible buttons of the page the user cannot reach: outside the window,
@@ -968,11 +911,9 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
         {31, 2, "krypton"},
         {33, 3, "micropore"},
     };
-    test::TempDir fresh("porosa-analysis-pages");
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunWithDemoUnit(
-        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+    RunSampleJourney(
+        "porosa-analysis-pages", answers, [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
             if (ui::IMainWindow* main = ui::GetMainWindow())
                 main->SetGeometry(ui::SRect{0, 0, 1024, 768});
             progtest::Settle(loop);
@@ -992,10 +933,8 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
                                                 ".SMP"))
                                                   .string();
                 std::filesystem::copy_file(madePath, savedPath);
-                GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + k.offset),
-                                              0);
-                progtest::Settle(loop, 10);
-                CAnalysisController* analysis = AnalysisOfKind(system, k.kind);
+                progtest::RunUnitCommand(loop, system, k.offset);
+                CAnalysisController* analysis = progtest::AnalysisOfKind(system, k.kind);
                 auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
                 auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
                 EXPECT_NE(page, nullptr) << "the Unit menu opened no " << k.name << " analysis window "
@@ -1047,11 +986,7 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
                     SCOPED_TRACE(step == kEmpty ? "no file" : step == kChosen ? "a file chosen" : "running");
                     const std::string suffix = step == kEmpty ? "" : step == kChosen ? "_file" : "_running";
                     if (step == kChosen) {
-                        answers.paths.push_back(savedPath);
-                        zEvent browse;
-                        browse.id = CAnalysisPageView::kBrowseBase + port;
-                        page->GetWnd()->FindControl(browse.id)->Click();
-                        progtest::Settle(loop);
+                        progtest::BrowseOnPort(answers, loop, *page, port, savedPath);
                         EXPECT_TRUE(analysis->GetWizard().GetSamplesData()->HasSample(port)) << answers.ShownBoxes();
                     }
                     if (step == kRunning && k.kind == 3) {
@@ -1090,11 +1025,7 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
                             c->pressureOptions.rangeDosing = 1;
                             EXPECT_TRUE(sample->SaveAs(CFileSpec()));
                         }
-                        answers.paths.push_back(savedPath);
-                        zEvent browse;
-                        browse.id = CAnalysisPageView::kBrowseBase + port;
-                        page->GetWnd()->FindControl(browse.id)->Click();
-                        progtest::Settle(loop);
+                        progtest::BrowseOnPort(answers, loop, *page, port, savedPath);
                     }
                     if (step == kRunning) {
                         // Start, until the row counts the run's first point.
@@ -1146,14 +1077,8 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
                     return PROGTEST_STOP("no Close to press in the analysis window's bar");
                 progtest::Settle(loop, 10);
             }
-            answers.AnswerNoFromNowOn();
-            ran = true;
-            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
             return 0;
         });
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(code, 0);
-    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
 }
 
 // A fresh data root serves a first krypton analysis: Unit 1 > Krypton
@@ -1163,61 +1088,51 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
 // starts with, and Start runs them all.
 TEST(ProgramSampleFramesAnalysis, AFreshDataRootStartsAKryptonAnalysisOnKryptonConditions)
 {
-    test::TempDir fresh("porosa-krypton");
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunWithDemoUnit(
-        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-            GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 31), 0);
-            progtest::Settle(loop, 10);
-            CAnalysisController* analysis = AnalysisOfKind(system, 2);
-            auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
-            auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
-            EXPECT_NE(page, nullptr) << "Unit 1 > Krypton Analysis opened no window " << answers.ShownBoxes();
-            if (!page)
-                return PROGTEST_STOP("where !page");
-            ui::IControl* combo = page->GetWnd()->FindControl(CAnalysisPageView::kMethodCombo);
-            EXPECT_NE(combo, nullptr);
-            if (!combo)
-                return PROGTEST_STOP("where !combo");
-            int krypton = -1;
-            std::string offered;
-            for (int i = 0; i < combo->GetItemCount(); ++i) {
-                offered += combo->GetItemText(i).ToUtf8() + "; ";
-                if (combo->GetItemText(i) == u"Krypton BET"_s)
-                    krypton = i;
-            }
-            EXPECT_GE(krypton, 0) << "the method choice offers no krypton method: " << offered;
-            if (krypton < 0)
-                return PROGTEST_STOP("where krypton < 0");
-            combo->ChooseItem(krypton);
-            progtest::Settle(loop);
-            const auto samples = analysis->GetWizard().GetSamplesData();
-            for (std::uint32_t p = 0; p < 6; ++p) {
-                const auto sample = samples->GetGasSample(p);
-                CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
-                EXPECT_NE(c, nullptr) << "port " << p + 1 << " got no sample " << answers.ShownBoxes();
-                if (!c)
-                    continue;
-                EXPECT_EQ(c->GetDescription(), u"Krypton BET"_s) << "port " << p + 1;
-                EXPECT_EQ(c->analysisAdsorptive.GetAdsorptiveName(), u"Kr"_s) << "port " << p + 1;
-                EXPECT_EQ(c->psatAdsorptive.GetAdsorptiveName(), u"Kr"_s) << "port " << p + 1;
-                EXPECT_EQ(c->collectionType, CGasAdsAnalysisCond::kByTargetTable) << "port " << p + 1;
-                EXPECT_DOUBLE_EQ(c->poAndT.enteredPo.GetValue(), 2.63) << "port " << p + 1;
-            }
-            if (!ClickBarButton(*page, 1))
-                return PROGTEST_STOP("no Start to press in the analysis window's bar");
-            progtest::Settle(loop);
-            EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
-                << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
-            answers.AnswerNoFromNowOn();
-            ran = true;
-            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
-            return 0;
-        });
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(code, 0);
-    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+    RunSampleJourney("porosa-krypton", answers, [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        progtest::RunUnitCommand(loop, system, progtest::kKryptonAnalysisCommand);
+        CAnalysisController* analysis = progtest::AnalysisOfKind(system, 2);
+        auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        EXPECT_NE(page, nullptr) << "Unit 1 > Krypton Analysis opened no window " << answers.ShownBoxes();
+        if (!page)
+            return PROGTEST_STOP("where !page");
+        ui::IControl* combo = page->GetWnd()->FindControl(CAnalysisPageView::kMethodCombo);
+        EXPECT_NE(combo, nullptr);
+        if (!combo)
+            return PROGTEST_STOP("where !combo");
+        int krypton = -1;
+        std::string offered;
+        for (int i = 0; i < combo->GetItemCount(); ++i) {
+            offered += combo->GetItemText(i).ToUtf8() + "; ";
+            if (combo->GetItemText(i) == u"Krypton BET"_s)
+                krypton = i;
+        }
+        EXPECT_GE(krypton, 0) << "the method choice offers no krypton method: " << offered;
+        if (krypton < 0)
+            return PROGTEST_STOP("where krypton < 0");
+        combo->ChooseItem(krypton);
+        progtest::Settle(loop);
+        const auto samples = analysis->GetWizard().GetSamplesData();
+        for (std::uint32_t p = 0; p < 6; ++p) {
+            const auto sample = samples->GetGasSample(p);
+            CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+            EXPECT_NE(c, nullptr) << "port " << p + 1 << " got no sample " << answers.ShownBoxes();
+            if (!c)
+                continue;
+            EXPECT_EQ(c->GetDescription(), u"Krypton BET"_s) << "port " << p + 1;
+            EXPECT_EQ(c->analysisAdsorptive.GetAdsorptiveName(), u"Kr"_s) << "port " << p + 1;
+            EXPECT_EQ(c->psatAdsorptive.GetAdsorptiveName(), u"Kr"_s) << "port " << p + 1;
+            EXPECT_EQ(c->collectionType, CGasAdsAnalysisCond::kByTargetTable) << "port " << p + 1;
+            EXPECT_DOUBLE_EQ(c->poAndT.enteredPo.GetValue(), 2.63) << "port " << p + 1;
+        }
+        if (!ClickBarButton(*page, 1))
+            return PROGTEST_STOP("no Start to press in the analysis window's bar");
+        progtest::Settle(loop);
+        EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+            << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+        return 0;
+    });
 }
 
 // Types into a control of the analysis page as the user does; the focus
@@ -1238,77 +1153,62 @@ void TypeIntoPage(CAnalysisPageView& page, unsigned id, const CStr& text, bool l
 // give the mass by difference, and Start runs the sample with that mass.
 TEST(ProgramSampleFramesAnalysis, AMassTypedOnAPortsRowGoesIntoItsSampleAtStartAndOneInErrorRefuses)
 {
-    test::TempDir fresh("porosa-analysis-mass");
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunWithDemoUnit(
-        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-            CDocFrame* made = NewSavedSample(loop, u"Weighed on the page"_s);
-            if (!made)
-                return PROGTEST_STOP("where !made");
-            const std::string path = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec().GetFullPath().ToUtf8();
-            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
-            progtest::Settle(loop);
-            GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 32), 0);
-            progtest::Settle(loop, 10);
-            CAnalysisController* analysis = AnalysisOfKind(system, 1);
-            auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
-            auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
-            EXPECT_NE(page, nullptr) << "Unit 1 > High Analysis opened no window";
-            if (!page)
-                return PROGTEST_STOP("where !page");
-            const auto samples = analysis->GetWizard().GetSamplesData();
-            answers.paths.push_back(path);
-            zEvent browse;
-            browse.id = CAnalysisPageView::kBrowseBase + 1;
-            page->GetWnd()->FindControl(browse.id)->Click();
-            progtest::Settle(loop);
-            EXPECT_TRUE(samples->GetPortFile(1).IsSamePathAs(CFileSpec(CStr::FromUtf8(path)))) << answers.ShownBoxes();
-            CMassFieldsSubEditor* mass = page->GetSamplesEditor().GetMassFields(1);
-            EXPECT_TRUE(mass && mass->GetSampleMassField()->IsEnabled()) << "port 2's mass fields take a mass";
-            if (!mass)
-                return PROGTEST_STOP("where !mass");
-            EXPECT_NEAR(mass->GetMass()->SampleMass, 0.5, 1e-9) << "the row shows the sample's own mass";
-            EXPECT_TRUE(page->IsNextEnabled()) << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+    RunSampleJourney("porosa-analysis-mass", answers, [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        CDocFrame* made = NewSavedSample(loop, u"Weighed on the page"_s);
+        if (!made)
+            return PROGTEST_STOP("where !made");
+        const std::string path = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec().GetFullPath().ToUtf8();
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        progtest::RunUnitCommand(loop, system, progtest::kHighAnalysisCommand);
+        CAnalysisController* analysis = progtest::AnalysisOfKind(system, 1);
+        auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        EXPECT_NE(page, nullptr) << "Unit 1 > High Analysis opened no window";
+        if (!page)
+            return PROGTEST_STOP("where !page");
+        const auto samples = analysis->GetWizard().GetSamplesData();
+        progtest::BrowseOnPort(answers, loop, *page, 1, path);
+        EXPECT_TRUE(samples->GetPortFile(1).IsSamePathAs(CFileSpec(CStr::FromUtf8(path)))) << answers.ShownBoxes();
+        CMassFieldsSubEditor* mass = page->GetSamplesEditor().GetMassFields(1);
+        EXPECT_TRUE(mass && mass->GetSampleMassField()->IsEnabled()) << "port 2's mass fields take a mass";
+        if (!mass)
+            return PROGTEST_STOP("where !mass");
+        EXPECT_NEAR(mass->GetMass()->SampleMass, 0.5, 1e-9) << "the row shows the sample's own mass";
+        EXPECT_TRUE(page->IsNextEnabled()) << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
 
-            // A mass of 0 typed: Start goes grey; its shortcut, pressed with
-            // the focus still in the field, starts nothing either.
-            TypeIntoPage(*page, CAnalysisPageView::kMassBase + 1, u"0"_s, false);
-            EXPECT_FALSE(page->IsNextEnabled());
-            page->OnNext();
-            progtest::Settle(loop);
-            EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect)
-                << "a mass of 0 does not start";
-            EXPECT_TRUE(mass->GetSampleMassField()->HasError()) << "the field is marked";
-            // Edit refuses too while the field shows its error.
-            page->GetSamplesEditor().OnEditPort(1);
-            progtest::Settle(loop);
-            EXPECT_EQ(FrameOf(path), nullptr) << "Edit opens no frame over a mass in error";
+        // A mass of 0 typed: Start goes grey; its shortcut, pressed with
+        // the focus still in the field, starts nothing either.
+        TypeIntoPage(*page, CAnalysisPageView::kMassBase + 1, u"0"_s, false);
+        EXPECT_FALSE(page->IsNextEnabled());
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect) << "a mass of 0 does not start";
+        EXPECT_TRUE(mass->GetSampleMassField()->HasError()) << "the field is marked";
+        // Edit refuses too while the field shows its error.
+        page->GetSamplesEditor().OnEditPort(1);
+        progtest::Settle(loop);
+        EXPECT_EQ(FrameOf(path), nullptr) << "Edit opens no frame over a mass in error";
 
-            // Tare and gross: the mass by difference, 0.8 g.
-            TypeIntoPage(*page, CAnalysisPageView::kMassBase + 1, u"0.5000"_s, true);
-            TypeIntoPage(*page, CAnalysisPageView::kGrossBase + 1, u"10.8000"_s, true);
-            TypeIntoPage(*page, CAnalysisPageView::kTareBase + 1, u"10.0000"_s, false);
-            EXPECT_TRUE(page->IsNextEnabled()) << "the mass is valid again";
-            if (!ClickBarButton(*page, 1))
-                return PROGTEST_STOP("no Start to press in the analysis window's bar");
-            progtest::Settle(loop);
-            EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
-                << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
-            const auto sample = samples->GetGasSample(1);
-            EXPECT_TRUE(sample != nullptr);
-            if (sample) {
-                EXPECT_NEAR(sample->GetInfo()->GetSampleMass().SampleMass, 0.8, 1e-9) << "the run takes the typed mass";
-                EXPECT_NEAR(sample->GetInfo()->GetSampleMass().TareMass, 10.0, 1e-9);
-            }
-            answers.AnswerNoFromNowOn();
-            ran = true;
-            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
-            return 0;
-        });
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(code, 0);
-    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+        // Tare and gross: the mass by difference, 0.8 g.
+        TypeIntoPage(*page, CAnalysisPageView::kMassBase + 1, u"0.5000"_s, true);
+        TypeIntoPage(*page, CAnalysisPageView::kGrossBase + 1, u"10.8000"_s, true);
+        TypeIntoPage(*page, CAnalysisPageView::kTareBase + 1, u"10.0000"_s, false);
+        EXPECT_TRUE(page->IsNextEnabled()) << "the mass is valid again";
+        if (!ClickBarButton(*page, 1))
+            return PROGTEST_STOP("no Start to press in the analysis window's bar");
+        progtest::Settle(loop);
+        EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+            << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+        const auto sample = samples->GetGasSample(1);
+        EXPECT_TRUE(sample != nullptr);
+        if (sample) {
+            EXPECT_NEAR(sample->GetInfo()->GetSampleMass().SampleMass, 0.8, 1e-9) << "the run takes the typed mass";
+            EXPECT_NEAR(sample->GetInfo()->GetSampleMass().TareMass, 10.0, 1e-9);
+        }
+        return 0;
+    });
 }
 
 // Unit 1 > Standard Analysis, New on port 1, then File > Save As under a
@@ -1316,48 +1216,37 @@ TEST(ProgramSampleFramesAnalysis, AMassTypedOnAPortsRowGoesIntoItsSampleAtStartA
 // and closing it gives the saved file to port 1, with nothing said.
 TEST(ProgramSampleFramesAnalysis, ANewSampleSavedAsUnderANameJoinsItsPortWhenItsFrameCloses)
 {
-    test::TempDir fresh("porosa-journey-saveas");
     progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunWithDemoUnit(
-        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-            CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
-            CAnalysisController* port = progtest::StandardAnalysisPort(system);
-            if (!page || !port)
-                return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
-            const auto samples = port->GetWizard().GetSamplesData();
-            const std::set<std::string> framesBefore = FilesOfFrames();
-            if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
-                return PROGTEST_STOP("New on port 1: no button to press");
-            progtest::Settle(loop);
-            CDocFrame* made = NewFrameSince(framesBefore);
-            if (!made)
-                return PROGTEST_STOP("New on port 1: no frame opened");
-            TypeInto(*made, kDescriptionEdit, u"Saved as named"_s);
-            TypeInto(*made, kMassEdit, u"0.5000"_s);
-            const std::string named = (GetFileSubsystem()->GetSelectorInfo(1).GetFolder() + u"/Named.SMP"_s).ToUtf8();
-            answers.paths.push_back(named);
-            GetMainFrameBase()->ActivateContainer(*made);
-            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
-            progtest::Settle(loop);
-            CDocFrame* saved = FrameOf(named);
-            EXPECT_NE(saved, nullptr) << "Save As opened no frame of the saved file " << answers.ShownBoxes();
-            if (!saved)
-                return PROGTEST_STOP("Save As: no frame of the saved file");
-            saved->GetCloseButton()->GetWnd()->Click();
-            progtest::Settle(loop);
-            EXPECT_EQ(FrameOf(named), nullptr);
-            EXPECT_TRUE(samples->GetPortFile(0).IsSamePathAs(CFileSpec(CStr::FromUtf8(named))))
-                << "port 1 holds " << samples->GetPortFile(0).GetFullPath().ToUtf8();
-            EXPECT_TRUE(samples->HasSample(0));
-            EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
-            answers.AnswerNoFromNowOn();
-            ran = true;
-            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
-            return 0;
-        });
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(code, 0);
+    RunSampleJourney("porosa-journey-saveas", answers, [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+        CAnalysisController* port = progtest::StandardAnalysisPort(system);
+        if (!page || !port)
+            return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
+        const auto samples = port->GetWizard().GetSamplesData();
+        std::string failed;
+        CDocFrame* made = PressNewOnPortOne(*page, loop, failed);
+        if (!made)
+            return PROGTEST_STOP(failed);
+        TypeInto(*made, kDescriptionEdit, u"Saved as named"_s);
+        TypeInto(*made, kMassEdit, u"0.5000"_s);
+        const std::string named = (GetFileSubsystem()->GetSelectorInfo(1).GetFolder() + u"/Named.SMP"_s).ToUtf8();
+        answers.paths.push_back(named);
+        GetMainFrameBase()->ActivateContainer(*made);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        CDocFrame* saved = FrameOf(named);
+        EXPECT_NE(saved, nullptr) << "Save As opened no frame of the saved file " << answers.ShownBoxes();
+        if (!saved)
+            return PROGTEST_STOP("Save As: no frame of the saved file");
+        saved->GetCloseButton()->GetWnd()->Click();
+        progtest::Settle(loop);
+        EXPECT_EQ(FrameOf(named), nullptr);
+        EXPECT_TRUE(samples->GetPortFile(0).IsSamePathAs(CFileSpec(CStr::FromUtf8(named))))
+            << "port 1 holds " << samples->GetPortFile(0).GetFullPath().ToUtf8();
+        EXPECT_TRUE(samples->HasSample(0));
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        return 0;
+    });
 }
 
 // The high analysis (all ports together) offers one Po and bath
@@ -1390,9 +1279,8 @@ TEST(ProgramSampleFramesAnalysis, TheAllPortsPageHidesThePoFieldWhileItsSamplesH
             const std::string nitrogen = make("GAS-N2.SMP", u"N2");
             const std::string argon = make("GAS-AR.SMP", u"Ar");
             const std::string nitrogenToo = make("GAS-N2-TOO.SMP", u"n2");
-            GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 32), 0);
-            progtest::Settle(loop, 10);
-            CAnalysisController* analysis = AnalysisOfKind(system, 1);
+            progtest::RunUnitCommand(loop, system, progtest::kHighAnalysisCommand);
+            CAnalysisController* analysis = progtest::AnalysisOfKind(system, 1);
             auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
             auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
             if (!page)
@@ -1403,9 +1291,7 @@ TEST(ProgramSampleFramesAnalysis, TheAllPortsPageHidesThePoFieldWhileItsSamplesH
                 return po && po->isVisibleTo(pageWidget);
             };
             const auto browse = [&](unsigned port, const std::string& path) {
-                answers.paths.push_back(path);
-                page->GetWnd()->FindControl(CAnalysisPageView::kBrowseBase + port)->Click();
-                progtest::Settle(loop);
+                progtest::BrowseOnPort(answers, loop, *page, port, path);
                 EXPECT_TRUE(analysis->GetWizard().GetSamplesData()->HasSample(port)) << answers.ShownBoxes();
             };
             browse(0, nitrogen);
@@ -1440,24 +1326,13 @@ TEST(ProgramSampleFramesAnalysis, ARunsEndLeavesTheFrameTheUserEditsInFront)
     progtest::CDialogAnswers answers;
     const int code = progtest::RunWithDemoUnit(
         fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-            CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
-            CAnalysisController* port = progtest::StandardAnalysisPort(system);
-            if (!page || !port)
-                return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
-            const std::set<std::string> framesBefore = FilesOfFrames();
-            if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
-                return PROGTEST_STOP("New on port 1: no button to press");
-            progtest::Settle(loop);
-            CDocFrame* made = NewFrameSince(framesBefore);
-            if (!made)
-                return PROGTEST_STOP("New on port 1: no frame opened");
-            TypeInto(*made, kDescriptionEdit, u"Run in the back"_s);
-            TypeInto(*made, kMassEdit, u"0.5000"_s);
-            made->GetSaveButton()->GetWnd()->Click();
-            progtest::Settle(loop);
-            if (!ClickBarButton(*page, 1))
-                return PROGTEST_STOP("Start: no button to press");
-            progtest::Settle(loop);
+            CFileSpec file;
+            CAnalysisPageView* page = nullptr;
+            CAnalysisController* port = nullptr;
+            const std::string stopped = StartOnPortOne(EWay::RowNew, answers, loop, system, file, page, port,
+                                                       u"Run in the back"_s);
+            if (!stopped.empty())
+                return PROGTEST_STOP(stopped);
             if (port->GetWizard().GetStateId() != CAnalysisWizard::kStateRunning)
                 return PROGTEST_STOP("Start: the run did not start " + answers.ShownBoxes());
             // Another sample open and worked in while the run goes on.
@@ -1491,24 +1366,13 @@ TEST(ProgramSampleFramesAnalysis, TheAnalysedSamplesFrameOpensInFrontOfTheAnalys
     progtest::CDialogAnswers answers;
     const int code = progtest::RunWithDemoUnit(
         fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-            CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
-            CAnalysisController* port = progtest::StandardAnalysisPort(system);
-            if (!page || !port)
-                return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
-            const std::set<std::string> framesBefore = FilesOfFrames();
-            if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
-                return PROGTEST_STOP("New on port 1: no button to press");
-            progtest::Settle(loop);
-            CDocFrame* made = NewFrameSince(framesBefore);
-            if (!made)
-                return PROGTEST_STOP("New on port 1: no frame opened");
-            const std::string path = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec().GetFullPath().ToUtf8();
-            TypeInto(*made, kMassEdit, u"0.5000"_s);
-            made->GetSaveButton()->GetWnd()->Click();
-            progtest::Settle(loop);
-            if (!ClickBarButton(*page, 1))
-                return PROGTEST_STOP("Start: no button to press");
-            progtest::Settle(loop);
+            CFileSpec file;
+            CAnalysisPageView* page = nullptr;
+            CAnalysisController* port = nullptr;
+            const std::string stopped = StartOnPortOne(EWay::RowNew, answers, loop, system, file, page, port, CStr());
+            if (!stopped.empty())
+                return PROGTEST_STOP(stopped);
+            const std::string path = file.GetFullPath().ToUtf8();
             EXPECT_TRUE(RunToReview(loop, *port)) << answers.ShownBoxes();
             progtest::Settle(loop);
             ui::IMainWindow* main = ui::GetMainWindow();

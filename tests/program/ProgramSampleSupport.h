@@ -12,6 +12,9 @@
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CKVCheckListBoxField.h"
 #include "platform/os/Files.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 
@@ -87,6 +90,34 @@ inline ::testing::AssertionResult TickReports(CGasAdsReportOptEditor& page, std:
             return ::testing::AssertionFailure() << "report " << id << " stays unticked";
     }
     return ::testing::AssertionSuccess();
+}
+
+// The interactive view of a report (displayText: its name in the frame's
+// presentation list) chosen in that list, settled: the view's widget, the
+// frame's one view; null, with the test failed, when the list offers no
+// such view or the frame shows another.
+inline QWidget* ChooseInteractiveView(CDocFrame& docFrame, const CStr& displayText, os::CTestEventLoop& loop)
+{
+    const auto entries = docFrame.GetPresentationEntries();
+    int entry = -1;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].second >= 2 && entries[i].first == displayText)
+            entry = static_cast<int>(i);
+    ui::IControl* list = docFrame.GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
+    if (entry < 0 || !list) {
+        ADD_FAILURE() << "no " << displayText.ToUtf8() << " view in the presentation list";
+        return nullptr;
+    }
+    list->ChooseItem(entry);
+    Settle(loop, 10);
+    if (docFrame.GetViewList().size() != 1u) {
+        ADD_FAILURE() << "the frame shows " << docFrame.GetViewList().size() << " views, not the chosen one alone";
+        return nullptr;
+    }
+    auto* view = dynamic_cast<CWidgetEditorView*>(docFrame.GetViewList().front());
+    if (!view)
+        ADD_FAILURE() << "the " << displayText.ToUtf8() << " view is not the frame's view";
+    return view ? view->GetWidget() : nullptr;
 }
 
 // Ticks every report the page lists; how many rows it has.

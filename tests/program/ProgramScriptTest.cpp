@@ -59,10 +59,13 @@ bool AnswerModal(const QString& row, const QString& button)
     return false;
 }
 
-TEST(ProgramScripts, AnAnalysisScriptOpensTakesAWaitStepAndReopensUnchanged)
+// The program started on a fresh data root, its main window 1200x850: job
+// runs with the main frame, the file dialogs taking the paths it queues
+// (cancelled when none is queued; no other modal dialog is answered
+// blindly). The case fails unless job gets to its end and the program
+// then closes with 0.
+void RunWithScriptFiles(const std::function<void(os::CTestEventLoop&, CMainFrameBase*, std::deque<std::string>&)>& job)
 {
-    // File dialogs take queued paths; no other modal dialog is answered
-    // blindly here: the test answers the step chooser and the wait editor.
     std::deque<std::string> paths;
     CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
         if (paths.empty())
@@ -75,6 +78,19 @@ TEST(ProgramScripts, AnAnalysisScriptOpensTakesAWaitStepAndReopensUnchanged)
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         CMainFrameBase* frame = progtest::ShowMainFrame(loop, 1200, 850);
         ASSERT_NE(frame, nullptr);
+        job(loop, frame, paths);
+        ran = !::testing::Test::HasFatalFailure();
+    });
+    CFileSelector::SetDialogRunner({});
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+TEST(ProgramScripts, AnAnalysisScriptOpensTakesAWaitStepAndReopensUnchanged)
+{
+    // File dialogs take queued paths; no other modal dialog is answered
+    // blindly here: the test answers the step chooser and the wait editor.
+    RunWithScriptFiles([&](os::CTestEventLoop& loop, CMainFrameBase* frame, std::deque<std::string>& paths) {
         ui::IMainWindow* main = ui::GetMainWindow();
 
         // An analysis-script file of two steps, written as the program writes it.
@@ -136,11 +152,7 @@ TEST(ProgramScripts, AnAnalysisScriptOpensTakesAWaitStepAndReopensUnchanged)
         EXPECT_EQ(again->GetConditions()->GetScript().GetBody(), expected) << "the script reads back unchanged";
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
-        ran = true;
     });
-    CFileSelector::SetDialogRunner({});
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // The steps list of an opened analysis script answers the keyboard itself:
@@ -149,18 +161,7 @@ TEST(ProgramScripts, AnAnalysisScriptOpensTakesAWaitStepAndReopensUnchanged)
 // where it is.
 TEST(ProgramScripts, TheStepsListMovesAStepWithCtrlDownAndTakesNoOtherNavigationKey)
 {
-    std::deque<std::string> paths;
-    CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
-        if (paths.empty())
-            return CFileSelector::kCancelled;
-        chosen.push_back(CStr::FromUtf8(paths.front()));
-        paths.pop_front();
-        return CFileSelector::kChosen;
-    });
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop, 1200, 850);
-        ASSERT_NE(frame, nullptr);
+    RunWithScriptFiles([&](os::CTestEventLoop& loop, CMainFrameBase* frame, std::deque<std::string>& paths) {
         test::TempDir dir("porosa-scripts");
         const CFileSpec path(CStr::FromUtf8(dir.File("Moves.SAC")));
         {
@@ -205,11 +206,7 @@ TEST(ProgramScripts, TheStepsListMovesAStepWithCtrlDownAndTakesNoOtherNavigation
         progtest::Settle(loop);
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
-        ran = true;
     });
-    CFileSelector::SetDialogRunner({});
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 // A script file damaged outside the program (a wait on heater 0, which no
@@ -217,18 +214,7 @@ TEST(ProgramScripts, TheStepsListMovesAStepWithCtrlDownAndTakesNoOtherNavigation
 // bytes after File > Close.
 TEST(ProgramScripts, ADamagedAnalysisScriptOpensWithoutItsStepsAndKeepsItsFile)
 {
-    std::deque<std::string> paths;
-    CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
-        if (paths.empty())
-            return CFileSelector::kCancelled;
-        chosen.push_back(CStr::FromUtf8(paths.front()));
-        paths.pop_front();
-        return CFileSelector::kChosen;
-    });
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop, 1200, 850);
-        ASSERT_NE(frame, nullptr);
+    RunWithScriptFiles([&](os::CTestEventLoop& loop, CMainFrameBase* frame, std::deque<std::string>& paths) {
         test::TempDir dir("porosa-scripts");
         const CFileSpec path(CStr::FromUtf8(dir.File("Damaged.SAC")));
         {
@@ -259,11 +245,7 @@ TEST(ProgramScripts, ADamagedAnalysisScriptOpensWithoutItsStepsAndKeepsItsFile)
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
         EXPECT_EQ(bytes(), stored) << "the file keeps the script it could not read";
-        ran = true;
     });
-    CFileSelector::SetDialogRunner({});
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
 }
 
 } // namespace

@@ -872,16 +872,7 @@ TEST(ProgramSpc, TheVariableDialogOffersTheUserParametersTheDefaultSampleUses)
         const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
         os::CreateDirectories(spcFolder);
         const std::string spcFile = spcFolder + "/PARAMS.SPC";
-        QAction* item = MenuAction(CStr(38880), CStr(38919));
-        ASSERT_NE(item, nullptr) << "File holds no SPC item";
-        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
-            chosen.push_back(CStr::FromUtf8(spcFile));
-            return CFileSelector::kChosen;
-        });
-        item->trigger();
-        progtest::Settle(loop, 10);
-        CFileSelector::SetDialogRunner({});
-        CDocFrame* window = FrameOf(spcFile);
+        CDocFrame* window = OpenSpcFile(loop, spcFile);
         ASSERT_NE(window, nullptr);
         QWidget* view = ViewOf(*window);
         ASSERT_NE(view, nullptr);
@@ -990,16 +981,7 @@ TEST(ProgramSpc, SavingKeptValuesAsksOnceAndTheAnswerKeepsThemInTheFile)
             ASSERT_TRUE(file->SaveAs(CFileSpec()) && file->FlushFile());
         }
 
-        QAction* item = MenuAction(CStr(38880), CStr(38919));
-        ASSERT_NE(item, nullptr) << "File holds no SPC item";
-        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
-            chosen.push_back(CStr::FromUtf8(spcFile));
-            return CFileSelector::kChosen;
-        });
-        item->trigger();
-        progtest::Settle(loop, 10);
-        CFileSelector::SetDialogRunner({});
-        CDocFrame* window = FrameOf(spcFile);
+        CDocFrame* window = OpenSpcFile(loop, spcFile);
         ASSERT_NE(window, nullptr);
         QWidget* view = ViewOf(*window);
         ASSERT_NE(view, nullptr);

@@ -12,7 +12,7 @@
 // file's directory) is shown or logged.
 
 #include "ProgramMenuWalk.h"
-#include "ProgramUnitSupport.h"
+#include "ProgramAnalysisSupport.h"
 #include "SyntheticIsotherm.h"
 #include "UnitFileProblems.h"
 #include "analysis/AnalysisSampleParts.h"
@@ -52,39 +52,6 @@
 namespace {
 
 using progtest::UnitFileProblems;
-
-// A nitrogen sample of 1 g in the samples folder (File > New Sample, Save):
-// six relative targets, Po and free space entered.
-std::string MakeUnitFilesSample()
-{
-    CFileSubsystem* subsystem = GetFileSubsystem();
-    const CStr folder = subsystem ? subsystem->GetSelectorInfo(1).GetFolder() : CStr();
-    os::CreateDirectories(folder.ToUtf8());
-    const CFileSpec path(folder + u"UNITFILE.SMP");
-    EXPECT_TRUE(synth::SaveFixtureAs(path.GetFullPath().ToUtf8()));
-    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit,
-                                                                   0);
-    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
-    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
-    EXPECT_NE(c, nullptr);
-    if (!c)
-        return {};
-    c->collectionType = CGasAdsAnalysisCond::kByTargetTable;
-    c->targetTable.Clear();
-    c->targetTable.SetPressureMode(0);
-    for (double p : {0.05, 0.10, 0.15, 0.20, 0.25, 0.30}) {
-        CPressureData row;
-        row.ValueAt(1) = p;
-        c->targetTable.Append(row);
-    }
-    c->poAndT.PoType = PoEntered;
-    c->poAndT.enteredPo.SetValue(760.0);
-    c->freeSpace.type = FreeSpaceEntered;
-    sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
-    sample->SetStatus(8);
-    EXPECT_TRUE(sample->SaveAs(CFileSpec()));
-    return path.GetFullPath().ToUtf8();
-}
 
 template <class T>
 T* UnitControllerOf(CInstrumentSystem5130& system)
@@ -134,7 +101,7 @@ TEST(ProgramUnitFiles, EveryWriterOfTheUnitsFilesLeavesThemWhole)
         check("the unit started");
 
         // Unit 1 > Standard Analysis: port 1, the sample, Start, to the end.
-        const std::string samplePath = MakeUnitFilesSample();
+        const std::string samplePath = progtest::MakeNitrogenSample("UNITFILE.SMP");
         frame->OnCommand(static_cast<unsigned>(config.GetCommandBase() + 30), 0);
         progtest::Settle(loop, 10);
         auto* standard = UnitControllerOf<CStandardAnalysisController>(*system);

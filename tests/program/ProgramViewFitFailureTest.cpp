@@ -62,19 +62,8 @@ TEST(ProgramViewFitFailure, TheBETViewSaysTheFitFailedAsItsReportDoes)
         ASSERT_NE(bet, nullptr);
 
         ASSERT_TRUE(docFrame->HasPresentationList());
-        const auto entries = docFrame->GetPresentationEntries();
-        int entry = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].second >= 2 && entries[i].first == bet->GetDisplayText(0))
-                entry = static_cast<int>(i);
-        ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
-        ASSERT_TRUE(entry >= 0 && list != nullptr) << "the BET view is not in the presentation list";
-        list->ChooseItem(entry);
-        progtest::Settle(loop, 10);
-        auto* view = docFrame->GetViewList().size() == 1u
-                         ? dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front())
-                         : nullptr;
-        auto* editor = view != nullptr ? dynamic_cast<CBETInteractiveEditor*>(view->GetWidget()) : nullptr;
+        auto* editor = dynamic_cast<CBETInteractiveEditor*>(
+            progtest::ChooseInteractiveView(*docFrame, bet->GetDisplayText(0), loop));
         ASSERT_NE(editor, nullptr);
 
         const std::string areaLabel = CStr(5171).ToUtf8();

@@ -31,7 +31,22 @@ CAnalysisEvacPortController::CAnalysisEvacPortController(CInstrumentSystem5130& 
         return g_page ? g_page(*this, frame) : nullptr;
     };
     panes.mainHeight = 20;
-    panes.mainWidth = 100;
+    // Under the page, every port of the unit as the analyzer reports it now
+    // (the instrument window's strip): which ports run, and with what
+    // sample, when the port to evacuate is chosen. Without it the window
+    // opened over an analysis window, whose strip under it read as the
+    // evacuation's own and kept that window's last run.
+    const auto config = system.GetModelConfig();
+    const SStandardWindowSizes sizes = StandardWindowSizes(config ? config->GetNumPorts() : 0);
+    panes.bottom = [](CInstrumentSystemBase* unit, CKVViewFrame* frame) -> CKVFrameInterface* {
+        const CInstrumentSimpleController::ViewFactory& strip = GetLastPointViewFactory();
+        return strip ? strip(unit, frame) : nullptr;
+    };
+    // As wide as the instrument window, whose strip this is: the page alone
+    // took 100 characters, and the strip's columns were cut.
+    panes.mainWidth = sizes.mainWidthC;
+    panes.bottomHeight = sizes.lastPointHeightL;
+    panes.bottomExtra = sizes.lastPointHeightExtra;
     SetPanes(std::move(panes));
     // An evacuation taken up again after a restart shows its window.
     Bind(m_wizard->GetState() != CAnalysisEvacWizard::kIdle);

@@ -206,6 +206,15 @@ void CGasAdsStatusData::SetHeldPoints(int port, int points)
     Changed();
 }
 
+void CGasAdsStatusData::SetHeldSample(int port, const CStr& name)
+{
+    SPortData* d = Port(port);
+    if (!d || d->heldSample == name)
+        return;
+    d->heldSample = name;
+    Changed();
+}
+
 void CGasAdsStatusData::SetPressure(int port, bool valid, double mmHg)
 {
     if (SPortData* d = Port(port)) {

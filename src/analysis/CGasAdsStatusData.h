@@ -46,6 +46,15 @@ public:
             std::uint16_t first = 0, second = 0, requested = 0;
             int held = -1;
         } counts;
+        // The sample of the points a window holds (empty for none).
+        CStr heldSample;
+        // The sample the analyzer names for the port, else the one whose
+        // points the window holds: the analyzer names none once the run has
+        // ended, while the window still shows that run.
+        const CStr& ShownSample() const { return sampleName.IsEmpty() ? heldSample : sampleName; }
+        // Whether the port's line shows a run (its point and counts) rather
+        // than its message: the analyzer runs it, or a window holds its points.
+        bool ShowsRun() const { return state > 0 || counts.held >= 0; }
     };
     enum : int { kTextError = 2024, kTextIdle = 39520, kTextNotice = 2023 };
     // The phases the progress boxes show: preparation, free space, Po and
@@ -79,6 +88,8 @@ public:
     // says what the window's port row says: the analyzer's own count runs
     // ahead of the points fetched.
     void SetHeldPoints(int port, int points);
+    // The sample whose points the window holds for the port (empty: none).
+    void SetHeldSample(int port, const CStr& name);
     void SetPressure(int port, bool valid, double mmHg);
     void SetRelativePressure(int port, bool valid, double value);
     void SetQuantityAdsorbed(int port, bool valid, double value);

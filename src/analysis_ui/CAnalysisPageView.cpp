@@ -397,9 +397,13 @@ CStr CAnalysisPageView::GetStateText(int p) const
     const CFileSpec file = samples->GetPortFile(up);
     if (file.GetFullPath().IsEmpty()) {
         // A port another analysis or evacuation window holds is greyed on
-        // this page: its row says so.
+        // this page: its row says so, also once this window's own run has
+        // started (a port window said "no sample" of a port running
+        // elsewhere). A standard analysis holds only its chosen port.
         const CInstConfig5130* config = m_wizard.GetConfig();
-        if (m_wizard.GetStateId() == CAnalysisWizard::kStateSelect && config && config->IsPortInUse(p))
+        const bool elsewhere = m_wizard.GetStateId() == CAnalysisWizard::kStateSelect ||
+                               (m_wizard.GetKind() == 0 && p != m_wizard.GetChosenPort());
+        if (elsewhere && config && config->IsPortInUse(p))
             return (FormatFromResource(kTextPortInUse) % (p + 1)).Str();
         return (FormatFromResource(kTextNoSample) % (p + 1)).Str();
     }

@@ -71,11 +71,16 @@ void CLastPointStatusView::ShowHeldPoints()
     const auto& samples = m_wizard.GetSamplesData();
     for (int p = 0; p < m_status.GetPortCount(); ++p) {
         int held = -1;
+        CStr name;
         if (showing && samples && static_cast<std::uint32_t>(p) < samples->GetPortCount())
             if (auto sample = samples->GetGasSample(static_cast<std::uint32_t>(p)))
-                if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample))
+                if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample)) {
                     held = static_cast<int>(data->GetPressureTable().GetCount());
+                    // As the analyzer names it: the file's base name.
+                    name = sample->GetFileSpec().GetBaseName();
+                }
         m_status.SetHeldPoints(p, held);
+        m_status.SetHeldSample(p, name);
     }
 }
 

@@ -33,7 +33,7 @@ std::vector<CPortsLastPointView::SCell> CPortsLastPointView::LayOutPorts(const C
     bool started = false;
     for (int port : ports)
         if (const CGasAdsStatusData::SPortData* d = data.GetPort(port))
-            started = started || d->state > 0;
+            started = started || d->ShowsRun();
 
     // The port numbers' column, then the sample's and either the six values'
     // columns or one column for the message.
@@ -55,7 +55,7 @@ std::vector<CPortsLastPointView::SCell> CPortsLastPointView::LayOutPorts(const C
         const CGasAdsStatusData::SPortData* d = data.GetPort(port);
         if (!d)
             continue;
-        columns[0].push_back(d->sampleName);
+        columns[0].push_back(d->ShownSample());
         if (started) {
             const std::array<CStr, 6> point = PointOf(*d);
             for (std::size_t c = 0; c < 6; ++c)

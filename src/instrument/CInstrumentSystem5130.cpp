@@ -94,6 +94,11 @@ void SetLastPointViewFactory(CInstrumentSimpleController::ViewFactory factory)
     g_lastPointView = std::move(factory);
 }
 
+const CInstrumentSimpleController::ViewFactory& GetLastPointViewFactory()
+{
+    return g_lastPointView;
+}
+
 SStandardWindowSizes StandardWindowSizes(int numPorts)
 {
     SStandardWindowSizes sizes;

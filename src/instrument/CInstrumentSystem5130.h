@@ -66,6 +66,9 @@ void SetPortStatusViewFactory(CInstrumentSimpleController::ViewFactory factory);
 // The analysis library's strip under the instrument window's schematic
 // (every port's last point); without it the window has no strip.
 void SetLastPointViewFactory(CInstrumentSimpleController::ViewFactory factory);
+// That strip's factory (empty while none is installed), for other windows
+// that show the unit's ports as they are now.
+const CInstrumentSimpleController::ViewFactory& GetLastPointViewFactory();
 
 class CInstrumentSystem5130 : public CInstrumentSystemBase {
 public:

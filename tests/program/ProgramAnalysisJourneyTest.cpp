@@ -77,6 +77,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <cerrno>
 #include <cstring>
 #include <cctype>
@@ -2557,4 +2558,144 @@ TEST(ProgramAnalysisJourney, WizardsLeftOpenOnTheirFirstPagesGoWithALostUnitAndH
     });
     EXPECT_TRUE(back) << "the lost unit is started again";
     EXPECT_TRUE(heldNothing) << "the unit came back holding a port or a reservation";
+}
+
+namespace {
+
+// The texts of a status strip's line for the port (its number first), or
+// of its caption row for -1.
+std::vector<std::string> StripLine(const std::vector<CPortsLastPointView::SCell>& cells, int port)
+{
+    std::map<int, std::vector<std::string>> rows;
+    for (const CPortsLastPointView::SCell& cell : cells)
+        rows[cell.rect.top].push_back(cell.text.ToUtf8());
+    for (const auto& [top, texts] : rows)
+        if (!texts.empty() &&
+            (port < 0 ? texts.front() == CStr(8206).ToUtf8() : texts.front() == std::to_string(port + 1)))
+            return texts;
+    return {};
+}
+
+int WidthOf(CKVFrameInterface& view)
+{
+    return static_cast<QWidget*>(view.GetWnd()->GetNativeHandle())->width();
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+} // namespace
+
+// Port 1 runs in its window; Unit 1 > Evacuation opens on port 2 and a second
+// Standard Analysis window runs port 3.
+// - The evacuation window shows the unit's ports as the analyzer reports them
+//   now, under its page: port 1's line names its sample and points. Without a
+//   strip of its own, the analysis window's strip under it read as the
+//   evacuation's and kept that window's last run.
+// - Port 3's window names its own port and sample; the ports that other
+//   windows hold say so instead of "no sample", and port 1's row says "no
+//   sample" again once its window has let the port go, also in a window
+//   whose own run has ended.
+// - Port 1's strip, once its run was stopped, keeps naming its sample and the
+//   points the window holds: the analyzer names no sample and no state for the
+//   port after the run, and the strip showed the port without its sample
+//   under "Message (no port is running)", beside a row saying "stopped".
+TEST(ProgramAnalysisJourney, TheEvacuationAndEachPortWindowShowTheUnitsPortsAsTheyAreNow)
+{
+    test::TempDir fresh("porosa-ports-now");
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 740});
+        const std::string firstPath = MakeNitrogenSample("FIRST.SMP");
+        const std::string thirdPath = MakeNitrogenSample("THIRD.SMP");
+        CAnalysisController* first = StartAnalysis(system, loop, answers, firstPath);
+        CAnalysisPageView* firstPage = first ? PageOf(*first) : nullptr;
+        auto* firstWindow = first ? dynamic_cast<CInstrumentSimpleFrame*>(first->GetFrame()) : nullptr;
+        auto* firstStrip = firstWindow ? dynamic_cast<CLastPointStatusView*>(firstWindow->GetBottomView()) : nullptr;
+        if (!firstPage || !firstStrip || first->GetWizard().GetChosenPort() != 0)
+            return PROGTEST_STOP("port 1's analysis did not start in its window");
+        EXPECT_EQ(RunUntilPoints(*first, loop, 2), 2);
+        progtest::Settle(loop);
+
+        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 36), 0);
+        progtest::Settle(loop, 10);
+        CAnalysisEvacController* evac = nullptr;
+        for (const auto& c : system.GetControllers())
+            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
+                evac = e;
+        CInstrumentSimpleFrame* evacWindow = nullptr;
+        for (const auto& slot : evac ? evac->GetPortControllers() : decltype(evac->GetPortControllers()){})
+            if (auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot->GetFrame()))
+                evacWindow = window;
+        if (!evacWindow)
+            return PROGTEST_STOP("Unit 1 > Evacuation opened no window");
+        auto* evacStrip = dynamic_cast<CPortsLastPointView*>(evacWindow->GetBottomView());
+        EXPECT_NE(evacStrip, nullptr) << "the evacuation window shows the unit's ports";
+        if (evacStrip) {
+            const auto cells = evacStrip->LayOut(WidthOf(*evacStrip));
+            const std::vector<std::string> line = StripLine(cells, 0);
+            const CGasAdsStatusData::SPortData* d = evacStrip->GetData().GetPort(0);
+            EXPECT_TRUE(Holds(line, "FIRST")) << "port 1's line names its sample";
+            EXPECT_TRUE(d && !d->countsText.IsEmpty() && Holds(line, d->countsText.ToUtf8())) << "and its points";
+            EXPECT_EQ(StripLine(cells, 5).size(), StripLine(cells, 0).size()) << "every port has its line";
+            for (const CPortsLastPointView::SCell& cell : cells)
+                EXPECT_EQ(cell.text.Find(u"\u2026"_s), -1) << "cut to its column: " << cell.text.ToUtf8();
+        }
+        evacWindow->GetWindow()->SaveImage(progtest::OutputFile("program_evacuation_beside_a_run.png"));
+
+        CAnalysisController* third = StartAnalysis(system, loop, answers, thirdPath);
+        CAnalysisPageView* thirdPage = third ? PageOf(*third) : nullptr;
+        if (!thirdPage)
+            return PROGTEST_STOP("the second analysis window did not start");
+        const int own = third->GetWizard().GetChosenPort();
+        EXPECT_EQ(own, 2) << "ports 1 and 2 are held by the analysis and the evacuation";
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(thirdPage->GetStateText(0), (FormatFromResource(45300) % 1).Str()) << "port 1 runs in another window";
+        EXPECT_EQ(thirdPage->GetStateText(1), (FormatFromResource(45300) % 2).Str()) << "port 2 is the evacuation's";
+        EXPECT_EQ(NumbersIn(thirdPage->GetStateText(own)).front(), own + 1);
+        EXPECT_NE(thirdPage->GetStateText(own).Find(u"THIRD.SMP"_s), -1) << thirdPage->GetStateText(own).ToUtf8();
+        SavePicture(*third, "program_analysis_port_window_beside_others.png");
+
+        StopFromThePage(*firstPage, first->GetWizard());
+        RunUntilReview(first->GetWizard(), loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(first->GetWizard().GetStateId(), CAnalysisWizard::kStateReview) << answers.ShownBoxes();
+        const int kept = StatusAndPoints(firstPath).second;
+        EXPECT_GE(kept, 2);
+        {
+            const auto cells = firstStrip->LayOut(WidthOf(*firstStrip));
+            const std::vector<std::string> line = StripLine(cells, 0);
+            EXPECT_TRUE(Holds(line, "FIRST")) << "the stopped run's strip names its sample";
+            const std::vector<std::string> captions = StripLine(cells, -1);
+            EXPECT_FALSE(Holds(captions, CStr(8209).ToUtf8())) << "no \"no port is running\" over the stopped run";
+            const CGasAdsStatusData::SPortData* d = firstStrip->GetStatus().GetPort(0);
+            EXPECT_TRUE(d && Holds(line, d->countsText.ToUtf8()) && NumbersIn(d->countsText).front() == kept)
+                << "and the points its window holds";
+        }
+        SavePicture(*first, "program_analysis_stopped_strip.png");
+        EXPECT_EQ(thirdPage->GetStateText(0), (FormatFromResource(39503) % 1).Str())
+            << "port 1 is free again once its run has ended";
+
+        // Port 3's run ends too: its window hears no more of the run and still
+        // follows the ports the other windows hold. The evacuation window
+        // closed lets port 2 go.
+        RunUntilReview(third->GetWizard(), loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(third->GetWizard().GetStateId(), CAnalysisWizard::kStateReview) << answers.ShownBoxes();
+        EXPECT_EQ(thirdPage->GetStateText(1), (FormatFromResource(45300) % 2).Str()) << "port 2 is the evacuation's";
+        auto* evacPage = dynamic_cast<CEvacPageView*>(evacWindow->GetMainView());
+        if (!evacPage)
+            return PROGTEST_STOP("the evacuation window has no page");
+        evacPage->OnClose(nullptr);
+        progtest::Settle(loop, 10);
+        EXPECT_FALSE(system.GetModelConfig()->IsPortInUse(1));
+        EXPECT_EQ(thirdPage->GetStateText(1), (FormatFromResource(39503) % 2).Str())
+            << "port 2 is free once the evacuation window closed";
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }

@@ -37,6 +37,7 @@
 #include "collected_ui/CollPoAndTEditors.h"
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "foundation/CKVPoint.h"
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/viewer/GraphAxisView.h"
@@ -58,6 +59,8 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/MeasuredPrecision.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm_ui/CIsothermInteractiveEditor.h"
@@ -596,6 +599,100 @@ TEST(ProgramIsothermEditor, AMeasuredSampleOffersNoEnteredPointImport)
         EXPECT_FALSE(editor->GetPoButton()->isHidden());
         EXPECT_FALSE(docFrame->IsModified()) << "opening the editor changed the sample";
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// After the collected Po changes (the isotherm editor's Po button, the
+// entered Po typed twice as high), every relative pressure is halved: the
+// summary takes the point nearest to the adsorption total pore volume's
+// pressure, and its row of the editor's table quotes that point's relative
+// pressure. The pick line on both graphs stands where the row says, not at
+// the pressure set, which no point reaches any more.
+TEST(ProgramIsothermEditor, ThePickLineStandsWhereTheTableQuotesAfterAPoChange)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 740});
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr);
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData());
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_TRUE(collected && options);
+        auto* isotherm = dynamic_cast<CIsothermReportType*>(
+            options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
+        auto* summary = dynamic_cast<CSummaryReportType*>(
+            options->GetOptions().GetReportList().FindReport(ReportID::kSummary));
+        ASSERT_TRUE(isotherm && summary);
+        const auto entries = docFrame->GetPresentationEntries();
+        int entry = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
+                entry = static_cast<int>(i);
+        ASSERT_GE(entry, 0) << "no isotherm editor in the presentation list";
+        docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(docFrame->GetViewList().size(), 1u);
+        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
+        auto* editor = view ? dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget()) : nullptr;
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->GetSummaryItem(), CSummaryReportType::kSinglePointAdsorption);
+        const double setting = summary->GetTotalPoreVolumePressureSetting(0);
+        ASSERT_GT(setting, 0.0);
+        // The row of the table that quotes the item's pressure.
+        auto quoted = [&]() {
+            CReportModel model;
+            CReportTypeData report;
+            CReportOptionsTable table(&report, CStr(), 75, 775, model);
+            editor->FillTable(table);
+            const auto& values = table.GetValueColumn()->Texts();
+            return values.size() > 2 ? values[2].ToUtf8() : std::string("<no row>");
+        };
+        const std::string before = quoted();
+        EXPECT_EQ(before, MeasuredLabelText(DPressureRel(setting)).ToUtf8()) << "the pressure set, before";
+        EXPECT_DOUBLE_EQ(editor->GetPointWindow(0)->GetPoint(0), setting);
+
+        editor->GetPoButton()->click();
+        progtest::Settle(loop);
+        const int child = docFrame->FindChildIndex(collected->GetPoAndT().GetEditorFormId());
+        ASSERT_GE(child, 0) << "no Po editor child";
+        CContainer* window = docFrame->GetChildWindow(child);
+        ASSERT_TRUE(window && !window->GetEditors().empty());
+        auto* poEditor = dynamic_cast<CCollPoAndTEditorBase*>(window->GetEditors().front());
+        ui::IControl* po = poEditor && poEditor->GetWnd() ? poEditor->GetWnd()->FindControl(11741) : nullptr;
+        ASSERT_NE(po, nullptr) << "no entered Po field";
+        const double enteredPo = collected->GetPoAndT().enteredPo;
+        ASSERT_GT(enteredPo, 0.0);
+        std::ostringstream typed;
+        typed << enteredPo * 2.0;
+        po->SendFocus(true);
+        po->ReplaceTextAsUser(CStr::FromUtf8(typed.str()));
+        po->SendFocus(false);
+        progtest::Settle(loop, 10);
+        ASSERT_NE(collected->GetPoAndT().enteredPo, enteredPo) << "the typed Po was not taken";
+
+        ASSERT_TRUE(summary->IsTotalPoreVolumeFound(CSummaryReportType::kAdsorption));
+        const double taken = summary->GetTotalPoreVolumePressure(CSummaryReportType::kAdsorption);
+        EXPECT_LT(taken, setting * 0.6) << "no point reaches the pressure set once Po doubled";
+        EXPECT_DOUBLE_EQ(summary->GetTotalPoreVolumePressureSetting(0), setting) << "the setting stays";
+        const std::string after = quoted();
+        EXPECT_EQ(after, MeasuredLabelText(DPressureRel(taken)).ToUtf8());
+        for (int graph : {0, 1}) {
+            CReportGraphPointWin* line = editor->GetPointWindow(graph);
+            ASSERT_TRUE(line && line->GetPointCount() == 1);
+            EXPECT_DOUBLE_EQ(line->GetPoint(0), taken) << "graph " << graph << ": the table quotes " << after;
+        }
+        docFrame->GetWindow()->SaveImage(progtest::OutputFile("isotherm_pick_line_after_po_change.png"));
+
+        answers.AnswerNoFromNowOn();
         progtest::Settle(loop);
         ran = true;
     });

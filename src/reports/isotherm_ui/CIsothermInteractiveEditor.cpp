@@ -70,6 +70,27 @@ double ItemPressureSetting(const CSummaryReportType& summary, int item)
                                                         : summary.GetTotalPoreVolumePressureSetting(item);
 }
 
+// Where an item's line stands: at the pressure the item's row of the table
+// quotes, which is the point the summary took for the pressure set (the
+// nearest measured one when none lies there, as after Po changed and every
+// relative pressure with it); else, with no value, at the pressure set.
+double ItemMarkerPressure(const CSummaryReportType& summary, int item, double defaultPressure)
+{
+    const double setting = ItemPressureSetting(summary, item);
+    if (setting > 0.0) {
+        if (item == CSummaryReportType::kSinglePointArea) {
+            if (summary.IsSinglePointValid())
+                return summary.GetSinglePointLabelPressure();
+        } else {
+            const int branch = item == CSummaryReportType::kSinglePointDesorption ? CSummaryReportType::kDesorption
+                                                                                  : CSummaryReportType::kAdsorption;
+            if (summary.IsTotalPoreVolumeFound(branch))
+                return summary.GetTotalPoreVolumePressure(branch);
+        }
+    }
+    return IsothermMarkerPressure(setting, defaultPressure);
+}
+
 QString IsothermEditorText(int id) { return QString::fromStdU16String(std::u16string(CStr(id).Str())); }
 
 CStr TrimmedText(CStr text) { return text.Trim(); }
@@ -517,8 +538,7 @@ void CIsothermInteractiveEditor::Recalculate()
             window->SetPointCount(0);
         } else {
             window->SetPointCount(1);
-            window->SetPoint(0, IsothermMarkerPressure(ItemPressureSetting(*m_summary, m_item), m_defaultPressure),
-                             this);
+            window->SetPoint(0, ItemMarkerPressure(*m_summary, m_item, m_defaultPressure), this);
         }
         window->update();
     }

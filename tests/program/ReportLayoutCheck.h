@@ -284,6 +284,12 @@ inline std::vector<std::string> ShownReportFaults(os::CTestEventLoop& loop, CRep
 {
     std::vector<std::string> faults;
     CReportModel& document = *frame.GetDocument();
+    // The windows draw into one buffer, kept for every window: only the
+    // texts they put down are checked, never the pixels, so neither a
+    // fresh image per window nor the background under the texts is
+    // needed (with the sanitizers, allocating, faulting in and filling
+    // the images, a few hundred megapixels a test, was most of the check).
+    std::vector<uchar> pixels;
     for (std::size_t i = 0; i < document.GetReportCount(); ++i) {
         CReportTypeData* report = document.GetReportAt(i);
         frame.GetView()->SelectReport(report);
@@ -298,8 +304,9 @@ inline std::vector<std::string> ShownReportFaults(os::CTestEventLoop& loop, CRep
                 continue;
             std::vector<SDrawnText> texts;
             SetDrawnTextProbe([&](const SDrawnText& t) { texts.push_back(t); });
-            QImage image(w->size(), QImage::Format_ARGB32);
-            w->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            pixels.resize(std::max(pixels.size(), static_cast<std::size_t>(w->width()) * w->height() * 4));
+            QImage image(pixels.data(), w->width(), w->height(), w->width() * 4, QImage::Format_ARGB32);
+            w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
             SetDrawnTextProbe({});
             for (const std::string& f : LayoutFaults(texts, QRect(QPoint(0, 0), w->size())))
                 faults.push_back("window of " + report->GetName().ToUtf8() + ": " + f);

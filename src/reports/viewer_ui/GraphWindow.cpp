@@ -99,13 +99,18 @@ void CReportGraphWin::Relayout()
 QImage CReportGraphWin::RenderImage()
 {
     QImage image = GraphBufferImage(size());
+    DrawOn(image);
+    return image;
+}
+
+void CReportGraphWin::DrawOn(QImage& image)
+{
     Relayout();
     if (m_painter.GetGraph()) {
         QPainter p(&image);
         const CPaintDeviceMetrics metrics(&image);
         m_painter.Draw(p, metrics);
     }
-    return image;
 }
 
 QByteArray CReportGraphWin::RenderSvg()
@@ -227,7 +232,16 @@ std::vector<SAxisReadout> CReportGraphWin::GetReadouts(int k) const
 
 void CReportGraphWin::paintEvent(QPaintEvent*)
 {
-    QImage image = RenderImage();
+    // A live graph repaints on every status the analyzer sends: the
+    // picture is drawn into an image the window keeps while its size
+    // stays, cleared to white, instead of a new window-sized image each
+    // time.
+    if (m_paintImage.size() != size().expandedTo(QSize(1, 1)))
+        m_paintImage = GraphBufferImage(size());
+    else
+        m_paintImage.fill(Qt::white);
+    QImage& image = m_paintImage;
+    DrawOn(image);
     // Each shown cursor's value on every axis, in a box beyond the axis's
     // ticks, drawn in the graph's own resolution.
     if (m_cursorShown[0] || m_cursorShown[1]) {

@@ -120,6 +120,8 @@ protected:
 
 private:
     void Relayout();
+    // The graph drawn on image, which is white and of the window's size.
+    void DrawOn(QImage& image);
     QRect PlotRect() const;
     // The readouts of cursor k with the label font each is drawn in.
     std::vector<std::pair<SAxisReadout, SDeviceFont>> MakeReadouts(int k, const IDeviceMetrics& device) const;
@@ -129,6 +131,8 @@ private:
 
     CGraphPainter m_painter;
     QSize m_laidOutSize;
+    // The image the window paints from (see paintEvent).
+    QImage m_paintImage;
     bool m_bandActive = false;
     QPoint m_bandStart, m_bandEnd;
     bool m_cursorShown[2] = {false, false};

@@ -1053,3 +1053,33 @@ TEST(GraphWindowInteraction, AOneRowLegendStandsInsideThePlot)
             << "the legend at (" << l.legendX << ", " << l.legendY << ") leaves the plot";
     }
 }
+
+// The window paints from a picture it keeps between paints: each paint
+// shows the graph as it stands then, nothing of an earlier content, and a
+// resized window shows the graph at its new size.
+TEST(GraphWindowInteraction, EachPaintShowsOnlyTheGraphAsItStandsThen)
+{
+    ShownGraph g;
+    g.window.show();
+    const auto shown = [&] { return g.window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto fresh = [&] { return g.window.RenderImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage before = shown();
+    ASSERT_EQ(before, fresh());
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"x axis reversed", [&] { SetAxisReversed(*g.graph.FindAxis(1), true); }},
+        {"window made larger", [&] { g.window.resize(700, 460); }},
+    };
+    QImage last = before;
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        g.window.OnGraphChanged();
+        const QImage now = shown();
+        EXPECT_NE(now, last) << "the change shows nothing";
+        EXPECT_EQ(now, fresh()) << "the window shows more than the graph as it stands";
+        last = now;
+    }
+}

@@ -425,7 +425,10 @@ std::vector<CFileSelectComboField::SListedFile> CFileSelectComboField::ListFiles
     return files;
 }
 
-void CFileSelectComboField::AddFileEntries() { AddFileEntries(ListFiles(), m_includeCurrent != 0); }
+void CFileSelectComboField::AddFileEntries()
+{
+    AddFileEntries(ListFiles(), m_includeCurrent != 0);
+}
 
 void CFileSelectComboField::AddFileEntries(const std::vector<SListedFile>& files, bool boundShownAlready)
 {
@@ -436,8 +439,8 @@ void CFileSelectComboField::AddFileEntries(const std::vector<SListedFile>& files
     bool boundShown = boundShownAlready;
     for (const SListedFile& file : files) {
         m_paths.push_back(file.path);
-        const bool shown =
-            m_bound->IsEmpty() ? m_preselectFirst && file.firstRow : (!boundShown && file.name == *m_bound);
+        const bool shown = m_bound->IsEmpty() ? m_preselectFirst && file.firstRow
+                                              : (!boundShown && file.name == *m_bound);
         boundShown = boundShown || shown;
         CKVComboBoxField::AddItem(file.name, static_cast<std::int32_t>(m_paths.size() - 1), shown);
     }

@@ -53,6 +53,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -749,9 +750,12 @@ TEST(ProgramWindows, TheWindowMenusCheckMarkFollowsTheFrameClickedToTheFront)
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
-// The instrument window minimised: its icon at the foot of the area stands
-// under a sample frame that reaches down there, whose Save and Close stay
-// in sight and reach (the icon covered them).
+// The instrument window minimised: its icon at the foot of the area and a
+// sample frame that reached down there do not cover each other: the
+// frame's Save and Close stay in sight and reach (the icon covered them),
+// and so does the icon (a frame over it hid it). The same after the unit's
+// window is made active (its icon comes in front) and after each of
+// Window > Cascade, Tile and Arrange Icons.
 TEST(ProgramWindows, AMinimisedWindowsIconCoversNoFramesButtons)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
@@ -801,6 +805,39 @@ TEST(ProgramWindows, AMinimisedWindowsIconCoversNoFramesButtons)
                 faults.push_back("the sample frame's \"" + button->text().toStdString() + "\" is under another window");
         }
         EXPECT_EQ(buttons, 2);
+
+        // In a cascade the frames in front cover the sample's buttons, as
+        // they should: there only the icon is looked at.
+        const auto apart = [&](const std::string& stage, bool sampleInFront) {
+            ASSERT_TRUE(instrument->isMinimized()) << stage;
+            if (!SeenWhole(*instrument, *area->viewport()))
+                faults.push_back(stage + ": the minimised window's icon is covered");
+            for (QMdiSubWindow* sub : area->subWindowList())
+                if (sub != instrument && sub->isVisible() && !sub->isMinimized() &&
+                    sub->geometry().intersects(instrument->geometry()))
+                    faults.push_back(stage + ": \"" + sub->windowTitle().toStdString() + "\" reaches over the icon");
+            for (QAbstractButton* button : sample->findChildren<QAbstractButton*>())
+                if ((button->objectName() == QString::number(CDocFrame::kSaveId) ||
+                     button->objectName() == QString::number(CDocFrame::kCloseId)) &&
+                    button->isVisibleTo(sample) &&
+                    (sampleInFront ? !SeenWhole(*button, *area->viewport())
+                                   : QRect(button->mapTo(area->viewport(), QPoint(0, 0)), button->size())
+                                         .intersects(instrument->geometry())))
+                    faults.push_back(stage + ": the sample frame's \"" + button->text().toStdString() +
+                                     "\" is out of sight or covered");
+        };
+        apart("minimised", true);
+        // The unit's start makes its window the active one.
+        area->setActiveSubWindow(instrument);
+        progtest::Settle(loop);
+        apart("made active", true);
+        for (const auto& [entry, name, sampleInFront] :
+             {std::tuple{38909, "Cascade", false}, {38910, "Tile", true}, {38911, "Arrange Icons", true}}) {
+            walker.Choose(MenuPath(38908, entry), EDialogAnswer::kCancel, true);
+            progtest::Settle(loop);
+            apart(name, sampleInFront);
+        }
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_icon_arranged.png"));
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);

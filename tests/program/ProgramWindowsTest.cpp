@@ -35,8 +35,10 @@
 #include "reports/viewer_ui/GraphWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -44,6 +46,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -1181,6 +1184,53 @@ TEST(ProgramWindows, AnEditorOpenedFromAMaximisedFrameLeavesItMaximised)
         progtest::Settle(loop);
         EXPECT_EQ(main->GetActiveChild(), sampleWindow);
         EXPECT_EQ(main->GetChildState(sampleWindow), ui::IMainWindow::kChildMaximized);
+        answers.AnswerNoFromNowOn();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The view box of a sample frame at the foot of a 1024x768 screen opens
+// with the view the frame shows under the pointer (the list, too long to
+// open with that entry over the box, was pushed up over the box, and the
+// last entry, "User Report 5", lay under the pointer and took the
+// highlight at its first move), or clear of the box.
+TEST(ProgramWindows, AFramesViewBoxOpensWithTheShownViewUnderThePointer)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+        QWidget* mainWidget = progtest::MainWidget();
+        ASSERT_NE(mainWidget, nullptr);
+        const QRect screen = mainWidget->screen()->availableGeometry();
+        ui::GetMainWindow()->SetGeometry(ui::SRect{screen.left(), screen.top(), screen.width(), screen.height()});
+        progtest::Settle(loop);
+        std::string path;
+        CDocFrame* sample = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(sample, nullptr) << answers.ShownBoxes();
+        ui::IMainWindow* main = ui::GetMainWindow();
+        main->SetChildState(sample->GetWindow()->GetNativeHandle(), ui::IMainWindow::kChildMaximized);
+        progtest::Settle(loop);
+        auto* frameWidget = static_cast<QWidget*>(sample->GetWindow()->GetNativeHandle());
+        auto* box = frameWidget->findChild<QComboBox*>(QString::number(CDocFrame::kPresentationListId));
+        ASSERT_NE(box, nullptr) << "the frame has its view box";
+        ASSERT_GT(box->count(), 20) << "the sample offers every view";
+        const int shown = box->currentIndex();
+        ASSERT_GE(shown, 0);
+        const QPoint pointer = box->mapToGlobal(box->rect().center());
+        ASSERT_GT(pointer.y(), screen.top() + screen.height() * 3 / 4) << "the box is at the screen's foot";
+        box->showPopup();
+        progtest::Settle(loop);
+        QWidget* popup = box->view()->window();
+        ASSERT_TRUE(popup && popup->isVisible()) << "the list did not open";
+        main->SaveImage(progtest::OutputFile("program_windows_view_box.png"));
+        const QModelIndex under = box->view()->indexAt(box->view()->viewport()->mapFromGlobal(pointer));
+        if (popup->geometry().contains(pointer))
+            EXPECT_EQ(under.row(), shown) << "under the pointer: " << under.data().toString().toStdString()
+                                          << "; the frame shows " << box->itemText(shown).toStdString();
+        EXPECT_TRUE(screen.contains(popup->geometry())) << "the list reaches off the screen";
+        box->hidePopup();
+        progtest::Settle(loop);
         answers.AnswerNoFromNowOn();
     });
     EXPECT_EQ(code, 0);

@@ -840,6 +840,15 @@ TEST(ProgramWindows, AMinimisedWindowsIconCoversNoFramesButtons)
             progtest::Settle(loop);
             apart(name, sampleInFront);
         }
+        // Dragged down over the icon, maximised and restored: it comes back
+        // above the icons' row.
+        area->setActiveSubWindow(sample);
+        sample->setGeometry(QRect(0, view.height() - 300, 500, 300));
+        sample->showMaximized();
+        progtest::Settle(loop);
+        sample->showNormal();
+        progtest::Settle(loop);
+        apart("restored", true);
         ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_icon_arranged.png"));
     });
     EXPECT_EQ(code, 0);

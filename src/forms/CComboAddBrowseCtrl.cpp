@@ -398,7 +398,7 @@ CStr CFileSelectComboField::ListedFolder() const
     return m_selector ? m_selector->GetBrowseFolder() : CStr();
 }
 
-void CFileSelectComboField::AddFileEntries()
+std::vector<CFileSelectComboField::SListedFile> CFileSelectComboField::ListFiles()
 {
     // A library lists the files of each of its folders, each row naming
     // its own folder.
@@ -406,12 +406,8 @@ void CFileSelectComboField::AddFileEntries()
     std::vector<SFileAttributeRow> rows;
     ListRows(folder, rows);
     const CFileSpec pattern(m_pattern);
+    std::vector<SListedFile> files;
     bool first = true;
-    // Without the current-value entry, the file whose description is the
-    // bound text is the one shown (the conditions a sample holds show as
-    // the file they came from); with nothing bound, the first file, unless
-    // the combo preselects nothing.
-    bool boundShown = m_includeCurrent != 0;
     for (const auto& row : rows) {
         const bool isFirst = first;
         first = false;
@@ -424,11 +420,29 @@ void CFileSelectComboField::AddFileEntries()
             continue;
         if (!PassesAttributeFilters(path) || !AcceptFile(path))
             continue;
-        m_paths.push_back(path.GetFullPath());
-        const bool shown = m_bound->IsEmpty() ? m_preselectFirst && isFirst
-                                              : (!boundShown && row.description == *m_bound);
+        files.push_back(SListedFile{EntryName(row, path), path.GetFullPath(), isFirst});
+    }
+    return files;
+}
+
+void CFileSelectComboField::AddFileEntries()
+{
+    AddFileEntries(ListFiles(), m_includeCurrent != 0);
+}
+
+void CFileSelectComboField::AddFileEntries(const std::vector<SListedFile>& files, bool boundShownAlready)
+{
+    // Without the current-value entry, the file whose description is the
+    // bound text is the one shown (the conditions a sample holds show as
+    // the file they came from); with nothing bound, the first file, unless
+    // the combo preselects nothing.
+    bool boundShown = boundShownAlready;
+    for (const SListedFile& file : files) {
+        m_paths.push_back(file.path);
+        const bool shown = m_bound->IsEmpty() ? m_preselectFirst && file.firstRow
+                                              : (!boundShown && file.name == *m_bound);
         boundShown = boundShown || shown;
-        CKVComboBoxField::AddItem(row.description, static_cast<std::int32_t>(m_paths.size() - 1), shown);
+        CKVComboBoxField::AddItem(file.name, static_cast<std::int32_t>(m_paths.size() - 1), shown);
     }
     if (m_showUnlistedBound && !boundShown && !m_bound->IsEmpty())
         CKVComboBoxField::AddItem(*m_bound, -1, true);
@@ -465,7 +479,7 @@ void CFileSelectComboField::SetBoundText(const CStr& text)
 // ---- CMethodCombo -------------------------------------------------------------
 
 CMethodCombo::CMethodCombo(unsigned controlId, CStr* boundText, std::uint16_t documentType, const CStr& groupFilter)
-    : CFileSelectComboField(controlId, nullptr, boundText, u"*.MTH"_s, 1, groupFilter), m_documentType(documentType)
+    : CFileSelectComboField(controlId, nullptr, boundText, u"*.MTH"_s, 0, groupFilter), m_documentType(documentType)
 {
     if (CFileSubsystem* fs = GetFileSubsystem()) {
         m_selector = &fs->GetSelectorInfoForKind(3);
@@ -473,15 +487,39 @@ CMethodCombo::CMethodCombo(unsigned controlId, CStr* boundText, std::uint16_t do
     }
 }
 
+CStr CMethodCombo::EntryName(const SFileAttributeRow& row, const CFileSpec& path) const
+{
+    // A method made from the default sample keeps its description "$" for
+    // the samples made from it to fill with their identifier: that is no
+    // name, and every such method read "$". It goes by its file name,
+    // which is also what a sample that takes it records as its method.
+    if (row.description.IsEmpty() || row.description.FindChar(u'$') >= 0)
+        return path.GetFileName();
+    return row.description;
+}
+
 void CMethodCombo::FillList()
 {
+    // The method the sample names comes first, unless the default method
+    // or a method file is listed under that name already: a new sample's
+    // method is "Default", which was offered twice.
+    const std::vector<SListedFile> files = ListFiles();
+    const CStr defaultName(kTextDefaultMethod);
+    const bool listed = m_bound->IsEmpty() || *m_bound == defaultName ||
+                        std::any_of(files.begin(), files.end(),
+                                    [this](const SListedFile& file) { return file.name == *m_bound; });
+    if (!listed) {
+        CKVComboBoxField::AddItem(*m_bound, -1, true);
+        m_paths.push_back(CStr());
+    }
     CFileSpec defaultPath;
     CFileSubsystem* fs = GetFileSubsystem();
     if (fs)
         fs->GetDefaultDocumentPath(m_documentType, defaultPath);
     m_paths.push_back(defaultPath.GetFullPath());
-    CKVComboBoxField::AddItem(CStr(kTextDefaultMethod), static_cast<std::int32_t>(m_paths.size() - 1), false);
-    AddFileEntries();
+    const bool isDefault = *m_bound == defaultName;
+    CKVComboBoxField::AddItem(defaultName, static_cast<std::int32_t>(m_paths.size() - 1), isDefault);
+    AddFileEntries(files, !m_bound->IsEmpty() && (!listed || isDefault));
 }
 
 // ---- local adsorptives and mnemonics ---------------------------------------

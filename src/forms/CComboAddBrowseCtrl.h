@@ -144,10 +144,24 @@ public:
     static void SetRowLister(FRowLister lister);
 
 protected:
+    // A file of the listed folder that passes the filters, under the name
+    // the list shows; firstRow when it is the folder's first row.
+    struct SListedFile {
+        CStr name;
+        CStr path;
+        bool firstRow = false;
+    };
+
     CStr ListedFolder() const;
     // The dialog opens in the folder the list shows.
     CStr BrowseFolder() const override { return ListedFolder(); }
+    // The name a file is listed under: its description.
+    virtual CStr EntryName(const SFileAttributeRow& row, const CFileSpec&) const { return row.description; }
+    std::vector<SListedFile> ListFiles();
     void AddFileEntries();
+    // Adds the files; with boundShownAlready an entry before them shows
+    // the bound text, and no file is selected for it.
+    void AddFileEntries(const std::vector<SListedFile>& files, bool boundShownAlready);
 
     std::int32_t m_includeCurrent;
     CStr m_groupFilter;
@@ -159,6 +173,9 @@ class CMethodCombo : public CFileSelectComboField {
 public:
     CMethodCombo(unsigned controlId, CStr* boundText, std::uint16_t documentType, const CStr& groupFilter);
     void FillList() override;
+
+protected:
+    CStr EntryName(const SFileAttributeRow& row, const CFileSpec& path) const override;
 
 private:
     std::uint16_t m_documentType;

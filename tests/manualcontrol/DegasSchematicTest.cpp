@@ -102,6 +102,12 @@ TEST_F(DegasSchematic, VacuumHiddenWhileTheManifoldIsUpOutsideServiceMode)
     EXPECT_TRUE(b1->GetText().IsEmpty());
     SetOptionKey(kServiceModeOptionKey);
     EXPECT_FALSE(b1->GetText().IsEmpty());
+    // Shown, the level names its unit, as the manifold's pressure beside it
+    // does: a bare "2.8" could be Pa as well as micrometres of mercury.
+    s.OnReadingPair(21.0f, 1.0f);
+    const CStr unit = DMCVacLevel().GetUnitsText();
+    ASSERT_FALSE(unit.IsEmpty());
+    EXPECT_EQ(b1->GetText(), CStr(u"21 ") + unit);
 }
 
 // The degas manifold's pressure names its unit: the schematic shows no unit

@@ -8,12 +8,14 @@
 // points offers the presentation list, whose every entry the user may pick.
 // The method choice offers the default method before the method files.
 
+#include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
 #include "app/CDocFrame.h"
 #include "app/CTabPanel.h"
+#include "app/model/CProgramServices.h"
 #include "calc/CNumMatrix.h"
 #include "calc/CNumVector.h"
 #include "collected/CGasAdsCollectedData.h"
@@ -32,10 +34,13 @@
 #include "platform/ui/MainWindow.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CGasAdsSmpInfo.h"
+#include "sample_ui/CMethodWizard.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <sys/stat.h>
@@ -307,11 +312,6 @@ TEST(ProgramSamples, ASampleWithPointsShowsEveryPresentationChosenFromItsList)
         ADD_FAILURE() << "a box was shown: " << box;
 }
 
-// The simple view's method choice lists the default method ("Default")
-// before every method file, after the method the sample names; choosing it
-// after a method file gives the sample the default sample's parameters
-// again (its sample text is the default's, not the method file's name).
-
 // A sample stored with the placeholder adsorptive ("New adsorptive") is
 // opened with the properties of the adsorptive folder's nitrogen file.
 TEST(ProgramSamples, AnOpenedSampleWithThePlaceholderAdsorptiveTakesTheNitrogenFile)
@@ -400,7 +400,14 @@ TEST(ProgramSamples, AnOpenedSampleWithoutAGasTableIsReducedWithTheAdsorptives)
     EXPECT_TRUE(ran);
 }
 
-// Closing the unsaved sample is answered No.
+// A new sample's method choice offers each method once, under the name the
+// user knows it by: the default method ("Default", the new sample's own
+// method, shown as chosen) before the method files, the shipped krypton
+// method by its description, and a method the wizard made (whose
+// description is the identifier mark "$") by its file name. Choosing a
+// method file gives the sample its parameters and names it, and the list
+// still holds each entry once; choosing "Default" gives the default
+// sample's parameters again. Closing the unsaved sample is answered No.
 TEST(ProgramSamples, TheMethodChoiceOffersTheDefaultMethodBeforeTheMethodFiles)
 {
     progtest::CDialogAnswers answers;
@@ -408,35 +415,79 @@ TEST(ProgramSamples, TheMethodChoiceOffersTheDefaultMethodBeforeTheMethodFiles)
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
+        auto* services = dynamic_cast<CProgramServices*>(&frame->GetServices());
+        ASSERT_NE(services, nullptr);
+        // File > New Method, finished with its first choices.
+        QPointer<QAction> newMethod;
+        progtest::VisitMenuBar([&](const std::string& p, QAction& action) {
+            if (p == progtest::MenuPath(38880, 53980))
+                newMethod = &action;
+        });
+        ASSERT_TRUE(newMethod);
+        newMethod->trigger();
+        progtest::Settle(loop);
+        CGasMethodWizard* wizard = services->GetMethodWizard();
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_TRUE(wizard->CanFinish());
+        ASSERT_TRUE(wizard->Finish());
+        progtest::Settle(loop);
+        const CStr wizardMethod = wizard->GetMethodPath().GetFileName();
+        ASSERT_FALSE(wizardMethod.IsEmpty());
+
         frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
         progtest::Settle(loop);
         CDocFrame* docFrame = LastDocumentFrame(*frame);
         ASSERT_NE(docFrame, nullptr) << "File > New Sample opened no frame";
         auto* sample = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame));
         ASSERT_NE(sample, nullptr);
+        ASSERT_EQ(*sample->GetInfo()->MethodNameMember(), CStr(1833)) << "a new sample's method is the default";
         ui::IWindow* view = docFrame->GetCurrentView() ? docFrame->GetCurrentView()->GetWnd() : nullptr;
         ui::IControl* method = view ? view->FindControl(kMethodCombo) : nullptr;
         ASSERT_NE(method, nullptr) << "the simple view has its method combo";
         std::vector<CStr> offered;
         std::string shown;
-        for (int i = 0; i < method->GetItemCount(); ++i) {
-            offered.push_back(method->GetItemText(i));
-            shown += offered.back().ToUtf8() + "; ";
-        }
-        // The sample's own method, then the default method, then the files.
+        const auto look = [&] {
+            offered.clear();
+            shown.clear();
+            for (int i = 0; i < method->GetItemCount(); ++i) {
+                offered.push_back(method->GetItemText(i));
+                shown += offered.back().ToUtf8() + "; ";
+            }
+            for (std::size_t i = 0; i < offered.size(); ++i)
+                EXPECT_EQ(std::count(offered.begin(), offered.end(), offered[i]), 1)
+                    << offered[i].ToUtf8() << " is offered more than once: " << shown;
+            EXPECT_EQ(std::find(offered.begin(), offered.end(), u"$"_s), offered.end()) << shown;
+        };
+        const auto indexOf = [&](const CStr& text) {
+            return static_cast<int>(std::find(offered.begin(), offered.end(), text) - offered.begin());
+        };
+        look();
         ASSERT_GE(offered.size(), 4u) << shown;
-        EXPECT_EQ(offered[0], *sample->GetInfo()->MethodNameMember()) << shown;
-        EXPECT_EQ(offered[1], CStr(1833)) << shown;
-        const auto krypton = std::find(offered.begin(), offered.end(), u"Krypton BET"_s);
-        ASSERT_NE(krypton, offered.end()) << "the shipped method file is offered: " << shown;
-        EXPECT_GT(krypton - offered.begin(), 1) << shown;
+        EXPECT_EQ(offered[0], CStr(1833)) << shown;
+        EXPECT_EQ(method->GetText(), CStr(1833)) << "the sample's own method is the one shown";
+        const int krypton = indexOf(u"Krypton BET"_s);
+        ASSERT_LT(krypton, static_cast<int>(offered.size())) << "the shipped method file is offered: " << shown;
+        EXPECT_GT(krypton, 0) << shown;
+        const int made = indexOf(wizardMethod);
+        ASSERT_LT(made, static_cast<int>(offered.size())) << "the wizard's method is offered by its name: " << shown;
+        EXPECT_GT(made, 0) << shown;
 
-        method->ChooseItem(static_cast<int>(krypton - offered.begin()));
+        method->ChooseItem(made);
+        progtest::Settle(loop);
+        EXPECT_EQ(sample->GetInfo()->GetSampleText(), wizardMethod) << "the wizard's method was taken";
+        look();
+        EXPECT_EQ(method->GetText(), wizardMethod) << shown;
+
+        method->ChooseItem(indexOf(u"Krypton BET"_s));
         progtest::Settle(loop);
         EXPECT_NE(sample->GetInfo()->GetSampleText(), CStr(1833)) << "the method file's parameters were taken";
-        method->ChooseItem(1);
+        EXPECT_NE(sample->GetInfo()->GetSampleText(), wizardMethod) << "the method file's parameters were taken";
+        look();
+        method->ChooseItem(indexOf(CStr(1833)));
         progtest::Settle(loop);
         EXPECT_EQ(sample->GetInfo()->GetSampleText(), CStr(1833)) << "the default method's parameters were taken";
+        look();
+        EXPECT_EQ(method->GetText(), CStr(1833)) << shown;
 
         answers.AnswerNoFromNowOn();
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);

@@ -35,8 +35,10 @@
 #include "reports/viewer_ui/GraphWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -44,6 +46,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -53,6 +56,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -749,9 +753,12 @@ TEST(ProgramWindows, TheWindowMenusCheckMarkFollowsTheFrameClickedToTheFront)
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
-// The instrument window minimised: its icon at the foot of the area stands
-// under a sample frame that reaches down there, whose Save and Close stay
-// in sight and reach (the icon covered them).
+// The instrument window minimised: its icon at the foot of the area and a
+// sample frame that reached down there do not cover each other: the
+// frame's Save and Close stay in sight and reach (the icon covered them),
+// and so does the icon (a frame over it hid it). The same after the unit's
+// window is made active (its icon comes in front) and after each of
+// Window > Cascade, Tile and Arrange Icons.
 TEST(ProgramWindows, AMinimisedWindowsIconCoversNoFramesButtons)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
@@ -801,6 +808,48 @@ TEST(ProgramWindows, AMinimisedWindowsIconCoversNoFramesButtons)
                 faults.push_back("the sample frame's \"" + button->text().toStdString() + "\" is under another window");
         }
         EXPECT_EQ(buttons, 2);
+
+        // In a cascade the frames in front cover the sample's buttons, as
+        // they should: there only the icon is looked at.
+        const auto apart = [&](const std::string& stage, bool sampleInFront) {
+            ASSERT_TRUE(instrument->isMinimized()) << stage;
+            if (!SeenWhole(*instrument, *area->viewport()))
+                faults.push_back(stage + ": the minimised window's icon is covered");
+            for (QMdiSubWindow* sub : area->subWindowList())
+                if (sub != instrument && sub->isVisible() && !sub->isMinimized() &&
+                    sub->geometry().intersects(instrument->geometry()))
+                    faults.push_back(stage + ": \"" + sub->windowTitle().toStdString() + "\" reaches over the icon");
+            for (QAbstractButton* button : sample->findChildren<QAbstractButton*>())
+                if ((button->objectName() == QString::number(CDocFrame::kSaveId) ||
+                     button->objectName() == QString::number(CDocFrame::kCloseId)) &&
+                    button->isVisibleTo(sample) &&
+                    (sampleInFront ? !SeenWhole(*button, *area->viewport())
+                                   : QRect(button->mapTo(area->viewport(), QPoint(0, 0)), button->size())
+                                         .intersects(instrument->geometry())))
+                    faults.push_back(stage + ": the sample frame's \"" + button->text().toStdString() +
+                                     "\" is out of sight or covered");
+        };
+        apart("minimised", true);
+        // The unit's start makes its window the active one.
+        area->setActiveSubWindow(instrument);
+        progtest::Settle(loop);
+        apart("made active", true);
+        for (const auto& [entry, name, sampleInFront] :
+             {std::tuple{38909, "Cascade", false}, {38910, "Tile", true}, {38911, "Arrange Icons", true}}) {
+            walker.Choose(MenuPath(38908, entry), EDialogAnswer::kCancel, true);
+            progtest::Settle(loop);
+            apart(name, sampleInFront);
+        }
+        // Dragged down over the icon, maximised and restored: it comes back
+        // above the icons' row.
+        area->setActiveSubWindow(sample);
+        sample->setGeometry(QRect(0, view.height() - 300, 500, 300));
+        sample->showMaximized();
+        progtest::Settle(loop);
+        sample->showNormal();
+        progtest::Settle(loop);
+        apart("restored", true);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_icon_arranged.png"));
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
@@ -1144,6 +1193,53 @@ TEST(ProgramWindows, AnEditorOpenedFromAMaximisedFrameLeavesItMaximised)
         progtest::Settle(loop);
         EXPECT_EQ(main->GetActiveChild(), sampleWindow);
         EXPECT_EQ(main->GetChildState(sampleWindow), ui::IMainWindow::kChildMaximized);
+        answers.AnswerNoFromNowOn();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The view box of a sample frame at the foot of a 1024x768 screen opens
+// with the view the frame shows under the pointer (the list, too long to
+// open with that entry over the box, was pushed up over the box, and the
+// last entry, "User Report 5", lay under the pointer and took the
+// highlight at its first move), or clear of the box.
+TEST(ProgramWindows, AFramesViewBoxOpensWithTheShownViewUnderThePointer)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+        QWidget* mainWidget = progtest::MainWidget();
+        ASSERT_NE(mainWidget, nullptr);
+        const QRect screen = mainWidget->screen()->availableGeometry();
+        ui::GetMainWindow()->SetGeometry(ui::SRect{screen.left(), screen.top(), screen.width(), screen.height()});
+        progtest::Settle(loop);
+        std::string path;
+        CDocFrame* sample = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(sample, nullptr) << answers.ShownBoxes();
+        ui::IMainWindow* main = ui::GetMainWindow();
+        main->SetChildState(sample->GetWindow()->GetNativeHandle(), ui::IMainWindow::kChildMaximized);
+        progtest::Settle(loop);
+        auto* frameWidget = static_cast<QWidget*>(sample->GetWindow()->GetNativeHandle());
+        auto* box = frameWidget->findChild<QComboBox*>(QString::number(CDocFrame::kPresentationListId));
+        ASSERT_NE(box, nullptr) << "the frame has its view box";
+        ASSERT_GT(box->count(), 20) << "the sample offers every view";
+        const int shown = box->currentIndex();
+        ASSERT_GE(shown, 0);
+        const QPoint pointer = box->mapToGlobal(box->rect().center());
+        ASSERT_GT(pointer.y(), screen.top() + screen.height() * 3 / 4) << "the box is at the screen's foot";
+        box->showPopup();
+        progtest::Settle(loop);
+        QWidget* popup = box->view()->window();
+        ASSERT_TRUE(popup && popup->isVisible()) << "the list did not open";
+        main->SaveImage(progtest::OutputFile("program_windows_view_box.png"));
+        const QModelIndex under = box->view()->indexAt(box->view()->viewport()->mapFromGlobal(pointer));
+        if (popup->geometry().contains(pointer))
+            EXPECT_EQ(under.row(), shown) << "under the pointer: " << under.data().toString().toStdString()
+                                          << "; the frame shows " << box->itemText(shown).toStdString();
+        EXPECT_TRUE(screen.contains(popup->geometry())) << "the list reaches off the screen";
+        box->hidePopup();
+        progtest::Settle(loop);
         answers.AnswerNoFromNowOn();
     });
     EXPECT_EQ(code, 0);

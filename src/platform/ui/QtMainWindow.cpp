@@ -106,9 +106,40 @@ public:
             FitChildIntoView(sub);
     }
 
+    // The part of the viewport above the row of minimised children at its
+    // foot (the whole viewport without them), unless that leaves too
+    // little to work in. Frames are kept and laid out there: a minimised
+    // window's icon stood over the Save and Close of a frame reaching down
+    // to the foot, or hid under it where no one found it.
+    QRect RoomAboveIcons() const
+    {
+        QRect room = viewport()->rect();
+        int top = room.bottom() + 1;
+        for (QMdiSubWindow* sub : subWindowList())
+            if (sub->isVisible() && sub->isMinimized())
+                top = std::min(top, sub->geometry().top());
+        if (top > room.top() + room.height() / 2)
+            room.setBottom(std::min(room.bottom(), top - 1));
+        return room;
+    }
+
+    // The children in view that reach into the row of icons move up (or
+    // shrink) above it; children laid out past the viewport for scrolling
+    // stay where they are.
+    void KeepChildrenOutOfIconRow()
+    {
+        const QRect view = viewport()->rect();
+        const QRect room = RoomAboveIcons();
+        for (QMdiSubWindow* sub : subWindowList()) {
+            const QRect g = sub->geometry();
+            if (view.contains(g) && g.bottom() > room.bottom())
+                FitChildIntoView(sub);
+        }
+    }
+
     void FitChildIntoView(QMdiSubWindow* sub)
     {
-        const QRect area = viewport()->rect();
+        const QRect area = RoomAboveIcons();
         if (area.width() < 50 || area.height() < 50)
             return;
         if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized())
@@ -134,7 +165,7 @@ public:
     void CascadeKeepingSizes()
     {
         ScrollToStart();
-        const QRect area = viewport()->rect();
+        const QRect area = RoomAboveIcons();
         const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
         QList<QMdiSubWindow*> stacked;
         for (QMdiSubWindow* sub : subWindowList(QMdiArea::StackingOrder))
@@ -262,9 +293,10 @@ public:
             }
             return best;
         };
-        // The room is the area's without scroll bars.
+        // The room is the area's without scroll bars, above the icons.
         QRect area = contentsRect();
         area.moveTopLeft(QPoint(0, 0));
+        area.setBottom(std::min(area.bottom(), RoomAboveIcons().bottom()));
         SLayout best = choose(area.width(), area.height());
         if (best.pastRight > 0 || best.pastBottom > 0) {
             TileInRows(shown, least, tallestFirst, area);
@@ -474,11 +506,18 @@ protected:
         // A frame minimised goes under every other frame: its icon at the
         // foot of the area stood over the Save and Close of the frames
         // reaching down there.
-        if (event->type() == QEvent::WindowStateChange)
+        // The frames in view then move up out of the icons' row, and a
+        // frame shown or restored keeps out of it, so that neither covers
+        // the other.
+        if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Show)
             if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->mdiArea() == m_area)
-                QTimer::singleShot(0, sub, [sub]() {
-                    if (sub->isMinimized())
-                        sub->lower();
+                QTimer::singleShot(0, sub, [sub, area = m_area]() {
+                    if (!sub->isMinimized()) {
+                        area->FitChildIntoView(sub);
+                        return;
+                    }
+                    sub->lower();
+                    area->KeepChildrenOutOfIconRow();
                 });
         if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
             return false;

@@ -4,6 +4,7 @@
 // scroll its fields.
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/QtButtonRows.h"
+#include "platform/ui/QtComboBox.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/QtWindow.h"
 
@@ -56,7 +57,7 @@ CQtControl* CQtWindow::MakeControl(EControlKind kind, unsigned id, const CStr& c
         w = r;
         break;
     }
-    case EControlKind::ComboBox: w = new QComboBox(parent); break;
+    case EControlKind::ComboBox: w = new CQtComboBox(parent); break;
     case EControlKind::ListBox:
     case EControlKind::CheckList: w = new QListWidget(parent); break;
     case EControlKind::ListView:

@@ -128,15 +128,16 @@ TEST_F(LangmuirReport, ResultsAnswerForTheMainSampleAndFailedFitsKeepNothing)
     EXPECT_TRUE(type.IsDataSetFailed(2));
     EXPECT_FALSE(type.IsDataSetFailed(1));
 
-    // A fit that ends early shows zeros, not the previous data set's results.
-    type.CalculateFit(*sets[1]);
-    EXPECT_NEAR(type.GetMonolayerCapacity(), 20.0, 1e-9);
-    type.CalculateFit(*sets[2]);
-    EXPECT_EQ(type.GetMonolayerCapacity(), 0.0);
-    EXPECT_EQ(type.GetSurfaceArea(), 0.0);
+    // Each data set keeps its own result; a fit that ends early shows zeros,
+    // not the previous data set's results.
+    EXPECT_NEAR(type.ResultOf(1).monolayerCapacity, 20.0, 1e-9);
+    EXPECT_EQ(type.ResultOf(2).monolayerCapacity, 0.0);
+    EXPECT_EQ(type.ResultOf(2).surfaceArea, 0.0);
+    const SLangmuirResult failed = CLangmuirReportType::Compute(type, *sets[2]);
+    EXPECT_EQ(failed.monolayerCapacity, 0.0);
+    EXPECT_EQ(failed.surfaceArea, 0.0);
 
     // The overlay transform plot draws three curve pairs and leaves data set 0's results.
-    type.CalculateFit(*sets[1]);
     CReportTypeData report;
     type.DoReport(2, model, report, list, nullptr); // positions: error, results, transform
     auto* graph = dynamic_cast<CReportGraphData*>(report.GetItemList().GetAt(0));
@@ -182,16 +183,18 @@ TEST_F(LangmuirReport, OnlyAQuotableAreaIsGivenToOtherReportsAndFiles)
     GAD& negativeB = AddSet(negative);
     CLangmuirReportType type;
     EXPECT_NEAR(type.ComputeSurfaceArea(good), 0.162e-18 * 6.02214129e23 * 10.0 / 22414.0, 1e-9);
-    EXPECT_TRUE(type.HasQuotableArea());
+    EXPECT_TRUE(CLangmuirReportType::Compute(type, good).HasQuotableArea());
 
     EXPECT_EQ(type.ComputeSurfaceArea(scattered), 0.0);
-    EXPECT_LT(type.GetFit().correlation, 0.9975);
-    EXPECT_NE(type.GetSurfaceArea(), 0.0) << "the report itself still shows what the line gives";
-    EXPECT_FALSE(type.HasQuotableArea());
+    const SLangmuirResult poor = CLangmuirReportType::Compute(type, scattered);
+    EXPECT_LT(poor.fit.correlation, 0.9975);
+    EXPECT_NE(poor.surfaceArea, 0.0) << "the report itself still shows what the line gives";
+    EXPECT_FALSE(poor.HasQuotableArea());
 
     EXPECT_EQ(type.ComputeSurfaceArea(negativeB), 0.0);
-    EXPECT_LT(type.GetLangmuirConstant(), 0.0);
-    EXPECT_GT(type.GetFit().correlation, 0.9975);
+    const SLangmuirResult rejected = CLangmuirReportType::Compute(type, negativeB);
+    EXPECT_LT(rejected.langmuirConstant, 0.0);
+    EXPECT_GT(rejected.fit.correlation, 0.9975);
 }
 
 // When the validation report covers the Langmuir report and a check warns,
@@ -494,10 +497,13 @@ TEST_F(LangmuirReport, InteractivePlotFollowsTheFitRange)
         EXPECT_EQ(graph.FindAxis(id)->autoMin, 1) << id;
         EXPECT_EQ(graph.FindAxis(id)->autoMax, 1) << id;
     }
+    // The view calculates before it refreshes, as after a drag.
+    type.Recalculate(list);
     type.RefreshInteractivePlot(graph, list);
     const CRSGraphCurveData* curve = graph.GetCurveAt(0);
     EXPECT_EQ(curve->slots[0].bound->GetLength(), 14u);
     sample->Langmuir().SetFitRange(100.0, 300.0);
+    type.Recalculate(list);
     type.RefreshInteractivePlot(graph, list);
     EXPECT_EQ(curve->slots[0].bound->GetLength(), 5u); // 100 to 300 in steps of 50
     ASSERT_NE(curve->chained, nullptr);

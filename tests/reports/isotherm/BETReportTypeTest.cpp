@@ -716,6 +716,10 @@ TEST_F(BETReport, ItemsAndWarningsReadTheResultsOfTheListAskedAbout)
     steep.SetCrossSectionalArea(0.162);
     GADList other{false};
     other.Add(&steep);
+    // The other list calculated as a report run does, then this one (as the
+    // summary's own calculation may): the other list's warnings are its own.
+    ASSERT_TRUE(type.Recalculate(other));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
     EXPECT_FALSE(type.CheckWarnings(list));
     EXPECT_TRUE(type.CheckWarnings(other));
     CReportTypeData report;
@@ -724,7 +728,17 @@ TEST_F(BETReport, ItemsAndWarningsReadTheResultsOfTheListAskedAbout)
     const auto values = Texts(checks->GetColumn(1)->bound);
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(values[0], CStr(8006).ToUtf8()) << "the constant of the list asked about";
-    EXPECT_NEAR(type.MainResult().calc.C, 1000.0, 1.0);
+
+    // And this list's results table after that is this list's: C = 100.
+    CReportTypeData again;
+    type.DoReport(0, model, again, list, nullptr);
+    CReportTableData* results = TableAt(again, 0);
+    ASSERT_NE(results, nullptr);
+    const auto labels = Texts(results->GetColumn(0)->bound);
+    const auto shown = Texts(results->GetColumn(1)->bound);
+    const auto c = std::find(labels.begin(), labels.end(), CStr(5176).ToUtf8());
+    ASSERT_NE(c, labels.end());
+    EXPECT_NEAR(std::stod(shown.at(static_cast<std::size_t>(c - labels.begin()))), 100.0, 0.5);
 }
 
 // The plausibility checks' thresholds, each read from a fit of the main

@@ -844,3 +844,35 @@ TEST_F(LangmuirReport, WarningsItemSaysWhichCheckWarnsAndWhy)
         EXPECT_EQ(std::count(texts.begin(), texts.end(), CStr(8048).ToUtf8()), 4 - warned);
     }
 }
+
+// An overlay whose points start above the table's second pressure cannot be
+// interpolated (5060): its fit ends before its points are transformed, so
+// the transform plot gives it a curve without points, beside the main
+// sample's whole curve. (Drawing its points read transforms that were never
+// made.)
+TEST_F(LangmuirReport, AnOverlayTheTableDoesNotFitGetsAnEmptyTransformCurve)
+{
+    AddSet(Generated(10.0, 0.01));
+    std::vector<std::pair<double, double>> high;
+    for (const auto& point : Generated(10.0, 0.01))
+        if (point.first >= 250.0)
+            high.push_back(point);
+    AddSet(high);
+    CLangmuirReportType& type = sample->Langmuir();
+    type.UseTable() = 1;
+    type.PressureTable() = {100.0, 200.0, 300.0, 400.0};
+    type.TransformPlot().overlays = 1;
+    ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    EXPECT_FALSE(type.IsDataSetFailed(0));
+    EXPECT_TRUE(type.IsDataSetFailed(1));
+    EXPECT_EQ(std::ranges::count(type.GetErrors(), CStr(5060)), 1);
+
+    CReportGraphData* transform = PlotOfKind(type, CLangmuirReportType::kTransformItem, model, list);
+    ASSERT_NE(transform, nullptr);
+    ASSERT_EQ(transform->GetCurveCount(), 2u);
+    EXPECT_EQ(transform->GetCurveAt(0)->slots[0].bound->GetLength(), 4u) << "the main sample's table rows";
+    const CRSGraphCurveData* overlay = transform->GetCurveAt(1);
+    ASSERT_NE(overlay->chained, nullptr);
+    EXPECT_EQ(overlay->slots[0].bound->GetLength(), 0u);
+    EXPECT_EQ(overlay->chained->slots[0].bound->GetLength(), 0u);
+}

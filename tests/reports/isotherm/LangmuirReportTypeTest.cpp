@@ -876,3 +876,27 @@ TEST_F(LangmuirReport, AnOverlayTheTableDoesNotFitGetsAnEmptyTransformCurve)
     EXPECT_EQ(overlay->slots[0].bound->GetLength(), 0u);
     EXPECT_EQ(overlay->chained->slots[0].bound->GetLength(), 0u);
 }
+
+// The type keeps the results of its last calculation only: none past the
+// data sets calculated, none for an overlay the last calculation left out,
+// and an item asked for on another list shows that list's fit.
+TEST_F(LangmuirReport, KeepsTheResultsOfItsLastCalculationOnly)
+{
+    AddSet(Generated(10.0, 0.01));
+    AddSet(Generated(20.0, 0.02));
+    CLangmuirReportType type;
+    type.TransformPlot().overlays = 1;
+    ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    EXPECT_NEAR(type.ResultOf(1).monolayerCapacity, 20.0, 1e-9);
+    EXPECT_TRUE(type.ResultOf(2).reportPoints.empty()) << "a result past the data sets";
+    type.TransformPlot().overlays = 0;
+    ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    EXPECT_TRUE(type.ResultOf(1).reportPoints.empty()) << "the overlay left out kept its result";
+
+    GADList other{false};
+    other.Add(sets[1].get());
+    CReportTypeData report;
+    ASSERT_EQ(type.GetItemKind(0), CLangmuirReportType::kResultsItem);
+    type.DoReport(0, model, report, other, nullptr);
+    EXPECT_NEAR(type.GetMonolayerCapacity(), 20.0, 1e-9) << "the other list's main sample";
+}

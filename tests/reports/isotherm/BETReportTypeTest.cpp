@@ -701,6 +701,18 @@ TEST_F(BETReport, ItemsAndWarningsReadTheResultsOfTheListAskedAbout)
         }
     }
 
+    // Only the last calculation's results are kept: an overlay it left out
+    // keeps none.
+    GADList twice{false};
+    twice.Add(set.get());
+    twice.Add(set.get());
+    type.PlotSwitches()[CBETReportType::eTransformOverlay] = 1;
+    ASSERT_TRUE(type.DoInitReport(twice, type.GetUsedSampleCount(twice)));
+    EXPECT_GT(type.ResultOf(1).calc.fitPressures.GetSize(), 1u);
+    type.PlotSwitches()[CBETReportType::eTransformOverlay] = 0;
+    ASSERT_TRUE(type.DoInitReport(twice, type.GetUsedSampleCount(twice)));
+    EXPECT_EQ(type.ResultOf(1).calc.fitPressures.GetSize(), 0u) << "the overlay left out kept its result";
+
     // C = 1000 on the other list: above 300, the constant warns there only.
     GAD steep(sample.get());
     CReportPointTable table;

@@ -125,7 +125,7 @@ public:
         const SLangmuirResult result = Compute(*this, set);
         return result.HasQuotableArea() ? result.surfaceArea : 0.0;
     }
-    // The main sample's result, piece by piece.
+    // The parts of the main sample's result.
     bool HasQuotableArea() const { return MainResult().HasQuotableArea(); }
     double GetSurfaceArea() const { return MainResult().surfaceArea; }
     double GetMonolayerCapacity() const { return MainResult().monolayerCapacity; }

@@ -71,6 +71,13 @@ public:
     }
 
     CReportType* Find(std::uint16_t id) const { return dynamic_cast<CReportType*>(m_list.FindReport(id)); }
+    // The report type of the id as the class it is made of; null when the
+    // list holds none of that class under the id.
+    template <class TType>
+    const TType* FindAs(std::uint16_t id) const
+    {
+        return dynamic_cast<const TType*>(m_list.FindReport(id));
+    }
 
     // The report type when it is present and prepared successfully (the
     // DFT types also need their own result); null otherwise.
@@ -190,21 +197,35 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
                     value = summary->GetSinglePointSurfaceArea();
             }
             break;
-        case 108: if (bet) value = bet->GetSurfaceArea(); break;
-        case 119: if (bet) value = bet->GetCalculation(0).C; break;
-        case 120: if (bet) value = bet->GetCalculation(0).monolayerCapacity; break;
-        case 121: if (bet) value = bet->GetCalculation(0).correlation; break;
+        case 108:
+            if (bet)
+                value = bet->MainResult().calc.surfaceArea;
+            break;
+        case 119:
+            if (bet)
+                value = bet->MainResult().calc.C;
+            break;
+        case 120:
+            if (bet)
+                value = bet->MainResult().calc.monolayerCapacity;
+            break;
+        case 121:
+            if (bet)
+                value = bet->MainResult().calc.correlation;
+            break;
         case 109: case 122: case 123: case 124:
             // The area, b and Qm only from a line the Langmuir report would
             // quote: a chart would plot a poor fit's area (thousands of
             // m2/g at r 0.13) as a measurement. The correlation itself is
             // always charted: it is what shows the fit's quality.
             if (auto* l = dynamic_cast<CLangmuirReportType*>(reports.Ready(kLangmuir));
-                l && (id == 124 || l->HasQuotableArea()))
-                value = id == 109 ? l->GetSurfaceArea()
-                      : id == 122 ? l->GetLangmuirConstant()
-                      : id == 123 ? l->GetMonolayerCapacity()
-                                  : l->GetFit().correlation;
+                l && (id == 124 || l->MainResult().HasQuotableArea())) {
+                const SLangmuirResult& result = l->MainResult();
+                value = id == 109   ? result.surfaceArea
+                        : id == 122 ? result.langmuirConstant
+                        : id == 123 ? result.monolayerCapacity
+                                    : result.fit.correlation;
+            }
             break;
         case 110: case 111: case 116:
             // Only from a line through the thickness window: without one the
@@ -247,8 +268,9 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
         case 153: case 154:
             if (summary && (!poreWidths || !*poreWidths)) {
                 ++counts.poreWidthCalculations;
-                poreWidths = summary->CalcAveragePoreWidth(*sets, reports.Find(kBET), reports.Find(kBJHAds),
-                                                           reports.Find(kLangmuir));
+                poreWidths = summary->CalcAveragePoreWidth(*sets, reports.FindAs<CBETReportType>(kBET),
+                                                           reports.Find(kBJHAds),
+                                                           reports.FindAs<CLangmuirReportType>(kLangmuir));
             }
             if (summary && poreWidths && *poreWidths && summary->IsAveragePoreWidthValid(id == 153 ? 0 : 1))
                 value = summary->GetAveragePoreWidth(id == 153 ? 0 : 1);

@@ -136,7 +136,7 @@ bool WriteSampleReports(CGasAdsSample& sample, const CFileSpec& path, SDemoRunFi
         for (std::uint16_t i = 0; i < options->GetOptions().GetSelectedIdCount(); ++i)
             if (auto* bet = dynamic_cast<CBETReportType*>(options->GetOptions().GetSelectedReport(i));
                 bet && bet->IsCalculated()) {
-                files.bet = std::make_shared<CNumBETCalculation>(bet->GetCalculation(0));
+                files.bet = std::make_shared<CNumBETCalculation>(bet->MainResult().calc);
                 files.betLow = bet->GetFitLower();
                 files.betHigh = bet->GetFitUpper();
             }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "calc/CXYInterpolator.h"
@@ -134,7 +135,7 @@ std::vector<double> CBETReportType::AdsorptionX(const GAD& set) const
     return xs;
 }
 
-bool CBETReportType::CheckTableRange(const GAD& set)
+bool CBETReportType::CheckTableRange(const GAD& set, std::vector<CStr>* errors) const
 {
     if (m_useTable == 0 || m_table.size() < 3)
         return true;
@@ -144,17 +145,16 @@ bool CBETReportType::CheckTableRange(const GAD& set)
         const double top = m_table[m_table.size() - 2];
         ok = std::any_of(xs.begin() + 1, xs.end(), [top](double x) { return x > top; });
     }
-    if (!ok)
-        AddErrorId(5150);
+    if (!ok && errors)
+        errors->push_back(CStr(5150));
     return ok;
 }
 
-SBETInput CBETReportType::SelectPoints(const GAD& set)
+SBETInput CBETReportType::SelectPoints(const GAD& set, std::vector<CStr>* errors) const
 {
     SBETInput in;
     in.crossSectionalArea = set.GetCrossSectionalArea();
-    const CReportType* own = set.FindReportType(GetReportId());
-    const auto* ownBET = dynamic_cast<const CBETReportType*>(own);
+    const auto* ownBET = set.FindReportTypeAs<CBETReportType>(GetReportId());
     if (!ownBET)
         return in;
     const double lower = ownBET->GetPressureRange().GetMinimum();
@@ -206,11 +206,12 @@ SBETInput CBETReportType::SelectPoints(const GAD& set)
     while (k < m_table.size() && m_table[k] >= last)
         last = m_table[k++];
     if (m_table.empty() || k < 3) {
-        AddError(CStr(8120));
+        if (errors)
+            errors->push_back(CStr(8120));
         fill(xs, ys, marks);
         return in;
     }
-    if (!CheckTableRange(set)) {
+    if (!CheckTableRange(set, errors)) {
         fill(xs, ys, marks);
         return in;
     }
@@ -234,6 +235,24 @@ SBETInput CBETReportType::SelectPoints(const GAD& set)
     return in;
 }
 
+SBETResult CBETReportType::Compute(const CBETReportType& options, const GAD& set)
+{
+    SBETResult result;
+    result.calc = CNumBETCalculation(options.SelectPoints(set, &result.errors));
+    result.usable = result.calc.IsUsable();
+    if (!result.usable) {
+        // The high bits of the status name the cause.
+        static constexpr int kCauseTexts[] = {5211, 5212, 5213, 5214, 5215};
+        const int kind = result.calc.status >> 4;
+        result.errors.push_back(CStr(kind >= 0 && kind < 5 ? kCauseTexts[kind] : 5213));
+    }
+    // The range check runs again here (SelectPoints ran it in table mode),
+    // so a table outside the points is named twice.
+    const bool inRange = options.CheckTableRange(set, &result.errors);
+    result.usable = result.usable && inRange;
+    return result;
+}
+
 bool CBETReportType::DoInitReport(GADList& list, unsigned n)
 {
     m_calculated = false;
@@ -243,37 +262,24 @@ bool CBETReportType::DoInitReport(GADList& list, unsigned n)
     }
     m_notGenerated = false;
     m_failed.fill(0);
-    m_calcs.clear();
-    // Every run produces its result items afresh (a print after a view, a
-    // recalculation).
-    m_pending = {true, true, true};
+    m_results.Start(list);
 
     for (unsigned i = 0; i < n && i < list.GetCount(); ++i) {
         const GAD& set = *list.GetAt(i);
         if (i == 0 || WantsOverlaySamples())
             NoteDataSet(i, &set);
-        auto calc = std::make_shared<CNumBETCalculation>(SelectPoints(set));
-        m_calcs.push_back(calc);
-        bool usable = calc->IsUsable();
-        if (!usable) {
-            // The high bits of the status name the cause.
-            static constexpr int kCauseTexts[] = {5211, 5212, 5213, 5214, 5215};
-            const int kind = calc->status >> 4;
-            AddError(CStr(kind >= 0 && kind < 5 ? kCauseTexts[kind] : 5213));
-        }
-        // The range check runs again here (SelectPoints ran it in table
-        // mode), so a table outside the points is named twice.
-        const bool inRange = CheckTableRange(set);
-        usable = usable && inRange;
-        if (i == 0 && !usable) {
+        const SBETResult& result = m_results.Keep(i, Compute(*this, set));
+        for (const CStr& row : result.errors)
+            AddError(row);
+        if (i == 0 && !result.usable) {
             m_notGenerated = true;
             AddErrorId(5071);
             return false;
         }
         if (WantsOverlaySamples() || (IsInteractive() && GetOverlaySamples())) {
             if (i < m_failed.size())
-                m_failed[i] = usable ? 0 : 1;
-            if (usable) {
+                m_failed[i] = result.usable ? 0 : 1;
+            if (result.usable) {
                 NoteDataSetCalculated();
             } else {
                 m_notGenerated = true;
@@ -284,12 +290,15 @@ bool CBETReportType::DoInitReport(GADList& list, unsigned n)
     return true;
 }
 
-const CNumBETCalculation& CBETReportType::GetCalculation(unsigned n) const
+void CBETReportType::CalculateOn(GADList& list)
 {
-    static const CNumBETCalculation empty;
-    if (n < m_calcs.size() && m_calcs[n])
-        return *m_calcs[n];
-    return empty;
+    if (m_results.AreOf(list) || list.GetCount() == 0)
+        return;
+    // Items or warnings asked for on a list the kept results are not of (the
+    // validation report's, without a BET report): that list is calculated
+    // first. Its error rows are the run's, listed already.
+    CErrorCollectionPause quiet(*this);
+    DoInitReport(list, GetUsedSampleCount(list));
 }
 
 double CBETReportType::ComputeSurfaceArea(const GAD& set)
@@ -312,47 +321,43 @@ void CBETReportType::ExportResults(SReportResults& results, unsigned n) const
 
 bool CBETReportType::CheckWarnings(const GADList& list) const
 {
-    auto* self = const_cast<CBETReportType*>(this);
-    const std::uint16_t n = GetUsedSampleCount(list);
-    // The warning note runs this before each output item: the items still
-    // to come must stay pending.
-    const std::array<bool, 3> pending = m_pending;
-    {
-        // The rows of this calculation are the run's, listed once already.
-        CErrorCollectionPause quiet(*self);
-        self->DoInitReport(const_cast<GADList&>(list), n);
-    }
-    self->m_pending = pending;
-    bool any = CheckBETConstant(nullptr);
-    any = CheckCorrelation(nullptr) || any;
-    any = CheckSurfaceArea(nullptr) || any;
-    any = CheckFitPressures(nullptr) || any;
+    // The main sample's kept result when the results are of this list;
+    // otherwise its result with the options as they are now.
+    std::optional<SBETResult> computed;
+    const GAD* main = list.GetAt(0);
+    if (!m_results.AreOf(list) && main != nullptr && GetUsedSampleCount(list) > 0)
+        computed = Compute(*this, *main);
+    const CNumBETCalculation& c = computed ? computed->calc : MainResult().calc;
+    bool any = CheckBETConstant(c, nullptr);
+    any = CheckCorrelation(c, nullptr) || any;
+    any = CheckSurfaceArea(c, nullptr) || any;
+    any = CheckFitPressures(c, nullptr) || any;
     return any;
 }
 
-bool CBETReportType::CheckBETConstant(CReportOptionsTable* table) const
+bool CBETReportType::CheckBETConstant(const CNumBETCalculation& calc, CReportOptionsTable* table)
 {
     // Below 0 and above 300 warn, each with its own text.
-    const double c = GetCalculation(0).C;
+    const double c = calc.C;
     const bool negative = c < 0.0;
     return AddCheckRow(table, negative || c > 300.0, CStr(8003), CStr(negative ? 8004 : 8006),
                        negative ? CStr(8005) : CStr());
 }
 
-bool CBETReportType::CheckCorrelation(CReportOptionsTable* table) const
+bool CBETReportType::CheckCorrelation(const CNumBETCalculation& c, CReportOptionsTable* table)
 {
-    return AddCheckRow(table, GetCalculation(0).correlation < 0.9975, CStr(5180),
-                       (FormatFromResource(8007) % CStr(6065)).Str(), CStr(8009));
+    return AddCheckRow(table, c.correlation < 0.9975, CStr(5180), (FormatFromResource(8007) % CStr(6065)).Str(),
+                       CStr(8009));
 }
 
-bool CBETReportType::CheckSurfaceArea(CReportOptionsTable* table) const
+bool CBETReportType::CheckSurfaceArea(const CNumBETCalculation& c, CReportOptionsTable* table)
 {
-    return AddCheckRow(table, GetCalculation(0).surfaceArea < 0.0, CStr(8010), CStr(8011), CStr(8012));
+    return AddCheckRow(table, c.surfaceArea < 0.0, CStr(8010), CStr(8011), CStr(8012));
 }
 
-bool CBETReportType::CheckFitPressures(CReportOptionsTable* table) const
+bool CBETReportType::CheckFitPressures(const CNumBETCalculation& c, CReportOptionsTable* table)
 {
-    const CNumVector<double>& fit = GetCalculation(0).fitPressures;
+    const CNumVector<double>& fit = c.fitPressures;
     if (fit.GetSize() == 0)
         return false;
     // Points measured at the 0.05 and 0.30 targets are stored a few parts in
@@ -380,11 +385,18 @@ CStr CBETReportType::GetItemName(unsigned k) const
     return ShownItems().ItemName(k, CStr(6065), {3070, 3071, 8266, 8265});
 }
 
+int CBETReportType::GetItemKind(unsigned k) const
+{
+    return ShownItems().Find(k);
+}
+
 CReportDataItemBase* CBETReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
                                               GADList& list, CReportDataItemBase* previous)
 {
+    CalculateOn(list);
     CReportDataItemBase* result = AddWarningNote(list, report, previous);
-    if (m_notGenerated && k == 0)
+    const int kind = GetItemKind(k);
+    if (kind == kErrorItem)
         return DoError(report, model, result);
     if (list.GetCount() == 0) {
         AddNoDataError();
@@ -398,25 +410,21 @@ CReportDataItemBase* CBETReportType::DoReport(unsigned k, CReportModel& model, C
         PlaceBelow(*text, result);
         return result;
     }
-    if (Switch(eSummary) && m_pending[0]) {
-        m_pending[0] = false;
+    switch (kind) {
+    case kResultsItem: {
         const double area = list.GetAt(0)->GetCrossSectionalArea();
         return AddFitPointsTable(report, model, AddSummaryTable(report, model, area, result));
     }
-    if (Switch(eTransformPlot) && m_pending[1]) {
-        m_pending[1] = false;
-        return AddTransformPlot(report, model, list, result);
+    case kTransformItem: return AddTransformPlot(report, model, list, result);
+    case kIsothermItem: return AddIsothermPlot(report, model, list, result);
+    default: return result;
     }
-    if (Switch(eIsothermPlot) && m_pending[2]) {
-        m_pending[2] = false;
-        return AddIsothermPlot(report, model, list, result);
-    }
-    return result;
 }
 
 CReportDataItemBase* CBETReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                                      CReportDataItemBase* previous)
 {
+    CalculateOn(list);
     return AddChecksTable(list, report, model, previous, GetName(), [this](CReportOptionsTable& table) {
         CheckBETConstant(&table);
         CheckCorrelation(&table);

@@ -1,9 +1,9 @@
 #pragma once
 // The BET surface-area report type (report id 103): options, one BET
-// calculation (CNumBETCalculation) per data set of a report run, the four
-// plausibility checks of the main data set, and the output items (error
-// table, results with the fitted points, transform plot, isotherm plot with
-// the BET curve).
+// result (SBETResult, made by Compute) kept per data set of a report run,
+// the four plausibility checks of the main data set, and the output items
+// (error table, results with the fitted points, transform plot, isotherm
+// plot with the BET curve).
 //
 // Stored options (version 7, after the version byte): six plot switches,
 // four report switches (16-bit each), four axis corners (16-bit 2, x, y),
@@ -25,6 +25,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
 #include "reports/framework/CStoredAxisCorners.h"
+#include "reports/framework/KeptResults.h"
 #include "reports/framework/ReportOptionsXml.h"
 #include "reports/framework/ReportTypeDeclaration.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
@@ -33,6 +34,16 @@ class CExportOptions;
 class CReportGraphData;
 class CReportOptionsTable;
 class CRSGraphCurveData;
+
+// What the BET calculation gives for one data set: the fit (status 1 and
+// zeros when there is none), the error rows of the data set in the order
+// the calculation met them, and whether the data set is one to report (a
+// usable fit, and an interpolation table inside the points).
+struct SBETResult {
+    CNumBETCalculation calc;
+    std::vector<CStr> errors;
+    bool usable = false;
+};
 
 class CBETReportType : public TDeclaredReportType<CBETReportType, CReportType>,
                        public TDeclaredOptionsXml<CBETReportType>,
@@ -89,11 +100,18 @@ public:
                                          const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 
     // ---- calculation
+    // The result of one data set with these options (the range and line-fit
+    // range of the data set's own sample); writes nothing.
+    static SBETResult Compute(const CBETReportType& options, const GAD& set);
+    // Computes each of the first n data sets once and keeps its result,
+    // recording its error rows after the data set's note.
     bool DoInitReport(GADList& list, unsigned n) override;
-    // The calculation of data set n; a shared empty one (status 1, zeros)
-    // past the kept ones.
-    const CNumBETCalculation& GetCalculation(unsigned n) const;
-    double GetSurfaceArea() const { return GetCalculation(0).surfaceArea; }
+    // Data set n's result of the last calculation (0: the main sample's);
+    // an empty one (status 1, zeros) when none is kept.
+    const SBETResult& ResultOf(unsigned n) const { return m_results.Of(n); }
+    const SBETResult& MainResult() const { return ResultOf(0); }
+    const CNumBETCalculation& GetCalculation(unsigned n) const { return ResultOf(n).calc; }
+    double GetSurfaceArea() const { return MainResult().calc.surfaceArea; }
     bool IsCalculated() const { return m_calculated; }
     bool IsDataSetFailed(unsigned n) const { return n < m_failed.size() && m_failed[n] != 0; }
     // The surface area of one data set, calculated on the spot (0 when the
@@ -124,10 +142,10 @@ public:
 
     // The plausibility checks of the main data set's fit; with a table each
     // adds its two-line row. True when the warning applies.
-    bool CheckBETConstant(CReportOptionsTable* table) const;
-    bool CheckCorrelation(CReportOptionsTable* table) const;
-    bool CheckSurfaceArea(CReportOptionsTable* table) const;
-    bool CheckFitPressures(CReportOptionsTable* table) const;
+    bool CheckBETConstant(CReportOptionsTable* table) const { return CheckBETConstant(MainResult().calc, table); }
+    bool CheckCorrelation(CReportOptionsTable* table) const { return CheckCorrelation(MainResult().calc, table); }
+    bool CheckSurfaceArea(CReportOptionsTable* table) const { return CheckSurfaceArea(MainResult().calc, table); }
+    bool CheckFitPressures(CReportOptionsTable* table) const { return CheckFitPressures(MainResult().calc, table); }
 
     // ---- output
     unsigned GetItemCount() const override;
@@ -166,13 +184,24 @@ public:
     const std::vector<double>& PressureTable() const { return m_table; }
 
     // The calculation input of one data set (relative pressures, quantities,
-    // marks, cross-sectional area).
-    SBETInput SelectPoints(const GAD& set);
-    // The interpolation table against the data set's points; error 5150
-    // when it does not lie inside them.
-    bool CheckTableRange(const GAD& set);
+    // marks, cross-sectional area); the error rows of a table that cannot be
+    // used go into errors when given.
+    SBETInput SelectPoints(const GAD& set, std::vector<CStr>* errors = nullptr) const;
 
 private:
+    // The interpolation table against the data set's points; error 5150
+    // into errors when it does not lie inside them.
+    bool CheckTableRange(const GAD& set, std::vector<CStr>* errors) const;
+    static bool CheckBETConstant(const CNumBETCalculation& c, CReportOptionsTable* table);
+    static bool CheckCorrelation(const CNumBETCalculation& c, CReportOptionsTable* table);
+    static bool CheckSurfaceArea(const CNumBETCalculation& c, CReportOptionsTable* table);
+    static bool CheckFitPressures(const CNumBETCalculation& c, CReportOptionsTable* table);
+    // The entries of ShownItems, in their order.
+    enum EItemKind : int { kErrorItem = 0, kResultsItem = 1, kTransformItem = 2, kIsothermItem = 3 };
+    // The item kind item k shows (its entry in ShownItems); -1 past the last.
+    int GetItemKind(unsigned k) const;
+    // Calculates list, quietly, unless the kept results are of it.
+    void CalculateOn(GADList& list);
     // The report range, the line-fit range and the table switch of a record
     // of version v.
     bool ReadRanges(std::istream& is, std::uint8_t v);
@@ -207,10 +236,10 @@ private:
     double m_fitUpper = 0.30;
     std::uint16_t m_useTable = 0;
 
-    // Calculation state, rebuilt by DoInitReport.
-    std::vector<std::shared_ptr<CNumBETCalculation>> m_calcs;
+    // The last calculation: a result per data set, the data sets that
+    // failed, and its outcome.
+    TKeptResults<SBETResult> m_results;
     std::array<std::uint8_t, 26> m_failed{};
     bool m_notGenerated = false;
     bool m_calculated = false;
-    std::array<bool, 3> m_pending{true, true, true};
 };

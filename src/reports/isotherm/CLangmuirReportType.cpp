@@ -120,108 +120,116 @@ bool CLangmuirReportType::ReadBody(std::istream& is)
 
 // ---------------------------------------------------------------- calculation
 
-void CLangmuirReportType::ClearFit()
+bool SLangmuirResult::HasQuotableArea() const
 {
-    m_reportPoints.clear();
-    m_allPoints.clear();
-    m_transformPoints.clear();
-    m_fittedQuantities.clear();
-    m_fit = SLinearFit{};
-    m_surfaceArea = m_surfaceAreaError = m_langmuirConstant = m_monolayerCapacity = 0.0;
-    m_highestFitQuantity = 0.0;
-    m_fittedLow = m_fittedHigh = 0.0;
-    m_crossSection = 0.0;
+    return fit.HasDegreesOfFreedom() && !surfacearea::IsPoorFit(fit) && surfaceArea > 0.0 &&
+           std::isfinite(surfaceArea) && langmuirConstant >= 0.0;
 }
 
-bool CLangmuirReportType::HasQuotableArea() const
+SLangmuirResult CLangmuirReportType::Compute(const CLangmuirReportType& options, const GAD& set)
 {
-    return m_fit.HasDegreesOfFreedom() && !surfacearea::IsPoorFit(m_fit) && m_surfaceArea > 0.0 &&
-           std::isfinite(m_surfaceArea) && m_langmuirConstant >= 0.0;
-}
-
-void CLangmuirReportType::CalculateFit(const GAD& set)
-{
-    // Every fit starts from nothing, so a fit that ends early never shows
-    // the results of the data set fitted before it.
-    ClearFit();
+    // Every result starts from nothing, so a fit that ends early shows
+    // zeros from there on.
+    SLangmuirResult r;
     std::vector<CKVPoint> collected;
-    set.CollectReportPointsFor(collected, SReportPoint::kCorrected, *this);
+    set.CollectReportPointsFor(collected, SReportPoint::kCorrected, options);
     // P/Q needs Q above 0: such points stay out of the fit.
     for (const CKVPoint& p : collected)
         if (p.y > 0.0)
-            m_reportPoints.push_back(p);
+            r.reportPoints.push_back(p);
     std::vector<CKVPoint> relative;
-    set.GetAllPoints(relative, m_allPoints);
+    set.GetAllPoints(relative, r.allPoints);
 
-    if (m_useTable != 0 && !IsInteractive()) {
-        if (m_table.size() < 3) {
-            AddError(CStr(8120));
-        } else if (m_reportPoints.size() < 2) {
-            AddErrorId(5065);
-            return;
+    const std::vector<double>& table = options.m_table;
+    if (options.m_useTable != 0 && !options.IsInteractive()) {
+        if (table.size() < 3) {
+            r.errors.push_back(CStr(8120));
+        } else if (r.reportPoints.size() < 2) {
+            r.errors.push_back(CStr(5065));
+            return r;
         } else {
-            const bool lowOk = !m_allPoints.empty() && m_table[1] > m_allPoints.front().x;
-            const double top = m_table[m_table.size() - 2];
+            const bool lowOk = !r.allPoints.empty() && table[1] > r.allPoints.front().x;
+            const double top = table[table.size() - 2];
             bool highOk = false;
-            for (std::size_t i = 1; i < m_allPoints.size(); ++i)
-                highOk = highOk || m_allPoints[i].x > top;
+            for (std::size_t i = 1; i < r.allPoints.size(); ++i)
+                highOk = highOk || r.allPoints[i].x > top;
             if (!lowOk || !highOk) {
-                AddErrorId(5060);
-                return;
+                r.errors.push_back(CStr(5060));
+                return r;
             }
             CPointInterpolator interpolator;
-            interpolator.Build(m_reportPoints, m_reportPoints.size(), 0, 0, false, false, 2500);
-            std::vector<CKVPoint> table;
-            for (double p : m_table)
-                table.push_back(CKVPoint{p, interpolator.Evaluate(p)});
-            m_reportPoints = std::move(table);
+            interpolator.Build(r.reportPoints, r.reportPoints.size(), 0, 0, false, false, 2500);
+            std::vector<CKVPoint> interpolated;
+            for (double p : table)
+                interpolated.push_back(CKVPoint{p, interpolator.Evaluate(p)});
+            r.reportPoints = std::move(interpolated);
         }
     }
-    if (m_reportPoints.size() < 2)
-        AddError(CStr(5065));
-    for (const CKVPoint& p : m_reportPoints)
-        m_transformPoints.push_back(CKVPoint{p.x, p.y == 0.0 ? 0.0 : p.x / p.y});
+    if (r.reportPoints.size() < 2)
+        r.errors.push_back(CStr(5065));
+    for (const CKVPoint& p : r.reportPoints)
+        r.transformPoints.push_back(CKVPoint{p.x, p.y == 0.0 ? 0.0 : p.x / p.y});
 
-    const auto* own = dynamic_cast<const CLangmuirReportType*>(set.FindReportType(GetReportId()));
+    const auto* own = set.FindReportTypeAs<CLangmuirReportType>(options.GetReportId());
     if (!own)
-        return;
-    m_crossSection = set.GetCrossSectionalArea();
+        return r;
+    r.hasOwnFitRange = true;
+    r.ownFitLower = own->m_fitLower;
+    r.ownFitUpper = own->m_fitUpper;
+    r.crossSection = set.GetCrossSectionalArea();
     std::vector<CKVPoint> fitPoints;
     double highest = 0.0;
     double fittedLow = 0.0, fittedHigh = 0.0;
-    for (std::size_t i = 0; i < m_transformPoints.size(); ++i)
-        if (const CKVPoint& t = m_transformPoints[i]; pressurebounds::IsWithin(t.x, own->m_fitLower, own->m_fitUpper)) {
+    for (std::size_t i = 0; i < r.transformPoints.size(); ++i)
+        if (const CKVPoint& t = r.transformPoints[i]; pressurebounds::IsWithin(t.x, r.ownFitLower, r.ownFitUpper)) {
             fittedLow = fitPoints.empty() ? t.x : std::min(fittedLow, t.x);
             fittedHigh = fitPoints.empty() ? t.x : std::max(fittedHigh, t.x);
             fitPoints.push_back(t);
-            highest = std::max(highest, m_reportPoints[i].y);
+            highest = std::max(highest, r.reportPoints[i].y);
         }
     if (fitPoints.size() >= 2) {
-        if (!m_fit.FitTable(fitPoints)) {
-            AddError(CStr(5058));
-            return;
+        if (!r.fit.FitTable(fitPoints)) {
+            r.errors.push_back(CStr(5058));
+            return r;
         }
-        m_surfaceArea = m_crossSection * kAvogadro / (m_fit.slope * kMolarVolumeScaled);
-        m_surfaceAreaError = m_fit.slopeError * m_surfaceArea / m_fit.slope;
-        m_langmuirConstant = m_fit.slope / m_fit.intercept;
-        m_monolayerCapacity = 1.0 / m_fit.slope;
-        m_highestFitQuantity = highest;
-        m_fittedLow = fittedLow;
-        m_fittedHigh = fittedHigh;
+        r.surfaceArea = r.crossSection * kAvogadro / (r.fit.slope * kMolarVolumeScaled);
+        r.surfaceAreaError = r.fit.slopeError * r.surfaceArea / r.fit.slope;
+        r.langmuirConstant = r.fit.slope / r.fit.intercept;
+        r.monolayerCapacity = 1.0 / r.fit.slope;
+        r.highestFitQuantity = highest;
+        r.fittedLow = fittedLow;
+        r.fittedHigh = fittedHigh;
     }
-    for (std::size_t i = 0; i < m_reportPoints.size(); ++i)
-        m_transformPoints[i].x = LangmuirQuantity(m_langmuirConstant, m_monolayerCapacity, m_reportPoints[i].x);
-    for (const CKVPoint& p : m_allPoints)
-        m_fittedQuantities.push_back(LangmuirQuantity(m_langmuirConstant, m_monolayerCapacity, p.x));
+    for (std::size_t i = 0; i < r.reportPoints.size(); ++i)
+        r.transformPoints[i].x = LangmuirQuantity(r.langmuirConstant, r.monolayerCapacity, r.reportPoints[i].x);
+    for (const CKVPoint& p : r.allPoints)
+        r.fittedQuantities.push_back(LangmuirQuantity(r.langmuirConstant, r.monolayerCapacity, p.x));
+    return r;
 }
 
 bool CLangmuirReportType::DoInitReport(GADList& list, unsigned n)
 {
-    m_calculated = CalculateEachDataSet(list, n, m_failed, m_notGenerated, [this](const GAD& set) {
-        CalculateFit(set);
-        return m_reportPoints.size() > 1 && m_fit.valid;
+    m_results.Start(list);
+    const unsigned count = std::min<unsigned>(n, static_cast<unsigned>(list.GetCount()));
+    unsigned next = 0;
+    m_calculated = CalculateEachDataSet(list, n, m_failed, m_notGenerated, [&](const GAD& set) {
+        // Each data set is computed once; the main sample's second turn,
+        // after the overlays, answers from its kept result.
+        const bool again = next >= count;
+        const SLangmuirResult& result = again ? *m_results.Find(0) : m_results.Keep(next++, Compute(*this, set));
+        for (const CStr& row : result.errors)
+            AddError(row);
+        return result.Reportable();
     });
     return m_calculated;
+}
+
+const SLangmuirResult& CLangmuirReportType::ResultOn(const GADList& list, unsigned n)
+{
+    if (!m_results.AreOf(list))
+        m_results.Start(list);
+    const SLangmuirResult* kept = m_results.Find(n);
+    return kept ? *kept : m_results.Keep(n, Compute(*this, *list.GetAt(n)));
 }
 
 bool CLangmuirReportType::CheckWarnings(const GADList& list) const
@@ -231,25 +239,27 @@ bool CLangmuirReportType::CheckWarnings(const GADList& list) const
            CheckMonolayerCapacity(nullptr);
 }
 
-bool CLangmuirReportType::CheckLangmuirConstant(CReportOptionsTable* table) const
+bool CLangmuirReportType::CheckLangmuirConstant(const SLangmuirResult& result, CReportOptionsTable* table)
 {
-    return AddCheckRow(table, m_langmuirConstant < 0.0, CStr(8016), CStr(8017), CStr(8019));
+    return AddCheckRow(table, result.langmuirConstant < 0.0, CStr(8016), CStr(8017), CStr(8019));
 }
 
-bool CLangmuirReportType::CheckCorrelation(CReportOptionsTable* table) const
+bool CLangmuirReportType::CheckCorrelation(const SLangmuirResult& result, CReportOptionsTable* table)
 {
-    return AddCheckRow(table, m_fit.correlation < 0.9975, CStr(5180), (FormatFromResource(8007) % CStr(5131)).Str(),
-                       CStr(8009));
+    return AddCheckRow(table, result.fit.correlation < 0.9975, CStr(5180),
+                       (FormatFromResource(8007) % CStr(5131)).Str(), CStr(8009));
 }
 
-bool CLangmuirReportType::CheckSurfaceArea(CReportOptionsTable* table) const
+bool CLangmuirReportType::CheckSurfaceArea(const SLangmuirResult& result, CReportOptionsTable* table)
 {
-    return AddCheckRow(table, DSurfaceArea(m_surfaceArea).GetDisplayValue() < 0.0, CStr(8010), CStr(8011), CStr(8012));
+    return AddCheckRow(table, DSurfaceArea(result.surfaceArea).GetDisplayValue() < 0.0, CStr(8010), CStr(8011),
+                       CStr(8012));
 }
 
-bool CLangmuirReportType::CheckMonolayerCapacity(CReportOptionsTable* table) const
+bool CLangmuirReportType::CheckMonolayerCapacity(const SLangmuirResult& result, CReportOptionsTable* table)
 {
-    const bool warn = m_monolayerCapacity > kMaxMonolayerToData * m_highestFitQuantity && m_monolayerCapacity > 0.0;
+    const bool warn = result.monolayerCapacity > kMaxMonolayerToData * result.highestFitQuantity &&
+                      result.monolayerCapacity > 0.0;
     return AddCheckRow(table, warn, CStr(5177), CStr(8018), CStr(8028));
 }
 
@@ -284,8 +294,8 @@ CReportDataItemBase* CLangmuirReportType::DoReport(unsigned k, CReportModel& mod
 CReportDataItemBase* CLangmuirReportType::DoFitItem(int kind, CReportModel& model, CReportTypeData& report,
                                                     GADList& list, CReportDataItemBase* result)
 {
-    CalculateFit(*list.GetAt(0));
-    if (m_reportPoints.size() <= 1) {
+    const SLangmuirResult& main = ResultOn(list, 0);
+    if (main.reportPoints.size() <= 1) {
         CReportTextData* text = report.AddText();
         text->SetText(CStr(5065));
         text->SetFlags(1);
@@ -294,11 +304,12 @@ CReportDataItemBase* CLangmuirReportType::DoFitItem(int kind, CReportModel& mode
         return result;
     }
     if (kind == kResultsItem)
-        return AddResults(report, model, *list.GetAt(0), result);
+        return AddResults(report, model, main, *list.GetAt(0), result);
     return DoPlotReport(report, model, list, result, kind == kIsothermItem);
 }
 
-CReportDataItemBase* CLangmuirReportType::AddResults(CReportTypeData& report, CReportModel& model, const GAD& set,
+CReportDataItemBase* CLangmuirReportType::AddResults(CReportTypeData& report, CReportModel& model,
+                                                     const SLangmuirResult& result, const GAD& set,
                                                      CReportDataItemBase* previous) const
 {
     // The item above may be a note rather than a table: placed below it, not
@@ -307,39 +318,40 @@ CReportDataItemBase* CLangmuirReportType::AddResults(CReportTypeData& report, CR
     CReportOptionsTable results(&report, &prev, CStr(5100), 75, 775, model);
     if (previous)
         results.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
-    AddResultRows(results, set);
+    AddResultRows(results, result, set);
     CReportTableData* last = results.GetTable();
-    return AddPointsTable(report, model, last);
+    return AddPointsTable(report, model, result, last);
 }
 
-void CLangmuirReportType::AddResultRows(CReportOptionsTable& results, const GAD& set) const
+void CLangmuirReportType::AddResultRows(CReportOptionsTable& results, const SLangmuirResult& result,
+                                        const GAD& set) const
 {
+    const SLinearFit& fit = result.fit;
     const CStr areaUnit(1861);
     const bool before = results.AreErrorsUnavailable();
-    results.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
-    results.AddValueErrorRow(5101u, DSurfaceArea(m_surfaceArea), DSurfaceArea(m_surfaceAreaError),
+    results.SetErrorsUnavailable(fit.valid && !fit.HasDegreesOfFreedom());
+    results.AddValueErrorRow(5101u, DSurfaceArea(result.surfaceArea), DSurfaceArea(result.surfaceAreaError),
                              areaUnit.GetWide());
-    results.AddValueErrorRow(5104u, DInverseVolume(m_fit.slope), DInverseVolume(m_fit.slopeError), nullptr);
-    results.AddValueErrorRow(5105u, DLangmuirTransform(m_fit.intercept), DLangmuirTransform(m_fit.interceptError),
-                             nullptr);
+    results.AddValueErrorRow(5104u, DInverseVolume(fit.slope), DInverseVolume(fit.slopeError), nullptr);
+    results.AddValueErrorRow(5105u, DLangmuirTransform(fit.intercept), DLangmuirTransform(fit.interceptError), nullptr);
     results.SetErrorsUnavailable(before);
-    const DInversePressure b(m_langmuirConstant);
+    const DInversePressure b(result.langmuirConstant);
     results.AddRow(5106u, ReportBlockQuantity(b));
-    const DMonolayerCapacity vm(m_monolayerCapacity);
+    const DMonolayerCapacity vm(result.monolayerCapacity);
     results.AddRow(5177u, ReportBlockQuantity(vm));
     // Said where the area is read, not only in the validation warnings.
-    if (CheckMonolayerCapacity(nullptr))
+    if (CheckMonolayerCapacity(result, nullptr))
         results.AddRow(CStr(u" "), CStr(8037));
     // A poor or pointless line says so where its area is read, not only
     // in the validation warnings.
-    surfacearea::AddFitQualityRows(results, 5110u, 6, m_fit);
+    surfacearea::AddFitQualityRows(results, 5110u, 6, fit);
     const CStr csaUnit(5112);
     results.AddNumberRow(5111u, 4, set.GetCrossSectionalArea(), csaUnit.GetWide());
     // The points the line went through: the report range takes the points
     // before the line-fit range does.
-    if (m_fit.valid)
-        surfacearea::AddRangeFittedRow(results, surfacearea::kTextRangeFitted, DPressureAbs(m_fittedLow),
-                                       DPressureAbs(m_fittedHigh));
+    if (fit.valid)
+        surfacearea::AddRangeFittedRow(results, surfacearea::kTextRangeFitted, DPressureAbs(result.fittedLow),
+                                       DPressureAbs(result.fittedHigh));
     // A row of its own, labelled: the view's value column would wrap the
     // sentence the BET rows use, absolute pressures being longer.
     if (FitRangeReachesPastReportRange()) {
@@ -359,7 +371,7 @@ bool CLangmuirReportType::FitRangeReachesPastReportRange() const
 }
 
 CReportDataItemBase* CLangmuirReportType::AddPointsTable(CReportTypeData& report, CReportModel& model,
-                                                         CReportTableData* last) const
+                                                         const SLangmuirResult& result, CReportTableData* last) const
 {
     CReportStdTable points(&report, &last, CStr(), 3, 75, 775, model);
     const DPressureAbs pressure;
@@ -375,15 +387,15 @@ CReportDataItemBase* CLangmuirReportType::AddPointsTable(CReportTypeData& report
     // A pressure whose display text equals a bound's counts as on it.
     const CStr lowText = DPressureAbs(m_fitLower).GetDisplayText();
     const CStr highText = DPressureAbs(m_fitUpper).GetDisplayText();
-    for (std::size_t i = 0; i < m_reportPoints.size(); ++i) {
-        const double p = m_reportPoints[i].x;
+    for (std::size_t i = 0; i < result.reportPoints.size(); ++i) {
+        const double p = result.reportPoints[i].x;
         const CStr text = DPressureAbs(p).GetDisplayText();
         const bool inside = (p >= m_fitLower || text.Equals(lowText)) && (p <= m_fitUpper || text.Equals(highText));
         if (!inside)
             continue;
         points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), p));
-        points.AddNumber(1, quantity.GetFormatter().ToDisplay(m_reportPoints[i].y));
-        points.AddNumber(2, transform.GetFormatter().ToDisplay(m_transformPoints[i].y));
+        points.AddNumber(1, quantity.GetFormatter().ToDisplay(result.reportPoints[i].y));
+        points.AddNumber(2, transform.GetFormatter().ToDisplay(result.transformPoints[i].y));
     }
     return points.GetTable();
 }
@@ -421,20 +433,16 @@ CReportDataItemBase* CLangmuirReportType::DoPlotReport(CReportTypeData& report, 
     const unsigned count = plot.overlays ? static_cast<unsigned>(list.GetCount()) : 1u;
     for (unsigned i = 0; i < count; ++i) {
         const GAD& set = *list.GetAt(i);
-        if (i > 0)
-            CalculateFit(set);
+        const SLangmuirResult& result = ResultOn(list, i);
         CRSGraphCurveData* curve = AddCurvePair(model, *graph, i, set.FormatLabel(), isotherm);
         if (isotherm)
-            FillIsothermCurves(*curve, i);
+            FillIsothermCurves(*curve, result, i);
         else
-            FillTransformCurves(*curve, set);
+            FillTransformCurves(*curve, result);
         curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(i)));
         if (i > 0)
             curve->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(i)));
     }
-    // Leave the kept results on the main sample.
-    if (count > 1)
-        CalculateFit(*list.GetAt(0));
     FloatZeroBasedAxesAwayFromData(*graph);
     return graph;
 }
@@ -486,7 +494,7 @@ CRSGraphCurveData* CLangmuirReportType::AddCurvePair(CReportModel& model, CRepor
     return curve;
 }
 
-void CLangmuirReportType::FillTransformCurves(CRSGraphCurveData& curve, const GAD& set) const
+void CLangmuirReportType::FillTransformCurves(CRSGraphCurveData& curve, const SLangmuirResult& result)
 {
     CDataSetColumn* x = curve.slots[0].bound;
     CDataSetColumn* y = curve.slots[1].bound;
@@ -495,18 +503,17 @@ void CLangmuirReportType::FillTransformCurves(CRSGraphCurveData& curve, const GA
     for (CDataSetColumn* c : {x, y, x2, y2})
         if (c)
             c->Clear();
-    const auto* own = dynamic_cast<const CLangmuirReportType*>(set.FindReportType(GetReportId()));
-    if (!own || !x || !y || !x2 || !y2)
+    if (!result.hasOwnFitRange || !x || !y || !x2 || !y2)
         return;
     const TFormatter<double>& fp = DPressureAbs().GetFormatter();
     const TFormatter<double>& ft = DLangmuirTransform().GetFormatter();
-    for (std::size_t i = 0; i < m_reportPoints.size(); ++i) {
-        const double p = m_reportPoints[i].x;
-        const bool fitted = pressurebounds::IsWithin(p, own->m_fitLower, own->m_fitUpper);
+    for (std::size_t i = 0; i < result.reportPoints.size(); ++i) {
+        const double p = result.reportPoints[i].x;
+        const bool fitted = pressurebounds::IsWithin(p, result.ownFitLower, result.ownFitUpper);
         (fitted ? x : x2)->AppendValue(fp.ToDisplay(p));
-        (fitted ? y : y2)->AppendValue(ft.ToDisplay(m_transformPoints[i].y));
+        (fitted ? y : y2)->AppendValue(ft.ToDisplay(result.transformPoints[i].y));
     }
-    if (std::fabs(m_fit.slope) == std::numeric_limits<double>::max() || m_reportPoints.size() <= 1)
+    if (std::fabs(result.fit.slope) == std::numeric_limits<double>::max() || result.reportPoints.size() <= 1)
         return;
     const double unitQuantity = DVolumeAds().GetFormatter().ToDisplay(1.0);
     // The new line keeps the look of the one it replaces: each data set's
@@ -514,13 +521,13 @@ void CLangmuirReportType::FillTransformCurves(CRSGraphCurveData& curve, const GA
     const std::int32_t color = curve.fit ? curve.fit->color : curve.lineColor;
     const std::int32_t style = curve.fit ? curve.fit->style : 0;
     const std::uint8_t visible = curve.fit ? curve.fit->visible : std::uint8_t{1};
-    curve.SetFitLine(m_fit.slope / unitQuantity, ft.ToDisplay(m_fit.intercept));
+    curve.SetFitLine(result.fit.slope / unitQuantity, ft.ToDisplay(result.fit.intercept));
     curve.fit->color = color;
     curve.fit->style = style;
     curve.fit->visible = visible;
 }
 
-void CLangmuirReportType::FillIsothermCurves(CRSGraphCurveData& curve, unsigned n) const
+void CLangmuirReportType::FillIsothermCurves(CRSGraphCurveData& curve, const SLangmuirResult& result, unsigned n) const
 {
     CDataSetColumn* x = curve.slots[0].bound;
     CDataSetColumn* y = curve.slots[1].bound;
@@ -535,15 +542,15 @@ void CLangmuirReportType::FillIsothermCurves(CRSGraphCurveData& curve, unsigned 
     const TFormatter<double>& fp = DPressureAbs().GetFormatter();
     const TFormatter<double>& fq = DVolumeAds().GetFormatter();
     double last = -1.0;
-    for (std::size_t i = 0; i < m_allPoints.size(); ++i) {
-        const double p = fp.ToDisplay(m_allPoints[i].x);
+    for (std::size_t i = 0; i < result.allPoints.size(); ++i) {
+        const double p = fp.ToDisplay(result.allPoints[i].x);
         if (p < last)
             break;
         last = p;
         x->AppendValue(p);
-        y->AppendValue(fq.ToDisplay(m_allPoints[i].y));
+        y->AppendValue(fq.ToDisplay(result.allPoints[i].y));
         x2->AppendValue(p);
-        y2->AppendValue(i < m_fittedQuantities.size() ? fq.ToDisplay(m_fittedQuantities[i]) : NAN);
+        y2->AppendValue(i < result.fittedQuantities.size() ? fq.ToDisplay(result.fittedQuantities[i]) : NAN);
     }
 }
 
@@ -816,25 +823,23 @@ void CLangmuirReportType::RefreshInteractivePlot(CReportGraphData& graph, const 
     }
     const std::uint16_t used = GetUsedSampleCount(list);
     for (std::uint16_t i = 0; i < used; ++i) {
-        CalculateFit(*list.GetAt(i));
+        const SLangmuirResult& result = ResultOn(list, i);
         if (CRSGraphCurveData* curve = graph.GetCurveAt(i))
-            FillTransformCurves(*curve, *list.GetAt(i));
+            FillTransformCurves(*curve, result);
     }
-    // Leave the kept results on the main sample.
-    if (used > 1)
-        CalculateFit(*list.GetAt(0));
 }
 
 void CLangmuirReportType::AddInteractiveResults(CReportOptionsTable& table, const GADList& list)
 {
     if (list.GetCount() == 0)
         return;
-    CalculateFit(*list.GetAt(0));
-    if (m_fit.slope == 0.0 && m_fit.slopeError == 0.0 && m_fit.intercept == 0.0 && m_fit.interceptError == 0.0 &&
-        m_fit.correlation == 0.0) {
+    const SLangmuirResult& result = ResultOn(list, 0);
+    const SLinearFit& fit = result.fit;
+    if (fit.slope == 0.0 && fit.slopeError == 0.0 && fit.intercept == 0.0 && fit.interceptError == 0.0 &&
+        fit.correlation == 0.0) {
         table.AddRow(5063u, 5065u);
         return;
     }
-    AddResultRows(table, *list.GetAt(0));
+    AddResultRows(table, result, *list.GetAt(0));
 }
 

@@ -4,9 +4,10 @@
 // range of pressures (I. Langmuir, J. Am. Chem. Soc. 40, 1361, 1918):
 // P/Q = 1/(b Vm) + P/Vm, so Vm = 1/slope and b = slope/intercept.
 //
-// One fit state per object, that of the data set fitted last: every fit
-// starts from a cleared state, and DoInitReport ends on data set 0, so the
-// result getters answer for the main sample.
+// A data set's fit is a value (SLangmuirResult, made by Compute); the
+// type keeps one per data set of its last calculation, and the main
+// sample's (MainResult) is the one the results, the checks, the summary
+// and the charts read.
 //
 // Stored options (version 7, after the version byte): six plot switches,
 // four item words (the fourth 0), the transform plot's x range and y range
@@ -27,6 +28,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
 #include "reports/framework/ForeignReportOptions.h"
+#include "reports/framework/KeptResults.h"
 #include "reports/framework/ReportTypeDeclaration.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
 
@@ -35,6 +37,45 @@ class CReportGraphData;
 class CReportOptionsTable;
 class CReportTableData;
 class CRSGraphCurveData;
+
+// What the Langmuir fit gives for one data set: the report points (those
+// with Q above 0, or the table's pressures interpolated), every point of
+// the isotherm, the transform P/Q at the report points, the fitted
+// quantities at every point, the line and the quantities derived from it,
+// the range of the points fitted, and the error rows of the data set in the
+// order the fit met them. A fit that ends early holds zeros from there on.
+struct SLangmuirResult {
+    std::vector<CKVPoint> reportPoints;
+    std::vector<CKVPoint> allPoints;
+    std::vector<CKVPoint> transformPoints;
+    std::vector<double> fittedQuantities;
+    SLinearFit fit;
+    double surfaceArea = 0.0;
+    double surfaceAreaError = 0.0;
+    double langmuirConstant = 0.0;
+    double monolayerCapacity = 0.0;
+    // The largest quantity adsorbed among the points fitted.
+    double highestFitQuantity = 0.0;
+    // The lowest and highest pressure among the points fitted.
+    double fittedLow = 0.0;
+    double fittedHigh = 0.0;
+    double crossSection = 0.0;
+    // The fit range of the data set's own sample, which parts its points
+    // into fitted and others; none when that sample has no Langmuir options.
+    bool hasOwnFitRange = false;
+    double ownFitLower = 0.0;
+    double ownFitUpper = 0.0;
+    std::vector<CStr> errors;
+
+    // A data set to report: a valid line through more than one point.
+    bool Reportable() const { return reportPoints.size() > 1 && fit.valid; }
+    // The fit gives an area to quote, chart or divide by: a line through
+    // points to spare that meets them (the report warns below its
+    // correlation limit, and r 0.13 gave thousands of m2/g), a positive
+    // area and a b not below 0 (a negative one says the model does not
+    // hold).
+    bool HasQuotableArea() const;
+};
 
 class CLangmuirReportType : public TDeclaredReportType<CLangmuirReportType, CReportType>,
                             public ISurfaceAreaSource,
@@ -66,34 +107,34 @@ public:
     bool ReadBody(std::istream& is) override;
 
     // ---- calculation
+    // The fit of one data set with these options (the fit range of the data
+    // set's own sample); writes nothing.
+    static SLangmuirResult Compute(const CLangmuirReportType& options, const GAD& set);
+    // Computes each data set once and keeps its result, recording its error
+    // rows after the data set's note.
     bool DoInitReport(GADList& list, unsigned n) override;
-    // Fits one data set, replacing the fit state.
-    void CalculateFit(const GAD& set);
+    // Data set n's result of the last calculation (0: the main sample's);
+    // an empty one when none is kept.
+    const SLangmuirResult& ResultOf(unsigned n) const { return m_results.Of(n); }
+    const SLangmuirResult& MainResult() const { return ResultOf(0); }
     // The area another report or a file takes over (a t-plot's total area,
-    // a thickness curve's area): 0 unless the area may be quoted.
+    // a thickness curve's area): 0 unless the area may be quoted. Nothing
+    // is kept.
     double ComputeSurfaceArea(const GAD& set) override
     {
-        CalculateFit(set);
-        return HasQuotableArea() ? m_surfaceArea : 0.0;
+        const SLangmuirResult result = Compute(*this, set);
+        return result.HasQuotableArea() ? result.surfaceArea : 0.0;
     }
-    // The last fit gives an area to quote, chart or divide by: a line
-    // through points to spare that meets them (the report warns below its
-    // correlation limit, and r 0.13 gave thousands of m2/g), a positive
-    // area and a b not below 0 (a negative one says the model does not
-    // hold).
-    bool HasQuotableArea() const;
-    double GetSurfaceArea() const { return m_surfaceArea; }
-    double GetSurfaceAreaError() const { return m_surfaceAreaError; }
-    double GetMonolayerCapacity() const { return m_monolayerCapacity; }
-    // The largest quantity adsorbed among the points of the last fit.
-    double GetHighestFitQuantity() const { return m_highestFitQuantity; }
-    double GetLangmuirConstant() const { return m_langmuirConstant; }
-    const SLinearFit& GetFit() const { return m_fit; }
+    // The parts of the main sample's result.
+    bool HasQuotableArea() const { return MainResult().HasQuotableArea(); }
+    double GetSurfaceArea() const { return MainResult().surfaceArea; }
+    double GetMonolayerCapacity() const { return MainResult().monolayerCapacity; }
+    double GetLangmuirConstant() const { return MainResult().langmuirConstant; }
+    const SLinearFit& GetFit() const { return MainResult().fit; }
+    const std::vector<CKVPoint>& GetReportPoints() const { return MainResult().reportPoints; }
+    const std::vector<double>& GetFittedQuantities() const { return MainResult().fittedQuantities; }
     bool IsCalculated() const { return m_calculated; }
     bool IsDataSetFailed(unsigned n) const { return n < m_failed.size() && m_failed[n] != 0; }
-    const std::vector<CKVPoint>& GetReportPoints() const { return m_reportPoints; }
-    const std::vector<CKVPoint>& GetTransformPoints() const { return m_transformPoints; }
-    const std::vector<double>& GetFittedQuantities() const { return m_fittedQuantities; }
     double GetFitLower() const { return m_fitLower; }
     double GetFitUpper() const { return m_fitUpper; }
     // The stored fit range itself, for the options editor's fields.
@@ -119,14 +160,19 @@ public:
     // tens of bar to its first points).
     void ImportHighPressureOptions(std::span<const std::uint8_t> record) override;
     bool CheckWarnings(const GADList& list) const override;
-    bool CheckLangmuirConstant(CReportOptionsTable* table) const;
-    bool CheckCorrelation(CReportOptionsTable* table) const;
-    bool CheckSurfaceArea(CReportOptionsTable* table) const;
+    // The checks of the main sample's result; with a table each adds its
+    // row. True when the warning applies.
+    bool CheckLangmuirConstant(CReportOptionsTable* table) const { return CheckLangmuirConstant(MainResult(), table); }
+    bool CheckCorrelation(CReportOptionsTable* table) const { return CheckCorrelation(MainResult(), table); }
+    bool CheckSurfaceArea(CReportOptionsTable* table) const { return CheckSurfaceArea(MainResult(), table); }
     // Qm more than ten times the largest quantity adsorbed among the fit
     // points: the points never approach the monolayer (a nearly linear
     // isotherm gives a tiny slope, a huge Qm and surface area with a fine
     // correlation), so the area is an extrapolation far beyond the data.
-    bool CheckMonolayerCapacity(CReportOptionsTable* table) const;
+    bool CheckMonolayerCapacity(CReportOptionsTable* table) const
+    {
+        return CheckMonolayerCapacity(MainResult(), table);
+    }
     static constexpr double kMaxMonolayerToData = 10.0;
 
     // ---- output
@@ -139,8 +185,8 @@ public:
                                          CReportDataItemBase* previous) override;
 
     // ---- the interactive editor's transform graph: one empty curve pair
-    // per data set used, refilled (each data set fitted again) while the
-    // fit range is dragged; and the results rows of the main sample.
+    // per data set used, refilled from each data set's result while the fit
+    // range is dragged; and the results rows of the main sample.
     void BuildInteractivePlot(CReportModel& model, CReportGraphData& graph, const GADList& list);
     void RefreshInteractivePlot(CReportGraphData& graph, const GADList& list);
     void AddInteractiveResults(CReportOptionsTable& table, const GADList& list);
@@ -156,23 +202,30 @@ public:
     SInterpolationPressures InterpolationPressures() override { return {&m_table, &m_useTable}; }
 
 private:
-    // Item kind (not the error item) below result, the item above it, with
-    // the main sample fitted.
+    static bool CheckLangmuirConstant(const SLangmuirResult& result, CReportOptionsTable* table);
+    static bool CheckCorrelation(const SLangmuirResult& result, CReportOptionsTable* table);
+    static bool CheckSurfaceArea(const SLangmuirResult& result, CReportOptionsTable* table);
+    static bool CheckMonolayerCapacity(const SLangmuirResult& result, CReportOptionsTable* table);
+    // Data set n's kept result; computed and kept when the results kept are
+    // another list's or do not reach n.
+    const SLangmuirResult& ResultOn(const GADList& list, unsigned n);
+    // Item kind (not the error item) below result, the item above it, from
+    // the kept results.
     CReportDataItemBase* DoFitItem(int kind, CReportModel& model, CReportTypeData& report, GADList& list,
                                    CReportDataItemBase* result);
     // The items in their order, each shown or not by its switch.
     CShownReportItems ShownItems() const;
-    void ClearFit();
-    void AddResultRows(CReportOptionsTable& results, const GAD& set) const;
-    CReportDataItemBase* AddPointsTable(CReportTypeData& report, CReportModel& model, CReportTableData* last) const;
-    CReportDataItemBase* AddResults(CReportTypeData& report, CReportModel& model, const GAD& set,
-                                    CReportDataItemBase* previous) const;
+    void AddResultRows(CReportOptionsTable& results, const SLangmuirResult& result, const GAD& set) const;
+    CReportDataItemBase* AddPointsTable(CReportTypeData& report, CReportModel& model, const SLangmuirResult& result,
+                                        CReportTableData* last) const;
+    CReportDataItemBase* AddResults(CReportTypeData& report, CReportModel& model, const SLangmuirResult& result,
+                                    const GAD& set, CReportDataItemBase* previous) const;
     CReportDataItemBase* DoPlotReport(CReportTypeData& report, CReportModel& model, GADList& list,
                                       CReportDataItemBase* previous, bool isotherm);
     CRSGraphCurveData* AddCurvePair(CReportModel& model, CReportGraphData& graph, unsigned n, const CStr& label,
                                     bool isotherm) const;
-    void FillTransformCurves(CRSGraphCurveData& curve, const GAD& set) const;
-    void FillIsothermCurves(CRSGraphCurveData& curve, unsigned n) const;
+    static void FillTransformCurves(CRSGraphCurveData& curve, const SLangmuirResult& result);
+    void FillIsothermCurves(CRSGraphCurveData& curve, const SLangmuirResult& result, unsigned n) const;
 
     CPlotData m_transformPlot;
     CPlotData m_isothermPlot;
@@ -184,22 +237,9 @@ private:
     double m_fitUpper = 760.0;
     std::uint16_t m_useTable = 0;
 
-    // Fit state of the data set fitted last.
-    std::vector<CKVPoint> m_reportPoints;
-    std::vector<CKVPoint> m_allPoints;
-    std::vector<CKVPoint> m_transformPoints;
-    std::vector<double> m_fittedQuantities;
-    SLinearFit m_fit;
-    double m_surfaceArea = 0.0;
-    double m_surfaceAreaError = 0.0;
-    double m_langmuirConstant = 0.0;
-    double m_monolayerCapacity = 0.0;
-    double m_highestFitQuantity = 0.0;
-    // The lowest and highest pressure among the points fitted.
-    double m_fittedLow = 0.0;
-    double m_fittedHigh = 0.0;
-    double m_crossSection = 0.0;
-
+    // The last calculation: a result per data set, the data sets that
+    // failed, and its outcome.
+    TKeptResults<SLangmuirResult> m_results;
     std::array<std::uint8_t, 26> m_failed{};
     bool m_notGenerated = false;
     bool m_calculated = false;

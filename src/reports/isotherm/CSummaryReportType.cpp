@@ -44,7 +44,8 @@ bool BETUsable(const CBETReportType* bet)
 {
     if (!bet || !bet->IsCalculated() || bet->IsDataSetFailed(0))
         return false;
-    return bet->GetCalculation(0).IsUsable() && bet->GetCalculation(0).HasDegreesOfFreedom();
+    const CNumBETCalculation& fit = bet->MainResult().calc;
+    return fit.IsUsable() && fit.HasDegreesOfFreedom();
 }
 
 // The Langmuir line calculated with points to spare: its row is due, with
@@ -52,7 +53,7 @@ bool BETUsable(const CBETReportType* bet)
 bool LangmuirCalculated(const CLangmuirReportType* langmuir)
 {
     return langmuir && langmuir->IsCalculated() && !langmuir->IsDataSetFailed(0) &&
-           langmuir->GetFit().HasDegreesOfFreedom();
+           langmuir->MainResult().fit.HasDegreesOfFreedom();
 }
 
 // The Langmuir report's verdict on a calculated line whose area is no
@@ -60,13 +61,13 @@ bool LangmuirCalculated(const CLangmuirReportType* langmuir)
 // misses its points (its page warns below 0.9975) gives an area of any
 // size (r 0.13 gave thousands of m2/g); a negative slope gives a negative
 // area, a negative intercept a negative b: the model does not hold.
-std::pair<CStr, CStr> LangmuirVerdict(const CLangmuirReportType& langmuir)
+std::pair<CStr, CStr> LangmuirVerdict(const SLangmuirResult& langmuir)
 {
-    if (surfacearea::IsPoorFit(langmuir.GetFit()))
-        return {surfacearea::PoorFitWarningText(langmuir.GetFit()), CStr(44503)};
-    if (!(langmuir.GetSurfaceArea() > 0.0))
+    if (surfacearea::IsPoorFit(langmuir.fit))
+        return {surfacearea::PoorFitWarningText(langmuir.fit), CStr(44503)};
+    if (!(langmuir.surfaceArea > 0.0))
         return {CStr(8011), CStr(8012)};
-    if (langmuir.GetLangmuirConstant() < 0.0)
+    if (langmuir.langmuirConstant < 0.0)
         return {CStr(8017), CStr(8019)};
     return {};
 }
@@ -74,7 +75,7 @@ std::pair<CStr, CStr> LangmuirVerdict(const CLangmuirReportType& langmuir)
 // The Langmuir area is a number to quote, judge or derive a width from.
 bool LangmuirUsable(const CLangmuirReportType* langmuir)
 {
-    return LangmuirCalculated(langmuir) && langmuir->HasQuotableArea();
+    return LangmuirCalculated(langmuir) && langmuir->MainResult().HasQuotableArea();
 }
 
 template <typename T> T* FindOwn(const GAD* set, std::uint16_t id)
@@ -200,7 +201,7 @@ bool CSummaryReportType::CalcSinglePointSurfaceArea(const GAD& set)
     const bool automatic = !(p > 0.0);
     if (automatic) {
         p = 0.3;
-        const auto* bet = dynamic_cast<const CBETReportType*>(set.FindReportType(ReportID::kBET));
+        const auto* bet = set.FindReportTypeAs<CBETReportType>(ReportID::kBET);
         if (!bet)
             return false;
         range = CPressureRange(std::max(bet->GetFitLower(), bet->GetPressureRange().GetMinimum()),
@@ -263,19 +264,18 @@ bool CSummaryReportType::CalcTotalPoreVolume(const GADList& list, const CReportT
     return m_tpvFound[0] || m_tpvFound[1];
 }
 
-bool CSummaryReportType::CalcAveragePoreWidth(const GADList& list, const CReportType* bet,
-                                              const CReportType* bjhAdsorption, const CReportType* langmuir)
+bool CSummaryReportType::CalcAveragePoreWidth(const GADList& list, const CBETReportType* bet,
+                                              const CReportType* bjhAdsorption, const CLangmuirReportType* langmuir)
 {
     double area = 0.0;
-    if (const auto* b = dynamic_cast<const CBETReportType*>(bet); BETUsable(b)) {
-        area = b->GetSurfaceArea();
+    if (BETUsable(bet)) {
+        area = bet->MainResult().calc.surfaceArea;
         m_areaSource = CStr(6065);
     }
-    if (!(area > 0.0))
-        if (const auto* l = dynamic_cast<const CLangmuirReportType*>(langmuir); LangmuirUsable(l)) {
-            area = l->GetSurfaceArea();
-            m_areaSource = CStr(6066);
-        }
+    if (!(area > 0.0) && LangmuirUsable(langmuir)) {
+        area = langmuir->MainResult().surfaceArea;
+        m_areaSource = CStr(6066);
+    }
     if (!(area > 0.0) && m_singlePointValid) {
         area = m_singlePointArea;
         m_areaSource = CStr(6067);
@@ -460,7 +460,7 @@ struct CSummaryReportType::SReportRun {
     double Nanoparticle() const
     {
         const double density = set && set->GetSample() ? set->GetSample()->GetSampleDensity() : 0.0;
-        return betOk ? NanoparticleSize(bet->GetSurfaceArea(), density) : 0.0;
+        return betOk ? NanoparticleSize(bet->MainResult().calc.surfaceArea, density) : 0.0;
     }
 
     const CSummaryReportType& summary;
@@ -553,8 +553,8 @@ void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
         table->AddBlankRow();
     }
     const std::pair<unsigned, double> values[] = {
-        {6041, run.betOk ? run.bet->GetSurfaceArea() : 0.0},
-        {6042, run.langmuirShown ? run.langmuir->GetSurfaceArea() : 0.0},
+        {6041, run.betOk ? run.bet->MainResult().calc.surfaceArea : 0.0},
+        {6042, run.langmuirShown ? run.langmuir->MainResult().surfaceArea : 0.0},
         {6043, run.tplotOk ? run.tplot->MainResult().calc.microporeArea : 0.0},
         {6044, run.tplotOk ? run.tplot->MainResult().calc.externalArea : 0.0},
     };
@@ -564,7 +564,7 @@ void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
             // area anyone should sign: the summary, which is read without
             // the report's page, names the report's verdict in the value's place.
             if (values[i].first == 6042 && !run.langmuirOk) {
-                const auto [verdict, advice] = LangmuirVerdict(*run.langmuir);
+                const auto [verdict, advice] = LangmuirVerdict(run.langmuir->MainResult());
                 table->AddRow(values[i].first, verdict);
                 table->AddRow(CStr(u" "), advice);
                 table->AddBlankRow();
@@ -573,8 +573,8 @@ void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
             table->AddRow(values[i].first, WithUnit(DSurfaceArea(values[i].second)));
             // The BET report's own warning for a line that misses its
             // points: the area stands (it is the usual result), marked.
-            if (values[i].first == 6041 && run.bet->GetCalculation(0).correlation < surfacearea::kPoorFitCorrelation)
-                table->AddRow(CStr(u" "), surfacearea::PoorFitWarningText(run.bet->GetCalculation(0).correlation));
+            if (values[i].first == 6041 && run.bet->MainResult().calc.correlation < surfacearea::kPoorFitCorrelation)
+                table->AddRow(CStr(u" "), surfacearea::PoorFitWarningText(run.bet->MainResult().calc.correlation));
             // The Langmuir report's own warning for an area extrapolated
             // far beyond the points.
             if (values[i].first == 6042 && run.langmuir->CheckMonolayerCapacity(nullptr))
@@ -864,8 +864,8 @@ SPassFailValue CSummaryReportType::CheckedValue(SReportRun& run, int value)
         take(ok, m_singlePointArea);
         break;
     }
-    case 1: take(run.betOk, run.betOk ? run.bet->GetSurfaceArea() : 0.0); break;
-    case 2: take(run.langmuirOk, run.langmuirOk ? run.langmuir->GetSurfaceArea() : 0.0); break;
+    case 1: take(run.betOk, run.betOk ? run.bet->MainResult().calc.surfaceArea : 0.0); break;
+    case 2: take(run.langmuirOk, run.langmuirOk ? run.langmuir->MainResult().surfaceArea : 0.0); break;
     case 3: take(run.tplotAreaOk, run.tplotAreaOk ? run.tplot->MainResult().calc.microporeArea : 0.0); break;
     case 4: take(run.tplotOk, run.tplotOk ? run.tplot->MainResult().calc.externalArea : 0.0); break;
     case 7:

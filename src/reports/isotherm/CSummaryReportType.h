@@ -27,6 +27,8 @@
 #include "foundation/NMeta.h"
 
 struct SLineFitResult;
+class CBETReportType;
+class CLangmuirReportType;
 class CReportOptionsTable;
 
 class CSummaryReportType : public TDeclaredReportType<CSummaryReportType, CReportType> {
@@ -128,8 +130,8 @@ public:
     // single-point areas; any report type may be null. With a BJH adsorption
     // report type, total pore volumes not yet found are looked for first
     // (with its widths); without one, the volumes found stay as they are.
-    bool CalcAveragePoreWidth(const GADList& list, const CReportType* bet, const CReportType* bjhAdsorption,
-                              const CReportType* langmuir);
+    bool CalcAveragePoreWidth(const GADList& list, const CBETReportType* bet, const CReportType* bjhAdsorption,
+                              const CLangmuirReportType* langmuir);
     // Zeroes every working result; done at the start of every run so a
     // value of an earlier run never shows in a later one.
     void ClearResults();

@@ -10,6 +10,7 @@ class ISurfaceAreaSource {
 public:
     virtual ~ISurfaceAreaSource() = default;
     // The surface area (m2/g) of the data set, calculated afresh with the
-    // type's own options; 0 when the calculation gives none.
+    // type's own options; 0 when the calculation gives none. The type's
+    // kept results stay as they were.
     virtual double ComputeSurfaceArea(const GAD& set) = 0;
 };

@@ -671,6 +671,88 @@ TEST_F(BETReport, WarningChecks)
     EXPECT_EQ(labels.back(), "  ");
 }
 
+// The items and the warnings read the results of the list they are asked
+// about: item k is the item of its number whatever was asked before it, and
+// a list the type was not calculated on (the validation report's, when no
+// BET report is picked) is checked and listed with its own main sample's
+// fit, not with the fit kept of another list.
+TEST_F(BETReport, ItemsAndWarningsReadTheResultsOfTheListAskedAbout)
+{
+    SetGeneratedIsotherm();
+    CBETReportType type;
+    type.ReportSwitches()[CBETReportType::eIsothermPlot] = 1;
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    ASSERT_EQ(type.GetItemCount(), 3u);
+    const struct {
+        unsigned k;
+        int graphTitle; // 0: the results table
+    } asked[] = {{2, 5203}, {1, 5202}, {0, 0}, {2, 5203}, {0, 0}};
+    for (const auto& a : asked) {
+        SCOPED_TRACE(a.k);
+        CReportTypeData report;
+        type.DoReport(a.k, model, report, list, nullptr);
+        CReportDataItemBase* item = report.GetItemList().GetAt(0);
+        auto* graph = dynamic_cast<CReportGraphData*>(item);
+        if (a.graphTitle == 0) {
+            EXPECT_NE(dynamic_cast<CReportTableData*>(item), nullptr) << "not the results table";
+        } else {
+            ASSERT_NE(graph, nullptr);
+            EXPECT_TRUE(graph->GetTitleItem()->GetText().Equals(CStr(a.graphTitle)));
+        }
+    }
+
+    // Only the last calculation's results are kept: an overlay it left out
+    // keeps none.
+    GADList twice{false};
+    twice.Add(set.get());
+    twice.Add(set.get());
+    type.PlotSwitches()[CBETReportType::eTransformOverlay] = 1;
+    ASSERT_TRUE(type.DoInitReport(twice, type.GetUsedSampleCount(twice)));
+    EXPECT_GT(type.ResultOf(1).calc.fitPressures.GetSize(), 1u);
+    type.PlotSwitches()[CBETReportType::eTransformOverlay] = 0;
+    ASSERT_TRUE(type.DoInitReport(twice, type.GetUsedSampleCount(twice)));
+    EXPECT_EQ(type.ResultOf(1).calc.fitPressures.GetSize(), 0u) << "the overlay left out kept its result";
+
+    // C = 1000 on the other list: above 300, the constant warns there only.
+    GAD steep(sample.get());
+    CReportPointTable table;
+    for (int i = 0; i <= 5; ++i) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = 0.05 + 0.05 * i;
+        row.values[SReportPoint::kAdsorbed] = BETQuantity(0.05 + 0.05 * i, 1000.0, 100.0);
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(6);
+    steep.CopyPoints(table);
+    steep.SetCounts(6, 0);
+    steep.SetCrossSectionalArea(0.162);
+    GADList other{false};
+    other.Add(&steep);
+    // The other list calculated as a report run does, then this one (as the
+    // summary's own calculation may): the other list's warnings are its own.
+    ASSERT_TRUE(type.Recalculate(other));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_FALSE(type.CheckWarnings(list));
+    EXPECT_TRUE(type.CheckWarnings(other));
+    CReportTypeData report;
+    auto* checks = dynamic_cast<CReportTableData*>(type.DoWarningReport(other, report, model, nullptr));
+    ASSERT_NE(checks, nullptr);
+    const auto values = Texts(checks->GetColumn(1)->bound);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values[0], CStr(8006).ToUtf8()) << "the constant of the list asked about";
+
+    // And this list's results table after that is this list's: C = 100.
+    CReportTypeData again;
+    type.DoReport(0, model, again, list, nullptr);
+    CReportTableData* results = TableAt(again, 0);
+    ASSERT_NE(results, nullptr);
+    const auto labels = Texts(results->GetColumn(0)->bound);
+    const auto shown = Texts(results->GetColumn(1)->bound);
+    const auto c = std::find(labels.begin(), labels.end(), CStr(5176).ToUtf8());
+    ASSERT_NE(c, labels.end());
+    EXPECT_NEAR(std::stod(shown.at(static_cast<std::size_t>(c - labels.begin()))), 100.0, 0.5);
+}
+
 // The plausibility checks' thresholds, each read from a fit of the main
 // data set, and the row each adds: the finding, its continuation and the
 // blank row that closes it. A check that passes says so in one row.

@@ -128,15 +128,16 @@ TEST_F(LangmuirReport, ResultsAnswerForTheMainSampleAndFailedFitsKeepNothing)
     EXPECT_TRUE(type.IsDataSetFailed(2));
     EXPECT_FALSE(type.IsDataSetFailed(1));
 
-    // A fit that ends early shows zeros, not the previous data set's results.
-    type.CalculateFit(*sets[1]);
-    EXPECT_NEAR(type.GetMonolayerCapacity(), 20.0, 1e-9);
-    type.CalculateFit(*sets[2]);
-    EXPECT_EQ(type.GetMonolayerCapacity(), 0.0);
-    EXPECT_EQ(type.GetSurfaceArea(), 0.0);
+    // Each data set keeps its own result; a fit that ends early shows zeros,
+    // not the previous data set's results.
+    EXPECT_NEAR(type.ResultOf(1).monolayerCapacity, 20.0, 1e-9);
+    EXPECT_EQ(type.ResultOf(2).monolayerCapacity, 0.0);
+    EXPECT_EQ(type.ResultOf(2).surfaceArea, 0.0);
+    const SLangmuirResult failed = CLangmuirReportType::Compute(type, *sets[2]);
+    EXPECT_EQ(failed.monolayerCapacity, 0.0);
+    EXPECT_EQ(failed.surfaceArea, 0.0);
 
     // The overlay transform plot draws three curve pairs and leaves data set 0's results.
-    type.CalculateFit(*sets[1]);
     CReportTypeData report;
     type.DoReport(2, model, report, list, nullptr); // positions: error, results, transform
     auto* graph = dynamic_cast<CReportGraphData*>(report.GetItemList().GetAt(0));
@@ -182,16 +183,18 @@ TEST_F(LangmuirReport, OnlyAQuotableAreaIsGivenToOtherReportsAndFiles)
     GAD& negativeB = AddSet(negative);
     CLangmuirReportType type;
     EXPECT_NEAR(type.ComputeSurfaceArea(good), 0.162e-18 * 6.02214129e23 * 10.0 / 22414.0, 1e-9);
-    EXPECT_TRUE(type.HasQuotableArea());
+    EXPECT_TRUE(CLangmuirReportType::Compute(type, good).HasQuotableArea());
 
     EXPECT_EQ(type.ComputeSurfaceArea(scattered), 0.0);
-    EXPECT_LT(type.GetFit().correlation, 0.9975);
-    EXPECT_NE(type.GetSurfaceArea(), 0.0) << "the report itself still shows what the line gives";
-    EXPECT_FALSE(type.HasQuotableArea());
+    const SLangmuirResult poor = CLangmuirReportType::Compute(type, scattered);
+    EXPECT_LT(poor.fit.correlation, 0.9975);
+    EXPECT_NE(poor.surfaceArea, 0.0) << "the report itself still shows what the line gives";
+    EXPECT_FALSE(poor.HasQuotableArea());
 
     EXPECT_EQ(type.ComputeSurfaceArea(negativeB), 0.0);
-    EXPECT_LT(type.GetLangmuirConstant(), 0.0);
-    EXPECT_GT(type.GetFit().correlation, 0.9975);
+    const SLangmuirResult rejected = CLangmuirReportType::Compute(type, negativeB);
+    EXPECT_LT(rejected.langmuirConstant, 0.0);
+    EXPECT_GT(rejected.fit.correlation, 0.9975);
 }
 
 // When the validation report covers the Langmuir report and a check warns,
@@ -494,10 +497,13 @@ TEST_F(LangmuirReport, InteractivePlotFollowsTheFitRange)
         EXPECT_EQ(graph.FindAxis(id)->autoMin, 1) << id;
         EXPECT_EQ(graph.FindAxis(id)->autoMax, 1) << id;
     }
+    // The view calculates before it refreshes, as after a drag.
+    type.Recalculate(list);
     type.RefreshInteractivePlot(graph, list);
     const CRSGraphCurveData* curve = graph.GetCurveAt(0);
     EXPECT_EQ(curve->slots[0].bound->GetLength(), 14u);
     sample->Langmuir().SetFitRange(100.0, 300.0);
+    type.Recalculate(list);
     type.RefreshInteractivePlot(graph, list);
     EXPECT_EQ(curve->slots[0].bound->GetLength(), 5u); // 100 to 300 in steps of 50
     ASSERT_NE(curve->chained, nullptr);
@@ -837,4 +843,60 @@ TEST_F(LangmuirReport, WarningsItemSaysWhichCheckWarnsAndWhy)
         const int warned = int{c.negativeConstant} + int{c.poorFit} + int{c.negativeArea};
         EXPECT_EQ(std::count(texts.begin(), texts.end(), CStr(8048).ToUtf8()), 4 - warned);
     }
+}
+
+// An overlay whose points start above the table's second pressure cannot be
+// interpolated (5060): its fit ends before its points are transformed, so
+// the transform plot gives it a curve without points, beside the main
+// sample's whole curve. (Drawing its points read transforms that were never
+// made.)
+TEST_F(LangmuirReport, AnOverlayTheTableDoesNotFitGetsAnEmptyTransformCurve)
+{
+    AddSet(Generated(10.0, 0.01));
+    std::vector<std::pair<double, double>> high;
+    for (const auto& point : Generated(10.0, 0.01))
+        if (point.first >= 250.0)
+            high.push_back(point);
+    AddSet(high);
+    CLangmuirReportType& type = sample->Langmuir();
+    type.UseTable() = 1;
+    type.PressureTable() = {100.0, 200.0, 300.0, 400.0};
+    type.TransformPlot().overlays = 1;
+    ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    EXPECT_FALSE(type.IsDataSetFailed(0));
+    EXPECT_TRUE(type.IsDataSetFailed(1));
+    EXPECT_EQ(std::ranges::count(type.GetErrors(), CStr(5060)), 1);
+
+    CReportGraphData* transform = PlotOfKind(type, CLangmuirReportType::kTransformItem, model, list);
+    ASSERT_NE(transform, nullptr);
+    ASSERT_EQ(transform->GetCurveCount(), 2u);
+    EXPECT_EQ(transform->GetCurveAt(0)->slots[0].bound->GetLength(), 4u) << "the main sample's table rows";
+    const CRSGraphCurveData* overlay = transform->GetCurveAt(1);
+    ASSERT_NE(overlay->chained, nullptr);
+    EXPECT_EQ(overlay->slots[0].bound->GetLength(), 0u);
+    EXPECT_EQ(overlay->chained->slots[0].bound->GetLength(), 0u);
+}
+
+// The type keeps the results of its last calculation only: none past the
+// data sets calculated, none for an overlay the last calculation left out,
+// and an item asked for on another list shows that list's fit.
+TEST_F(LangmuirReport, KeepsTheResultsOfItsLastCalculationOnly)
+{
+    AddSet(Generated(10.0, 0.01));
+    AddSet(Generated(20.0, 0.02));
+    CLangmuirReportType type;
+    type.TransformPlot().overlays = 1;
+    ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    EXPECT_NEAR(type.ResultOf(1).monolayerCapacity, 20.0, 1e-9);
+    EXPECT_TRUE(type.ResultOf(2).reportPoints.empty()) << "a result past the data sets";
+    type.TransformPlot().overlays = 0;
+    ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    EXPECT_TRUE(type.ResultOf(1).reportPoints.empty()) << "the overlay left out kept its result";
+
+    GADList other{false};
+    other.Add(sets[1].get());
+    CReportTypeData report;
+    ASSERT_EQ(type.GetItemKind(0), CLangmuirReportType::kResultsItem);
+    type.DoReport(0, model, report, other, nullptr);
+    EXPECT_NEAR(type.GetMonolayerCapacity(), 20.0, 1e-9) << "the other list's main sample";
 }

@@ -490,8 +490,8 @@ TEST(SummaryReportType, AveragePoreWidthTakesBETThenLangmuirThenTheSinglePointAr
     // The first source that has an area gives it; its name goes with the widths.
     const struct {
         const char* what;
-        const CReportType* bet;
-        const CReportType* langmuir;
+        const CBETReportType* bet;
+        const CLangmuirReportType* langmuir;
         int source;
         double area;
     } cases[] = {

@@ -2609,10 +2609,10 @@ TEST(ProgramAnalysisJourney, TheEvacuationAndEachPortWindowShowTheUnitsPortsAsTh
     progtest::CDialogAnswers answers;
     const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
         ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 740});
-        const std::string firstPath = MakeNitrogenSample("FIRST.SMP");
-        const std::string thirdPath = MakeNitrogenSample("THIRD.SMP");
+        const std::string firstPath = progtest::MakeNitrogenSample("FIRST.SMP");
+        const std::string thirdPath = progtest::MakeNitrogenSample("THIRD.SMP");
         CAnalysisController* first = StartAnalysis(system, loop, answers, firstPath);
-        CAnalysisPageView* firstPage = first ? PageOf(*first) : nullptr;
+        CAnalysisPageView* firstPage = first ? progtest::AnalysisPageOf(*first) : nullptr;
         auto* firstWindow = first ? dynamic_cast<CInstrumentSimpleFrame*>(first->GetFrame()) : nullptr;
         auto* firstStrip = firstWindow ? dynamic_cast<CLastPointStatusView*>(firstWindow->GetBottomView()) : nullptr;
         if (!firstPage || !firstStrip || first->GetWizard().GetChosenPort() != 0)
@@ -2647,7 +2647,7 @@ TEST(ProgramAnalysisJourney, TheEvacuationAndEachPortWindowShowTheUnitsPortsAsTh
         evacWindow->GetWindow()->SaveImage(progtest::OutputFile("program_evacuation_beside_a_run.png"));
 
         CAnalysisController* third = StartAnalysis(system, loop, answers, thirdPath);
-        CAnalysisPageView* thirdPage = third ? PageOf(*third) : nullptr;
+        CAnalysisPageView* thirdPage = third ? progtest::AnalysisPageOf(*third) : nullptr;
         if (!thirdPage)
             return PROGTEST_STOP("the second analysis window did not start");
         const int own = third->GetWizard().GetChosenPort();

@@ -1,10 +1,10 @@
 // File > Heat of Adsorption... as a user takes it: the entry says that it
-// opens a dialog; OK keeps the settings and makes no report, so it closes
-// the editor without a word also on a list too short for a report; with two
-// samples added through the editor's Add button, both measured at one bath
-// temperature, Calculate says that no report can be made of them and why,
-// and OK then closes the editor. Pictures land in the build folder
-// (program_hoa_*.png).
+// opens a dialog; OK makes the report as Calculate does, so on a list too
+// short for one it says what is missing and the editor stays open (it is
+// cancelled then, its settings kept); with two samples added through the
+// editor's Add button, both measured at one bath temperature, Calculate and
+// then OK each say that no report can be made of them and why. Pictures
+// land in the build folder (program_hoa_*.png).
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 
@@ -57,12 +57,15 @@ TEST(ProgramHeatOfAdsorption, OkKeepsAShortListAndCalculateNamesTheMissingSecond
         const std::string entry = MenuPath(kHoaFileMenu, kHoaEntry);
         EXPECT_EQ(entry, "File > Heat of Adsorption...");
 
-        // OK on the editor as a fresh program opens it (no sample): the
-        // settings are kept and the editor closes without a message.
+        // OK on the editor as a fresh program opens it (no sample): no
+        // report can be made, and the message says why instead of OK
+        // closing without one.
         const progtest::SEntryOutcome kept = walker.Choose(entry, EDialogAnswer::kOk);
         ASSERT_TRUE(kept.found) << "no entry " << entry;
-        ASSERT_EQ(kept.opened.size(), 1u) << kept.Describe();
+        ASSERT_EQ(kept.opened.size(), 2u) << kept.Describe();
         EXPECT_EQ(kept.opened[0].kind, "dialog");
+        EXPECT_EQ(kept.opened[1].kind, "message");
+        EXPECT_EQ(kept.opened[1].text, CStr(7197).ToUtf8());
 
         // Two samples added with the editor's Add button, then Calculate,
         // then OK.
@@ -139,13 +142,16 @@ TEST(ProgramHeatOfAdsorption, OkKeepsAShortListAndCalculateNamesTheMissingSecond
         EXPECT_TRUE(ownedByMain) << "the editor is not a dialog of the main window";
         // The two file choosers of Add; the two samples being measured at
         // one bath temperature, Calculate's message saying why no report can
-        // be made; then the editor, still open for OK.
-        ASSERT_EQ(accepted.opened.size(), 4u) << accepted.Describe();
+        // be made; then the editor, still open for OK, and OK's message
+        // saying the same.
+        ASSERT_EQ(accepted.opened.size(), 5u) << accepted.Describe();
         EXPECT_EQ(accepted.opened[0].kind, "file chooser");
         EXPECT_EQ(accepted.opened[1].kind, "file chooser");
         EXPECT_EQ(accepted.opened[2].kind, "message");
         EXPECT_EQ(accepted.opened[2].text, CStr(CHOAReport::kTextOneBathTemperature).ToUtf8());
         EXPECT_EQ(accepted.opened[3].kind, "dialog");
+        EXPECT_EQ(accepted.opened[4].kind, "message");
+        EXPECT_EQ(accepted.opened[4].text, CStr(CHOAReport::kTextOneBathTemperature).ToUtf8());
         // Add opens where the samples are, the folder File > Open shows.
         const std::filesystem::path samples =
             GetFileSubsystem()->GetSelectorInfo(progtest::kSampleFolderKind).GetFolder().ToUtf8();

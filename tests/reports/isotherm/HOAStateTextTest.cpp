@@ -172,6 +172,8 @@ TEST(HOAQuantityList, RowCommands)
     EXPECT_TRUE(hoaquantities::Append(l));
     EXPECT_EQ(l, (V{3, 6}));
     l = {0.0001};
+    // Twice the starting value is no quantity anybody chose either.
+    EXPECT_FALSE(hoaquantities::Append(l));
     EXPECT_FALSE(hoaquantities::InsertAt(l, 0));
     EXPECT_FALSE(hoaquantities::DeleteAt(l, 0));
     EXPECT_EQ(l, (V{0.0001}));
@@ -183,7 +185,10 @@ TEST(HOAQuantityList, TypedValuesKeepTheListRising)
     EXPECT_FALSE(hoaquantities::IsValidAt(l, 1, 5));
     EXPECT_TRUE(hoaquantities::IsValidAt(l, 1, 3));
     EXPECT_FALSE(hoaquantities::IsValidAt(l, 2, 10000));
-    EXPECT_TRUE(hoaquantities::IsValidAt(l, 0, 0));
+    // The first row takes any quantity above 0, never 0: a heat of
+    // adsorption at no loading means nothing.
+    EXPECT_TRUE(hoaquantities::IsValidAt(l, 0, 0.5));
+    EXPECT_FALSE(hoaquantities::IsValidAt(l, 0, 0));
 }
 
 TEST(HOAQuantityList, RangesFillInWithoutRepeats)

@@ -506,13 +506,15 @@ TEST_F(HOAEditors, OkKeepsAListTooShortForAReportAndCalculateSaysWhatIsMissing)
                 editor.GetState().temperatures = {77.3, c.twoTemperatures ? 87.3 : 77.3};
             messages.boxes.clear();
             editor.GetWnd()->FindControl(CHOAReportEditor::kCalculate)->Click();
-            openAfterCalculate = editor.GetWnd() != nullptr && editor.GetWnd()->IsModal();
+            openAfterCalculate = editor.GetWnd() != nullptr && editor.GetWnd()->IsVisible();
             ASSERT_EQ(messages.boxes.size(), 1u);
             EXPECT_EQ(messages.boxes.front().text.ToUtf8(), c.said);
             EXPECT_EQ(messages.boxes.front().kind, EMessageKind::Error);
             messages.boxes.clear();
             editor.GetWnd()->FindControl(ui::kIdOk)->Click();
-            openAfterOk = editor.GetWnd() != nullptr && editor.GetWnd()->IsModal();
+            // A dialog that ends is hidden at once; it stays modal until
+            // its run returns.
+            openAfterOk = editor.GetWnd() != nullptr && editor.GetWnd()->IsVisible();
             for (const auto& box : messages.boxes)
                 saidByOk.push_back(box.text.ToUtf8());
             editor.GetWnd()->FindControl(ui::kIdCancel)->Click();

@@ -59,8 +59,32 @@ TEST(ProgramHeatOfAdsorption, OkKeepsAShortListAndCalculateNamesTheMissingSecond
 
         // OK on the editor as a fresh program opens it (no sample): no
         // report can be made, and the message says why instead of OK
-        // closing without one.
+        // closing without one; the editor is still open after it.
+        // Looked at a while after the message: a dialog being closed is
+        // still met once as the message goes.
+        bool messageMet = false;
+        bool looking = false;
+        int openAfterMessage = -1;
+        walker.handler = [&](QDialog& dialog) {
+            if (qobject_cast<QMessageBox*>(&dialog) != nullptr) {
+                messageMet = true;
+                return false;
+            }
+            if (!messageMet)
+                return false;
+            if (!looking) {
+                looking = true;
+                QTimer::singleShot(50, &dialog, [&, editor = QPointer<QDialog>(&dialog)]() {
+                    openAfterMessage = editor && editor->isVisible() ? 1 : 0;
+                    if (openAfterMessage == 1)
+                        editor->reject();
+                });
+            }
+            return true;
+        };
         const progtest::SEntryOutcome kept = walker.Choose(entry, EDialogAnswer::kOk);
+        walker.handler = {};
+        EXPECT_EQ(openAfterMessage, 1) << "OK closed the editor without a report";
         ASSERT_TRUE(kept.found) << "no entry " << entry;
         ASSERT_EQ(kept.opened.size(), 2u) << kept.Describe();
         EXPECT_EQ(kept.opened[0].kind, "dialog");

@@ -11,7 +11,12 @@
 #include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CFileSubsystem.h"
 #include "platform/ui/MainWindow.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/isotherm/CHOAReport.h"
+#include "reports/isotherm/HOAQuantityList.h"
+#include "reports/viewer_ui/PdfOutput.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportDispatch.h"
@@ -34,6 +39,7 @@
 #include <QWindow>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -269,6 +275,84 @@ TEST(ProgramHeatOfAdsorption, CalculateDeliversTheReportUnderTheWaitCursor)
         EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
         EXPECT_EQ(busy, std::vector<bool>{true});
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The report window as the dispatch opens it, keeping the document it was
+// given.
+class CDocumentKeepingViewer : public CStandInReportViewer {
+public:
+    explicit CDocumentKeepingViewer(std::shared_ptr<CReportModel>& kept) : m_kept(kept) {}
+    bool Open(std::shared_ptr<CReportModel> document, std::uint16_t destination, std::int32_t fileGroup) override
+    {
+        m_kept = document;
+        return CStandInReportViewer::Open(std::move(document), destination, fileGroup);
+    }
+
+private:
+    std::shared_ptr<CReportModel>& m_kept;
+};
+
+// The isosteres graph of a report made from the editor names each line in
+// a legend by its quantity with the unit the user chose: in cm3/g STP and
+// in mmol/g (the legend follows the unit). The pages land in the build
+// folder (program_hoa_report_*.pdf).
+TEST(ProgramHeatOfAdsorption, TheIsosteresGraphNamesEachQuantityWithItsUnit)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop&) {
+        progtest::CDialogAnswers answers;
+        const std::string first = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(first.empty());
+        const std::string second = (std::filesystem::path(first).parent_path() / "WARMER.SMP").string();
+        ASSERT_TRUE(synth::SaveFixtureAs(second));
+        const std::int16_t unitBefore = units::GasAdsorbed.GetActiveUnit();
+        for (const std::int16_t unit : {std::int16_t{27}, std::int16_t{26}}) {
+            SCOPED_TRACE(unit);
+            ASSERT_TRUE(units::GasAdsorbed.SetActiveUnit(unit));
+            std::shared_ptr<CReportModel> document;
+            SetReportViewerFactory([&document]() { return std::make_unique<CDocumentKeepingViewer>(document); });
+            {
+                CHOAReportEditor editor(nullptr);
+                editor.LoadState();
+                // Quantities on the sample's isotherm (monolayer 50 cm3/g).
+                editor.GetState().quantities = {40.0, 50.0, 60.0};
+                editor.AddSampleFiles({CStr::FromUtf8(first), CStr::FromUtf8(second)});
+                ASSERT_EQ(editor.GetSampleCount(), 2u);
+                // The copy as if measured at 87.3 K.
+                editor.GetState().temperatures[1] = 87.3;
+                editor.OnCalculate();
+            }
+            SetReportViewerFactory({});
+            ASSERT_NE(document, nullptr) << answers.ShownBoxes();
+            const CReportTypeData* isosteres = nullptr;
+            for (std::size_t r = 0; r < document->GetReportCount(); ++r)
+                if (document->GetReportAt(r)->GetName() == CStr(7180))
+                    isosteres = document->GetReportAt(r);
+            ASSERT_NE(isosteres, nullptr);
+            const CReportGraphData* graph = nullptr;
+            for (std::size_t i = 0; i < isosteres->GetItemList().GetCount() && graph == nullptr; ++i)
+                graph = dynamic_cast<const CReportGraphData*>(isosteres->GetItemList().GetAt(i));
+            ASSERT_NE(graph, nullptr);
+            EXPECT_NE(graph->GetLegendStyle(), 0) << "the isosteres graph has no legend";
+            ASSERT_EQ(graph->GetCurveCount(), 3u);
+            const std::string unitText = units::GasAdsorbed.GetUnitText().ToUtf8();
+            std::set<std::int32_t> colours;
+            for (std::size_t n = 0; n < 3; ++n) {
+                const CRSGraphCurveData& curve = *graph->GetCurveAt(n);
+                const std::string title = curve.title.ToUtf8();
+                const double quantity = 40.0 + 10.0 * static_cast<double>(n);
+                EXPECT_EQ(title,
+                          hoaquantities::ShownText(quantity).ToUtf8() + " " + DVolumeAds().GetUnitsText().ToUtf8());
+                EXPECT_NE(title.find(unitText), std::string::npos) << title;
+                colours.insert(curve.lineColor);
+            }
+            EXPECT_EQ(colours.size(), 3u) << "isosteres drawn alike";
+            const std::string pdf = progtest::OutputFile("program_hoa_report_" + std::to_string(unit) + ".pdf");
+            EXPECT_TRUE(ExportReportsToPdf(*document, {CStr(7180)}, pdf));
+        }
+        units::GasAdsorbed.SetActiveUnit(unitBefore);
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
     });
     EXPECT_EQ(code, 0);
 }

@@ -723,6 +723,9 @@ TEST_F(HOAEditors, TheQuantityListNeverOffersOrTakesAQuantityOfZero)
             CKVGridField* grid = editor.GetGrid()->GetGrid();
             shown = grid->GetCellText(0, 0);
             grid->EditCellAsUser(0, 0, u"0"_s);
+            editor.GetWnd()->SaveImage(std::string(porosa_test::BuildDir()) +
+                                       "/test-artefacts/reports_isotherm_ui/hoa-quantity-zero-" + std::to_string(unit) +
+                                       ".png");
             refused = grid->HasError();
             refusal = editor.GetGrid()->GetRefusalStatus();
             afterZero = list;

@@ -20,7 +20,7 @@ public:
     void FillGrid() override;
     void Refresh() override { FillRows(); }
     bool ValidateText(int row, int column, const CStr& text) override;
-    // A quantity that is 0 as shown is refused with its reason.
+    // A quantity of 0 is refused with its reason.
     CStr RefusalText(int row, int column, const CStr& text) const override;
     void OnCellEdited(int row, int column, const CStr& text) override;
     bool InsertRow(int row) override;

@@ -459,6 +459,9 @@ TEST(HOAReport, TheIsostereGraphNamesEachQuantityInItsLegend)
         SCOPED_TRACE(n);
         const CRSGraphCurveData& curve = *graph->GetCurveAt(n);
         EXPECT_EQ(curve.title.ToUtf8(), std::string(shown[n]) + " " + unit.ToUtf8());
+        // 1/T along the bottom axis (1), ln p up the left one (2).
+        EXPECT_EQ(curve.slots[0].axisId, 1u);
+        EXPECT_EQ(curve.slots[1].axisId, 2u);
         EXPECT_EQ(curve.lineColor, static_cast<std::int32_t>(GetDefaultCurveColor(static_cast<unsigned>(n))));
         ASSERT_NE(curve.fit, nullptr);
         EXPECT_EQ(curve.fit->color, static_cast<std::int32_t>(

@@ -377,8 +377,8 @@ bool CHOAReportEditor::SaveState(bool closeAfter)
 
 void CHOAReportEditor::EnableControls(bool on)
 {
-    // OK makes the report too: pressed again while one is being made (or
-    // its message is up) it would start another run inside this one.
+    // OK makes the report too, so it is one of the working controls: off
+    // with Calculate while a report is made and its boxes are up.
     for (unsigned id : std::initializer_list<unsigned>{kCalculate, ui::kIdOk, ui::kIdCancel, CHOAGrid::kGridId, kAdd,
                                                        kRemove, kClear, kQuantities, kOutput1, kOutput2, kOutput3})
         EnableControl(id, on);

@@ -202,7 +202,10 @@ TEST(HOAQuantityList, AQuantityAboveZeroNeverReadsZero)
         double quantity;
         const char* shown;
     } cases[] = {
-        {27, 0.0001, "0.0001"}, {26, 0.0001, "0.000004"}, {26, 40.0, "1.78459"}, {27, 0.0, "0.0000"},
+        {27, 0.0001, "0.0001"},
+        {26, 0.0001, "0.000004"},
+        {26, 40.0, "1.78459"},
+        {27, 0.0, "0.0000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.unit << " " << c.quantity);

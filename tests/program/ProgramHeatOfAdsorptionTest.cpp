@@ -1,17 +1,22 @@
 // File > Heat of Adsorption... as a user takes it: the entry says that it
-// opens a dialog; OK keeps the settings and makes no report, so it closes
-// the editor without a word also on a list too short for a report; with two
-// samples added through the editor's Add button, both measured at one bath
-// temperature, Calculate says that no report can be made of them and why,
-// and OK then closes the editor. Pictures land in the build folder
-// (program_hoa_*.png).
+// opens a dialog; OK makes the report as Calculate does, so on a list too
+// short for one it says what is missing and the editor stays open (it is
+// cancelled then, its settings kept); with two samples added through the
+// editor's Add button, both measured at one bath temperature, Calculate and
+// then OK each say that no report can be made of them and why. Pictures
+// land in the build folder (program_hoa_*.png).
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 
 #include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CFileSubsystem.h"
 #include "platform/ui/MainWindow.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/isotherm/CHOAReport.h"
+#include "reports/isotherm/HOAQuantityList.h"
+#include "reports/viewer_ui/PdfOutput.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportDispatch.h"
@@ -34,6 +39,7 @@
 #include <QWindow>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,12 +63,39 @@ TEST(ProgramHeatOfAdsorption, OkKeepsAShortListAndCalculateNamesTheMissingSecond
         const std::string entry = MenuPath(kHoaFileMenu, kHoaEntry);
         EXPECT_EQ(entry, "File > Heat of Adsorption...");
 
-        // OK on the editor as a fresh program opens it (no sample): the
-        // settings are kept and the editor closes without a message.
+        // OK on the editor as a fresh program opens it (no sample): no
+        // report can be made, and the message says why instead of OK
+        // closing without one; the editor is still open after it.
+        // Looked at a while after the message: a dialog being closed is
+        // still met once as the message goes.
+        bool messageMet = false;
+        bool looking = false;
+        int openAfterMessage = -1;
+        walker.handler = [&](QDialog& dialog) {
+            if (qobject_cast<QMessageBox*>(&dialog) != nullptr) {
+                messageMet = true;
+                return false;
+            }
+            if (!messageMet)
+                return false;
+            if (!looking) {
+                looking = true;
+                QTimer::singleShot(50, &dialog, [&, editor = QPointer<QDialog>(&dialog)]() {
+                    openAfterMessage = editor && editor->isVisible() ? 1 : 0;
+                    if (openAfterMessage == 1)
+                        editor->reject();
+                });
+            }
+            return true;
+        };
         const progtest::SEntryOutcome kept = walker.Choose(entry, EDialogAnswer::kOk);
+        walker.handler = {};
+        EXPECT_EQ(openAfterMessage, 1) << "OK closed the editor without a report";
         ASSERT_TRUE(kept.found) << "no entry " << entry;
-        ASSERT_EQ(kept.opened.size(), 1u) << kept.Describe();
+        ASSERT_EQ(kept.opened.size(), 2u) << kept.Describe();
         EXPECT_EQ(kept.opened[0].kind, "dialog");
+        EXPECT_EQ(kept.opened[1].kind, "message");
+        EXPECT_EQ(kept.opened[1].text, CStr(7197).ToUtf8());
 
         // Two samples added with the editor's Add button, then Calculate,
         // then OK.
@@ -139,13 +172,16 @@ TEST(ProgramHeatOfAdsorption, OkKeepsAShortListAndCalculateNamesTheMissingSecond
         EXPECT_TRUE(ownedByMain) << "the editor is not a dialog of the main window";
         // The two file choosers of Add; the two samples being measured at
         // one bath temperature, Calculate's message saying why no report can
-        // be made; then the editor, still open for OK.
-        ASSERT_EQ(accepted.opened.size(), 4u) << accepted.Describe();
+        // be made; then the editor, still open for OK, and OK's message
+        // saying the same.
+        ASSERT_EQ(accepted.opened.size(), 5u) << accepted.Describe();
         EXPECT_EQ(accepted.opened[0].kind, "file chooser");
         EXPECT_EQ(accepted.opened[1].kind, "file chooser");
         EXPECT_EQ(accepted.opened[2].kind, "message");
         EXPECT_EQ(accepted.opened[2].text, CStr(CHOAReport::kTextOneBathTemperature).ToUtf8());
         EXPECT_EQ(accepted.opened[3].kind, "dialog");
+        EXPECT_EQ(accepted.opened[4].kind, "message");
+        EXPECT_EQ(accepted.opened[4].text, CStr(CHOAReport::kTextOneBathTemperature).ToUtf8());
         // Add opens where the samples are, the folder File > Open shows.
         const std::filesystem::path samples =
             GetFileSubsystem()->GetSelectorInfo(progtest::kSampleFolderKind).GetFolder().ToUtf8();
@@ -239,6 +275,84 @@ TEST(ProgramHeatOfAdsorption, CalculateDeliversTheReportUnderTheWaitCursor)
         EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
         EXPECT_EQ(busy, std::vector<bool>{true});
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The report window as the dispatch opens it, keeping the document it was
+// given.
+class CDocumentKeepingViewer : public CStandInReportViewer {
+public:
+    explicit CDocumentKeepingViewer(std::shared_ptr<CReportModel>& kept) : m_kept(kept) {}
+    bool Open(std::shared_ptr<CReportModel> document, std::uint16_t destination, std::int32_t fileGroup) override
+    {
+        m_kept = document;
+        return CStandInReportViewer::Open(std::move(document), destination, fileGroup);
+    }
+
+private:
+    std::shared_ptr<CReportModel>& m_kept;
+};
+
+// The isosteres graph of a report made from the editor names each line in
+// a legend by its quantity with the unit the user chose: in cm3/g STP and
+// in mmol/g (the legend follows the unit). The pages land in the build
+// folder (program_hoa_report_*.pdf).
+TEST(ProgramHeatOfAdsorption, TheIsosteresGraphNamesEachQuantityWithItsUnit)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop&) {
+        progtest::CDialogAnswers answers;
+        const std::string first = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(first.empty());
+        const std::string second = (std::filesystem::path(first).parent_path() / "WARMER.SMP").string();
+        ASSERT_TRUE(synth::SaveFixtureAs(second));
+        const std::int16_t unitBefore = units::GasAdsorbed.GetActiveUnit();
+        for (const std::int16_t unit : {std::int16_t{27}, std::int16_t{26}}) {
+            SCOPED_TRACE(unit);
+            ASSERT_TRUE(units::GasAdsorbed.SetActiveUnit(unit));
+            std::shared_ptr<CReportModel> document;
+            SetReportViewerFactory([&document]() { return std::make_unique<CDocumentKeepingViewer>(document); });
+            {
+                CHOAReportEditor editor(nullptr);
+                editor.LoadState();
+                // Quantities on the sample's isotherm (monolayer 50 cm3/g).
+                editor.GetState().quantities = {40.0, 50.0, 60.0};
+                editor.AddSampleFiles({CStr::FromUtf8(first), CStr::FromUtf8(second)});
+                ASSERT_EQ(editor.GetSampleCount(), 2u);
+                // The copy as if measured at 87.3 K.
+                editor.GetState().temperatures[1] = 87.3;
+                editor.OnCalculate();
+            }
+            SetReportViewerFactory({});
+            ASSERT_NE(document, nullptr) << answers.ShownBoxes();
+            const CReportTypeData* isosteres = nullptr;
+            for (std::size_t r = 0; r < document->GetReportCount(); ++r)
+                if (document->GetReportAt(r)->GetName() == CStr(7180))
+                    isosteres = document->GetReportAt(r);
+            ASSERT_NE(isosteres, nullptr);
+            const CReportGraphData* graph = nullptr;
+            for (std::size_t i = 0; i < isosteres->GetItemList().GetCount() && graph == nullptr; ++i)
+                graph = dynamic_cast<const CReportGraphData*>(isosteres->GetItemList().GetAt(i));
+            ASSERT_NE(graph, nullptr);
+            EXPECT_NE(graph->GetLegendStyle(), 0) << "the isosteres graph has no legend";
+            ASSERT_EQ(graph->GetCurveCount(), 3u);
+            const std::string unitText = units::GasAdsorbed.GetUnitText().ToUtf8();
+            std::set<std::int32_t> colours;
+            for (std::size_t n = 0; n < 3; ++n) {
+                const CRSGraphCurveData& curve = *graph->GetCurveAt(n);
+                const std::string title = curve.title.ToUtf8();
+                const double quantity = 40.0 + 10.0 * static_cast<double>(n);
+                EXPECT_EQ(title,
+                          hoaquantities::ShownText(quantity).ToUtf8() + " " + DVolumeAds().GetUnitsText().ToUtf8());
+                EXPECT_NE(title.find(unitText), std::string::npos) << title;
+                colours.insert(curve.lineColor);
+            }
+            EXPECT_EQ(colours.size(), 3u) << "isosteres drawn alike";
+            const std::string pdf = progtest::OutputFile("program_hoa_report_" + std::to_string(unit) + ".pdf");
+            EXPECT_TRUE(ExportReportsToPdf(*document, {CStr(7180)}, pdf));
+        }
+        units::GasAdsorbed.SetActiveUnit(unitBefore);
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
     });
     EXPECT_EQ(code, 0);
 }

@@ -19,6 +19,7 @@
 #include "reports/framework/ReportDispatch.h"
 #include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/HOAQuantityList.h"
 
 namespace {
 
@@ -63,6 +64,14 @@ void SetPointCurveLook(CRSGraphCurveData& curve, std::int32_t color)
 }
 
 } // namespace
+
+CStr IsostereLabel(double quantity)
+{
+    CStr label = hoaquantities::ShownText(quantity);
+    label.AppendChar(u' ');
+    label.Append(DVolumeAds().GetUnitsText());
+    return label;
+}
 
 std::size_t FindPressuresAtQuantities(const std::vector<double>& pressures, const std::vector<double>& quantities,
                                       const std::vector<double>& targets, std::vector<double>& result)
@@ -143,13 +152,29 @@ bool CHOAReport::SpansTwoBathTemperatures(const IHOAEditor& editor)
     return false;
 }
 
+int CHOAReport::MissingForReport(const IHOAEditor& editor)
+{
+    // Said as the cause it is: with no sample, or no quantity, "no isostere
+    // can be formed" was true but named nothing the user could change.
+    if (editor.GetSampleCount() < 2)
+        return kTextTooFewSamples;
+    // Isotherms at one temperature give every isostere a single 1/T: no
+    // slope, no heat. Said as such, not as a missing isostere.
+    if (!SpansTwoBathTemperatures(editor))
+        return kTextOneBathTemperature;
+    std::vector<double> quantities;
+    for (std::size_t j = 0; j < editor.GetQuantityCount(); ++j)
+        quantities.push_back(editor.GetQuantity(j));
+    if (!hoaquantities::HasUsableQuantity(quantities))
+        return kTextNoQuantity;
+    return 0;
+}
+
 bool CHOAReport::Calculate()
 {
     m_problems.clear();
-    // Isotherms at one temperature give every isostere a single 1/T: no
-    // slope, no heat. Said as such, not as a missing isostere.
-    if (m_samples.size() >= 2 && !SpansTwoBathTemperatures(m_editor)) {
-        m_editor.ShowError(CStr(kTextOneBathTemperature), true);
+    if (const int missing = MissingForReport(m_editor); missing != 0) {
+        m_editor.ShowError(CStr(missing), true);
         return false;
     }
     for (std::size_t i = 0; i < m_samples.size(); ++i)
@@ -384,7 +409,11 @@ CReportDataItemBase* CHOAReport::AddIsostereGraph(CReportModel& model, CReportTy
     SetAxis(*graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(7181)));
     SetAxis(*graph->AddAxis(CRSGraphAxisData::kLeft, 2,
                             (FormatFromResource(7182) % DPressureAbs().GetUnitsText()).Str()));
-    const auto color = static_cast<std::int32_t>(GetDefaultCurveColor(0));
+    // One line per isostere, each in a colour and symbol of its own and
+    // named in the legend by its quantity, as the overlays of the other
+    // graphs are: drawn alike and unnamed, the lines could not be told apart.
+    graph->SetLegendStyle(2);
+    std::uint16_t n = 0;
     for (const CHOAIsostere& iso : m_isosteres) {
         CDataSetColumn* x = model.AddDataSetColumn()->element.get();
         CDataSetColumn* y = model.AddDataSetColumn()->element.get();
@@ -392,14 +421,19 @@ CReportDataItemBase* CHOAReport::AddIsostereGraph(CReportModel& model, CReportTy
             x->AppendValue(pt.x);
             y->AppendValue(pt.y);
         }
-        CRSGraphCurveData* curve = graph->AddCurve(CStr(), x, 1, y, 2);
-        SetPointCurveLook(*curve, color);
+        CRSGraphCurveData* curve = graph->AddCurve(IsostereLabel(iso.quantity), x, 1, y, 2);
+        const ReportColor color = GetDefaultCurveColor(n);
+        SetPointCurveLook(*curve, static_cast<std::int32_t>(color));
+        // The first keeps the circle it always had; the next ones take the
+        // shapes after it.
+        curve->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(n + 1)));
         curve->Show();
         if (std::fabs(iso.fit.slope) != std::numeric_limits<double>::max()) {
             curve->SetFitLine(iso.fit.slope, iso.fit.intercept);
-            curve->fit->color = 0xFF0000;
+            curve->fit->color = static_cast<std::int32_t>(ScaleColorSaturation(color, 0.5f));
             curve->fit->style = 0;
         }
+        ++n;
     }
     // The grid the user set for every report graph.
     ApplyGraphGridDefaults(*graph);

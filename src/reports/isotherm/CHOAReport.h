@@ -103,13 +103,26 @@ public:
 std::size_t FindPressuresAtQuantities(const std::vector<double>& pressures, const std::vector<double>& quantities,
                                       const std::vector<double>& targets, std::vector<double>& result);
 
+// An isostere's name in the graph's legend: its quantity in the user's
+// unit, with the unit ("5.0000 cm³/g STP").
+CStr IsostereLabel(double quantity);
+
 class CHOAReport {
 public:
     explicit CHOAReport(IHOAEditor& editor);
     virtual ~CHOAReport() = default;
 
     // Builds the isostere points and fits; true when a report can be made.
+    // What the settings lack is said first, before a sample is read
+    // (MissingForReport).
     virtual bool Calculate();
+    // The text number of what the editor's settings lack for any report,
+    // known before a sample is read: two samples (7197), two bath
+    // temperatures (kTextOneBathTemperature), a quantity chosen above 0
+    // (kTextNoQuantity); 0 when they lack none of these.
+    static int MissingForReport(const IHOAEditor& editor);
+    // "No quantity adsorbed is chosen..."
+    static constexpr int kTextNoQuantity = 59001;
     // Whether two of the listed samples were measured at bath temperatures
     // more than kSameBathTemperature apart: an isostere's slope over 1/T
     // needs them, two isotherms at one temperature make no report.

@@ -28,7 +28,7 @@ bool InsertAt(std::vector<double>& list, std::size_t a)
 
 bool Append(std::vector<double>& list)
 {
-    if (list.size() >= kMaxCount || list.empty())
+    if (list.size() >= kMaxCount || list.empty() || IsUnchosen(list))
         return false;
     const double b = list.back();
     const double c = list.size() > 1 ? list[list.size() - 2] : 0.0;
@@ -51,9 +51,38 @@ bool IsValidAt(const std::vector<double>& list, std::size_t r, double x)
 {
     if (r >= list.size())
         return true;
-    const double prev = r == 0 ? -1.0 : list[r - 1];
+    const double prev = r == 0 ? 0.0 : list[r - 1];
     const double next = r + 1 < list.size() ? list[r + 1] : Maximum();
     return prev < x && x < next;
+}
+
+CStr ShownText(double quantity)
+{
+    const TFormatter<double>& f = Format();
+    CStr text = f.FormatEdit(quantity);
+    // Up to twelve decimals more: the placeholder in the smallest unit
+    // needs four.
+    SNumberFormat finer = f.GetRawEditFormat();
+    finer.width = 0;
+    for (int more = 1; more <= 12 && quantity > 0.0 && f.RoundedDisplayValue(quantity) == 0.0; ++more) {
+        finer.digits = f.GetRawEditFormat().digits + more;
+        const TFormatter<double> wider(f.GetUnit(), f.GetMinimum(), f.GetMaximum(), f.GetDefault(), finer, finer);
+        text = wider.FormatEdit(quantity);
+        if (wider.RoundedDisplayValue(quantity) != 0.0)
+            break;
+    }
+    text.Trim();
+    return text;
+}
+
+bool IsUnchosen(const std::vector<double>& list)
+{
+    return list.size() == 1 && Equal(list[0], Placeholder());
+}
+
+bool HasUsableQuantity(const std::vector<double>& list)
+{
+    return !IsUnchosen(list) && std::any_of(list.begin(), list.end(), [](double q) { return q > 0.0; });
 }
 
 void AddRange(std::vector<double>& list, double start, double end, unsigned n)

@@ -41,7 +41,6 @@ namespace {
 
 constexpr unsigned kHOAHiddenControls[] = {145, 146};
 constexpr int kTextHOAQuantityUnit = 7155, kTextHOAClear = 7166, kTextHOAAddTitle = 7152;
-// OK keeps settings for a report over samples at two temperatures at least.
 constexpr int kTextHOAOpenTitle = 7203, kTextHOASaveTitle = 7204, kTextHOASampleHeading = 7149,
               kTextHOATemperatureHeading = 7150;
 
@@ -94,9 +93,8 @@ void CHOAGrid::FillGrid()
     SetMinRows(1);
     AddTextColumn(CStr(kTextHOASampleHeading), 12, CStr());
     AddNumericColumn(CStr(kTextHOATemperatureHeading), 16, DBathTemp::GetStaticFormatter(), CStr());
-    const TFormatter<double>& quantity = DVolumeAds::GetStaticFormatter();
     for (double q : m_state->quantities)
-        AddTextColumn(quantity.FormatEdit(q).Trim(), 6, CStr());
+        AddTextColumn(hoaquantities::ShownText(q), 6, CStr());
     const auto samples = static_cast<int>(m_state->sampleFiles.size());
     AddRows(samples);
     for (int i = 0; i < samples; ++i) {
@@ -379,8 +377,10 @@ bool CHOAReportEditor::SaveState(bool closeAfter)
 
 void CHOAReportEditor::EnableControls(bool on)
 {
-    for (unsigned id : std::initializer_list<unsigned>{kCalculate, ui::kIdCancel, CHOAGrid::kGridId, kAdd, kRemove,
-                                                       kClear, kQuantities, kOutput1, kOutput2, kOutput3})
+    // OK makes the report too, so it is one of the working controls: off
+    // with Calculate while a report is made and its boxes are up.
+    for (unsigned id : std::initializer_list<unsigned>{kCalculate, ui::kIdOk, ui::kIdCancel, CHOAGrid::kGridId, kAdd,
+                                                       kRemove, kClear, kQuantities, kOutput1, kOutput2, kOutput3})
         EnableControl(id, on);
     if (m_destEditor != nullptr) {
         if (on)
@@ -396,13 +396,33 @@ bool CHOAReportEditor::CanAccept()
         return false;
     if (!CMessageFormDlg::CanAccept())
         return false;
-    // OK keeps the settings for the next run and makes no report, so a
-    // list still too short for one is kept as it stands: the user may
-    // gather the samples over several runs. Calculate says what a report
-    // still lacks. A state that could not be written keeps the dialog open
-    // (the message said why): the settings may still go to a file of the
-    // user's choice.
-    return SaveState(false);
+    // The settings are kept first, also a list still too short for a
+    // report: the user may gather the samples over several runs, and a
+    // Cancel after a refused OK loses nothing. A state that could not be
+    // written keeps the dialog open (the message said why): the settings
+    // may still go to a file of the user's choice.
+    if (!SaveState(false))
+        return false;
+    // OK makes the report, as Calculate does: closing without one looked
+    // like OK doing nothing. When none can be made, the message names what
+    // is missing and the dialog stays open for it.
+    const bool made = MakeReport();
+    EnableControls(true);
+    return made;
+}
+
+bool CHOAReportEditor::MakeReport()
+{
+    EnableControls(false);
+    CHOAReport report(*this);
+    const bool ok = report.Calculate();
+    if (ok) {
+        // Making and delivering the document takes a while with many
+        // isosteres; the cursor says so until it is done.
+        const ui::CWaitCursor busy;
+        report.Generate();
+    }
+    return ok;
 }
 
 bool CHOAReportEditor::CanCancel()
@@ -492,16 +512,7 @@ int CHOAReportEditor::OnCalculate()
 {
     if (m_destEditor != nullptr && m_destEditor->HasAnyError())
         return 1;
-    EnableControls(false);
-    CHOAReport report(*this);
-    const bool ok = report.Calculate();
-    if (ok) {
-        // Making and delivering the document takes a while with many
-        // isosteres; the cursor says so until it is done.
-        const ui::CWaitCursor busy;
-        report.Generate();
-    }
-    SaveState(ok);
+    SaveState(MakeReport());
     return 1;
 }
 

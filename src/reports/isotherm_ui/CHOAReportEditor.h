@@ -12,6 +12,8 @@
 // (adding a sample, editing the quantities) keeps it. Cancel gives back the
 // destination the dialog opened with. A state text that cannot be written
 // is told with the file and the cause, and OK then keeps the dialog open.
+// OK, like Calculate, makes the report; when none can be made it says
+// what is missing and the dialog stays open (the state already written).
 
 #include <functional>
 #include <memory>
@@ -123,6 +125,9 @@ public:
 
 private:
     void ReadText(const std::string& text);
+    // Calculates and, when that succeeds, makes and sends the report; its
+    // controls stay disabled (the caller enables them again or closes).
+    bool MakeReport();
     void RefreshAll();
     void ShowQuantityUnit();
     void SpanFormWidth(QWidget* table);

@@ -23,6 +23,8 @@ namespace {
 
 // The titles of the quantity list's file dialogs.
 constexpr int kTextLoadQuantities = 47300, kTextSaveQuantities = 47301;
+// Why a quantity of 0 is refused.
+constexpr int kTextZeroQuantity = 59000;
 
 const TFormatter<double>& HOAQuantityFormat() { return DVolumeAds::GetStaticFormatter(); }
 
@@ -101,6 +103,9 @@ void CHOAVolumeGrid::FillRows()
     AddRows(static_cast<int>(m_list->size()));
     for (std::size_t i = 0; i < m_list->size(); ++i) {
         SetCellValue(static_cast<int>(i), m_column, (*m_list)[i]);
+        // A quantity above 0 never reads 0: the starting 0.0001 cm3/g STP
+        // read 0.00000 in mmol/g, and taken back from the cell it became 0.
+        m_grid->SetCellText(static_cast<int>(i), m_column, hoaquantities::ShownText((*m_list)[i]));
         SetRowHeader(static_cast<int>(i));
     }
 }
@@ -110,9 +115,21 @@ double CHOAVolumeGrid::Parse(const CStr& text) const
     double v = HOAQuantityFormat().GetDefault();
     CStr trimmed(text);
     trimmed.Trim();
-    if (double shown = 0.0; HOAQuantityFormat().ParseText(trimmed, shown))
-        v = HOAQuantityFormat().FromDisplay(shown);
+    // The formatter reads the text in the user's unit and gives the base
+    // value (converted again, 1 mmol/g was kept as 22.4 mmol/g).
+    if (double base = 0.0; HOAQuantityFormat().ParseText(trimmed, base))
+        v = base;
     return std::clamp(v, HOAQuantityFormat().GetMinimum(), HOAQuantityFormat().GetMaximum());
+}
+
+CStr CHOAVolumeGrid::RefusalText(int row, int column, const CStr& text) const
+{
+    CStr why = CKVGridSubEditor::RefusalText(row, column, text);
+    if (!why.IsEmpty() || column != m_column || row < 0)
+        return why;
+    if (Parse(text) <= 0.0)
+        return FormatRefusal(kTextZeroQuantity, row, column, {});
+    return why;
 }
 
 bool CHOAVolumeGrid::ValidateText(int row, int column, const CStr& text)

@@ -20,6 +20,8 @@ public:
     void FillGrid() override;
     void Refresh() override { FillRows(); }
     bool ValidateText(int row, int column, const CStr& text) override;
+    // A quantity of 0 is refused with its reason.
+    CStr RefusalText(int row, int column, const CStr& text) const override;
     void OnCellEdited(int row, int column, const CStr& text) override;
     bool InsertRow(int row) override;
     bool DeleteRow(int row) override;

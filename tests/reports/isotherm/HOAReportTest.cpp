@@ -18,6 +18,7 @@
 #include "reports/framework/CReportImageData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportGridDefaults.h"
 #include "reports/isotherm/CHOAReport.h"
@@ -403,15 +404,71 @@ TEST(HOAReport, SamplesAtOneBathTemperatureFailSayingSo)
     }
 }
 
+// What the settings lack is said as its cause, before a sample is read:
+// one sample, no quantity chosen (the starting value alone, or 0); with
+// both, a quantity ticked for one sample only still forms no isostere.
 TEST(HOAReport, NoIsostereOrTooFewSamplesFail)
 {
+    const struct {
+        std::size_t samples;
+        std::vector<double> quantities;
+        std::vector<bool> secondTicks;
+        int said;
+    } cases[] = {
+        {1, {30.0}, {}, 7197},
+        {2, {0.0001}, {}, CHOAReport::kTextNoQuantity},
+        {2, {0.0, 0.0}, {}, CHOAReport::kTextNoQuantity},
+        {2, {30.0}, {false}, 7196},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        FakeEditor editor;
+        editor.quantities = c.quantities;
+        for (std::size_t i = 0; i < c.samples; ++i) {
+            const double T = 77.0 + 10.0 * static_cast<double>(i);
+            editor.samples.push_back(
+                {T, Langmuir(T, 10.0), IHOAEditor::kLoaded, i == 1 ? c.secondTicks : std::vector<bool>{}});
+        }
+        EXPECT_EQ(CHOAReport::MissingForReport(editor), c.said == 7196 ? 0 : c.said);
+        CHOAReport report(editor);
+        EXPECT_FALSE(report.Calculate());
+        EXPECT_EQ(editor.errors, std::vector<CStr>{CStr(c.said)});
+    }
+}
+
+// The isostere graph names each line in a legend above the plot by its
+// quantity with the unit, each in a colour and symbol of its own; its fit
+// line takes the curve's colour.
+TEST(HOAReport, TheIsostereGraphNamesEachQuantityInItsLegend)
+{
     FakeEditor editor;
-    editor.quantities = {30.0};
-    editor.samples.push_back({77.0, Langmuir(77.0, 10.0), IHOAEditor::kLoaded, {}});
-    CHOAReport one(editor);
-    EXPECT_FALSE(one.Calculate());
-    ASSERT_EQ(editor.errors.size(), 1u);
-    EXPECT_EQ(editor.errors[0], CStr(7196));
+    editor.quantities = {20.0, 40.0, 60.0};
+    for (double T : {77.0, 87.0})
+        editor.samples.push_back({T, Langmuir(T, 10.0), IHOAEditor::kLoaded, {}});
+    CHOAReport report(editor);
+    ASSERT_TRUE(report.Calculate());
+    CReportModel model;
+    CReportTypeData* page = model.AddReportTypeData(report.GetItemName(1));
+    auto* graph = dynamic_cast<CReportGraphData*>(report.AddItem(1, model, *page, nullptr));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetLegendStyle(), 2);
+    ASSERT_EQ(graph->GetCurveCount(), 3u);
+    const CStr unit = DVolumeAds().GetUnitsText();
+    const char* shown[] = {"20.0000", "40.0000", "60.0000"};
+    for (std::size_t n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        const CRSGraphCurveData& curve = *graph->GetCurveAt(n);
+        EXPECT_EQ(curve.title.ToUtf8(), std::string(shown[n]) + " " + unit.ToUtf8());
+        // 1/T along the bottom axis (1), ln p up the left one (2).
+        EXPECT_EQ(curve.slots[0].axisId, 1u);
+        EXPECT_EQ(curve.slots[1].axisId, 2u);
+        EXPECT_EQ(curve.lineColor, static_cast<std::int32_t>(GetDefaultCurveColor(static_cast<unsigned>(n))));
+        ASSERT_NE(curve.fit, nullptr);
+        EXPECT_EQ(curve.fit->color, static_cast<std::int32_t>(
+                                        ScaleColorSaturation(GetDefaultCurveColor(static_cast<unsigned>(n)), 0.5f)));
+        for (std::size_t m = 0; m < n; ++m)
+            EXPECT_NE(curve.symbol, graph->GetCurveAt(m)->symbol) << "same symbol as curve " << m;
+    }
 }
 
 // Two temperatures in the run, but one quantity ticked only for the two

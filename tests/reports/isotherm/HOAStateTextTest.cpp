@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/UnitCategories.h"
 #include "reports/isotherm/HOAQuantityList.h"
 #include "reports/isotherm/HOAStateText.h"
 
@@ -172,9 +173,46 @@ TEST(HOAQuantityList, RowCommands)
     EXPECT_TRUE(hoaquantities::Append(l));
     EXPECT_EQ(l, (V{3, 6}));
     l = {0.0001};
+    // Twice the starting value is no quantity anybody chose either.
+    EXPECT_FALSE(hoaquantities::Append(l));
     EXPECT_FALSE(hoaquantities::InsertAt(l, 0));
     EXPECT_FALSE(hoaquantities::DeleteAt(l, 0));
     EXPECT_EQ(l, (V{0.0001}));
+}
+
+// Append stops at the most quantities the list holds.
+TEST(HOAQuantityList, AppendStopsAtTheMostQuantities)
+{
+    std::vector<double> l;
+    for (std::size_t i = 1; i < hoaquantities::kMaxCount; ++i)
+        l.push_back(static_cast<double>(i));
+    EXPECT_TRUE(hoaquantities::Append(l));
+    EXPECT_EQ(l.size(), hoaquantities::kMaxCount);
+    EXPECT_FALSE(hoaquantities::Append(l));
+    EXPECT_EQ(l.size(), hoaquantities::kMaxCount);
+}
+
+// A quantity above 0 reads above 0 in every unit, with no more decimals
+// than it needs: the starting value, 0.0001 cm3/g STP, in mmol/g too.
+TEST(HOAQuantityList, AQuantityAboveZeroNeverReadsZero)
+{
+    const std::int16_t before = units::GasAdsorbed.GetActiveUnit();
+    const struct {
+        std::int16_t unit;
+        double quantity;
+        const char* shown;
+    } cases[] = {
+        {27, 0.0001, "0.0001"},
+        {26, 0.0001, "0.000004"},
+        {26, 40.0, "1.78459"},
+        {27, 0.0, "0.0000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.unit << " " << c.quantity);
+        ASSERT_TRUE(units::GasAdsorbed.SetActiveUnit(c.unit));
+        EXPECT_EQ(hoaquantities::ShownText(c.quantity).ToUtf8(), c.shown);
+    }
+    units::GasAdsorbed.SetActiveUnit(before);
 }
 
 TEST(HOAQuantityList, TypedValuesKeepTheListRising)
@@ -183,7 +221,10 @@ TEST(HOAQuantityList, TypedValuesKeepTheListRising)
     EXPECT_FALSE(hoaquantities::IsValidAt(l, 1, 5));
     EXPECT_TRUE(hoaquantities::IsValidAt(l, 1, 3));
     EXPECT_FALSE(hoaquantities::IsValidAt(l, 2, 10000));
-    EXPECT_TRUE(hoaquantities::IsValidAt(l, 0, 0));
+    // The first row takes any quantity above 0, never 0: a heat of
+    // adsorption at no loading means nothing.
+    EXPECT_TRUE(hoaquantities::IsValidAt(l, 0, 0.5));
+    EXPECT_FALSE(hoaquantities::IsValidAt(l, 0, 0));
 }
 
 TEST(HOAQuantityList, RangesFillInWithoutRepeats)

@@ -38,6 +38,7 @@
 #include "reports/isotherm_ui/CHOAReportEditor.h"
 #include "reports/isotherm_ui/CHOAVolumeEditor.h"
 #include "reports/isotherm_ui/IsothermOptionFields.h"
+#include "foundation/UnitCategories.h"
 #include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -203,6 +204,52 @@ void CancelIfStillOpen(CHOAReportEditor& editor, QTimer& guard)
     guard.start(5000);
 }
 
+// The editor over samples whose isotherms the test makes: Langmuir
+// isotherms whose pressure at a quantity follows the Clausius-Clapeyron
+// relation with the heat q (kJ/mol) between the bath temperatures.
+class CSyntheticHOAEditor : public CHOAReportEditor {
+public:
+    using CHOAReportEditor::CHOAReportEditor;
+    ELoad LoadDataSet(const CFileSpec& file, GAD& set, CStr& detail) override
+    {
+        (void)detail;
+        const double T = file.GetFullPath().ToUtf8().find("87") != std::string::npos ? 87.3 : 77.3;
+        // K(T) = K0 exp(q / (R T)): the quantity at pressure p is nm K p / (1 + K p).
+        const double q = 10.0, R = 0.00831441, nm = 5.0;
+        const double K = 1e-8 * std::exp(q / (R * T));
+        CReportPointTable table;
+        for (double p = 0.5; p < 700.0; p *= 1.5) {
+            SReportPoint row;
+            row.values[SReportPoint::kCorrected] = p;
+            row.values[SReportPoint::kAdsorbed] = nm * K * p / (1.0 + K * p);
+            table.AddRow(row);
+        }
+        const auto n = static_cast<std::uint16_t>(table.GetCount());
+        table.SetAdsorptionCount(n);
+        set.CopyPoints(table);
+        set.SetCounts(n, 0);
+        return kLoaded;
+    }
+};
+
+class CRecordingViewer : public IReportViewer {
+public:
+    explicit CRecordingViewer(std::vector<std::shared_ptr<CReportModel>>& shown) : m_shown(shown) {}
+    bool Open(std::shared_ptr<CReportModel> document, std::uint16_t, std::int32_t) override
+    {
+        m_shown.push_back(std::move(document));
+        return true;
+    }
+    void Show(const CStr&) override {}
+    void PrintAll() override {}
+    bool SaveReportsAs(const CFileSpec&) override { return true; }
+    void PostClose() override {}
+    void Refill() override {}
+
+private:
+    std::vector<std::shared_ptr<CReportModel>>& m_shown;
+};
+
 // Scrolled sideways through many quantities, every row keeps its sample's
 // name and temperature in view at the left.
 TEST_F(HOAEditors, NamesAndTemperaturesStayInViewWhileTheQuantitiesScroll)
@@ -303,9 +350,11 @@ TEST_F(HOAEditors, ErrorBoxesStandOverTheEditorWhenTheyConcernIt)
 TEST_F(HOAEditors, OkWritesTheStateAndTheNextEditorReadsIt)
 {
     test::CFakeMessagePresenter messages;
+    std::vector<std::shared_ptr<CReportModel>> shown;
+    SetReportViewerFactory([&shown]() { return std::make_unique<CRecordingViewer>(shown); });
     const std::vector<CStr> samples = CopyTwoSamples(m_root.Path());
     {
-        CHOAReportEditor editor(nullptr);
+        CSyntheticHOAEditor editor(nullptr);
         editor.LoadState();
         QTimer::singleShot(0, [&]() {
             editor.GetState().quantities = {1.0, 2.0};
@@ -313,14 +362,17 @@ TEST_F(HOAEditors, OkWritesTheStateAndTheNextEditorReadsIt)
             editor.AddSampleFiles(samples);
             ASSERT_EQ(editor.GetSampleCount(), 2u);
             // Copies of one sample: the second as if measured at 87.3 K.
-            editor.GetState().temperatures[1] = 87.3;
+            editor.GetState().temperatures = {77.3, 87.3};
             editor.GetWnd()->FindControl(ui::kIdOk)->Click();
         });
         QTimer guard;
         CancelIfStillOpen(editor, guard);
         EXPECT_TRUE(editor.RunModal());
     }
+    SetReportViewerFactory({});
     EXPECT_TRUE(messages.boxes.empty()) << messages.boxes.front().text.ToUtf8();
+    // OK made the report, as Calculate does.
+    EXPECT_EQ(shown.size(), 1u);
     CHOAReportEditor next(nullptr);
     next.LoadState();
     EXPECT_EQ(next.GetState().quantities, (std::vector<double>{1.0, 2.0}));
@@ -379,8 +431,10 @@ TEST_F(HOAEditors, RemovingASampleTakesItsBathTemperatureWithIt)
     std::vector<CStr> samples = CopyTwoSamples(m_root.Path());
     test::WriteFileBytes(m_root.Path() + "/third.SMP", test::ReadFileBytes(samples[0].ToUtf8()));
     samples.push_back(CStr::FromUtf8(m_root.Path() + "/third.SMP"));
+    std::vector<std::shared_ptr<CReportModel>> shown;
+    SetReportViewerFactory([&shown]() { return std::make_unique<CRecordingViewer>(shown); });
     {
-        CHOAReportEditor editor(nullptr);
+        CSyntheticHOAEditor editor(nullptr);
         editor.LoadState();
         QTimer::singleShot(0, [&]() {
             editor.GetState().quantities = {1.0, 2.0};
@@ -404,6 +458,7 @@ TEST_F(HOAEditors, RemovingASampleTakesItsBathTemperatureWithIt)
         CancelIfStillOpen(editor, guard);
         EXPECT_TRUE(editor.RunModal());
     }
+    SetReportViewerFactory({});
     CHOAReportEditor saved(nullptr);
     saved.LoadState();
     ASSERT_EQ(saved.GetSampleCount(), 2u);
@@ -411,50 +466,70 @@ TEST_F(HOAEditors, RemovingASampleTakesItsBathTemperatureWithIt)
     EXPECT_DOUBLE_EQ(saved.GetBathTemperature(1), 273.0);
 }
 
-// OK without the two samples a report needs, or with two measured at one
-// bath temperature (no isostere has a slope), says what is missing and
-// keeps the editor open, with nothing written; the user may add them and go
-// on.
-// OK keeps the settings and makes no report: a list too short for one
-// closes without a word and is there at the next opening; Calculate is
-// what says why no report can be made of it, and leaves the editor open.
+// OK makes the report as Calculate does. Settings that can make none are
+// kept all the same (the user may gather the samples over several runs),
+// and both OK and Calculate say what is missing, naming the cause, and keep
+// the editor open: no sample or one, samples at one bath temperature, no
+// quantity chosen (the starting value alone, or a 0 from an older file).
 TEST_F(HOAEditors, OkKeepsAListTooShortForAReportAndCalculateSaysWhatIsMissing)
 {
     test::CFakeMessagePresenter messages;
     const std::vector<CStr> samples = CopyTwoSamples(m_root.Path());
-    const std::string noIsostere = CStr(7196).ToUtf8();
+    const std::string tooFew = CStr(7197).ToUtf8();
     const std::string oneTemperature = CStr(CHOAReport::kTextOneBathTemperature).ToUtf8();
-    for (const auto& [count, said] :
-         {std::pair{0u, noIsostere}, std::pair{1u, noIsostere}, std::pair{2u, oneTemperature}}) {
-        SCOPED_TRACE(count);
+    const std::string noQuantity = CStr(CHOAReport::kTextNoQuantity).ToUtf8();
+    const struct {
+        std::size_t samples;
+        bool twoTemperatures;
+        std::vector<double> quantities;
+        std::string said;
+    } cases[] = {
+        {0, false, {40.0}, tooFew},      {1, false, {40.0}, tooFew},   {2, false, {40.0}, oneTemperature},
+        {2, true, {0.0001}, noQuantity}, {2, true, {0.0}, noQuantity},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.samples << " samples, said " << c.said);
         std::filesystem::remove(CHOAReportEditor::StateFilePath());
         CHOAReportEditor editor(nullptr);
         editor.LoadState();
         bool openAfterCalculate = false;
-        QTimer::singleShot(0, [&, count = count, said = said]() {
-            if (count > 0) {
-                std::vector<CStr> listed(samples.begin(), samples.begin() + count);
+        bool openAfterOk = false;
+        std::vector<std::string> saidByOk;
+        QTimer::singleShot(0, [&]() {
+            editor.GetState().quantities = c.quantities;
+            if (c.samples > 0) {
+                std::vector<CStr> listed(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(c.samples));
                 editor.AddSampleFiles(listed);
             }
-            ASSERT_EQ(editor.GetSampleCount(), count);
+            ASSERT_EQ(editor.GetSampleCount(), c.samples);
+            if (c.samples == 2)
+                editor.GetState().temperatures = {77.3, c.twoTemperatures ? 87.3 : 77.3};
             messages.boxes.clear();
             editor.GetWnd()->FindControl(CHOAReportEditor::kCalculate)->Click();
-            openAfterCalculate = editor.GetWnd() != nullptr && editor.GetWnd()->IsModal();
+            openAfterCalculate = editor.GetWnd() != nullptr && editor.GetWnd()->IsVisible();
             ASSERT_EQ(messages.boxes.size(), 1u);
-            EXPECT_EQ(messages.boxes.front().text.ToUtf8(), said);
+            EXPECT_EQ(messages.boxes.front().text.ToUtf8(), c.said);
             EXPECT_EQ(messages.boxes.front().kind, EMessageKind::Error);
             messages.boxes.clear();
             editor.GetWnd()->FindControl(ui::kIdOk)->Click();
+            // A dialog that ends is hidden at once; it stays modal until
+            // its run returns.
+            openAfterOk = editor.GetWnd() != nullptr && editor.GetWnd()->IsVisible();
+            for (const auto& box : messages.boxes)
+                saidByOk.push_back(box.text.ToUtf8());
+            editor.GetWnd()->FindControl(ui::kIdCancel)->Click();
         });
         QTimer guard;
         CancelIfStillOpen(editor, guard);
-        EXPECT_TRUE(editor.RunModal()) << "OK did not close the editor";
+        EXPECT_FALSE(editor.RunModal());
         EXPECT_TRUE(openAfterCalculate) << "a failed calculation closed the editor";
-        EXPECT_TRUE(messages.boxes.empty()) << "OK said " << messages.boxes.front().text.ToUtf8();
-        // The next editor finds the list as OK left it.
+        EXPECT_TRUE(openAfterOk) << "OK closed the editor without a report";
+        EXPECT_EQ(saidByOk, std::vector<std::string>{c.said});
+        // The next editor finds the list as OK left it, Cancel after it
+        // losing nothing.
         CHOAReportEditor next(nullptr);
         next.LoadState();
-        EXPECT_EQ(next.GetSampleCount(), count);
+        EXPECT_EQ(next.GetSampleCount(), c.samples);
     }
 }
 
@@ -502,52 +577,6 @@ TEST_F(HOAEditors, QuantityGridRefusesOutOfOrderValuesAndCancelGivesTheListBack)
         EXPECT_EQ(list, ok ? (std::vector<double>{1, 3, 4}) : (std::vector<double>{1, 2, 4}));
     }
 }
-
-// The editor over samples whose isotherms the test makes: Langmuir
-// isotherms whose pressure at a quantity follows the Clausius-Clapeyron
-// relation with the heat q (kJ/mol) between the bath temperatures.
-class CSyntheticHOAEditor : public CHOAReportEditor {
-public:
-    using CHOAReportEditor::CHOAReportEditor;
-    ELoad LoadDataSet(const CFileSpec& file, GAD& set, CStr& detail) override
-    {
-        (void)detail;
-        const double T = file.GetFullPath().ToUtf8().find("87") != std::string::npos ? 87.3 : 77.3;
-        // K(T) = K0 exp(q / (R T)): the quantity at pressure p is nm K p / (1 + K p).
-        const double q = 10.0, R = 0.00831441, nm = 5.0;
-        const double K = 1e-8 * std::exp(q / (R * T));
-        CReportPointTable table;
-        for (double p = 0.5; p < 700.0; p *= 1.5) {
-            SReportPoint row;
-            row.values[SReportPoint::kCorrected] = p;
-            row.values[SReportPoint::kAdsorbed] = nm * K * p / (1.0 + K * p);
-            table.AddRow(row);
-        }
-        const auto n = static_cast<std::uint16_t>(table.GetCount());
-        table.SetAdsorptionCount(n);
-        set.CopyPoints(table);
-        set.SetCounts(n, 0);
-        return kLoaded;
-    }
-};
-
-class CRecordingViewer : public IReportViewer {
-public:
-    explicit CRecordingViewer(std::vector<std::shared_ptr<CReportModel>>& shown) : m_shown(shown) {}
-    bool Open(std::shared_ptr<CReportModel> document, std::uint16_t, std::int32_t) override
-    {
-        m_shown.push_back(std::move(document));
-        return true;
-    }
-    void Show(const CStr&) override {}
-    void PrintAll() override {}
-    bool SaveReportsAs(const CFileSpec&) override { return true; }
-    void PostClose() override {}
-    void Refill() override {}
-
-private:
-    std::vector<std::shared_ptr<CReportModel>>& m_shown;
-};
 
 TEST_F(HOAEditors, CalculateSendsTheReportAndClosesWithTheStateWritten)
 {
@@ -674,3 +703,45 @@ TEST(HOAGrid, ALongBaseNameIsShownShortened)
 }
 
 } // namespace
+// The quantity list in the unit the user chose: the starting value reads
+// above 0 (it read 0.00000 in mmol/g, and taken back from its cell it became
+// a quantity of 0); a typed 0 is refused with the reason; a typed value is
+// kept as the quantity it names in that unit.
+TEST_F(HOAEditors, TheQuantityListNeverOffersOrTakesAQuantityOfZero)
+{
+    const std::int16_t before = units::GasAdsorbed.GetActiveUnit();
+    for (const std::int16_t unit : {std::int16_t{27}, std::int16_t{26}, std::int16_t{28}}) {
+        SCOPED_TRACE(unit);
+        ASSERT_TRUE(units::GasAdsorbed.SetActiveUnit(unit));
+        const TFormatter<double>& format = DVolumeAds::GetStaticFormatter();
+        std::vector<double> list{0.0001};
+        CHOAVolumeEditor editor(nullptr, list);
+        CStr shown, refusal;
+        bool refused = false;
+        std::vector<double> afterZero;
+        QTimer::singleShot(0, [&]() {
+            CKVGridField* grid = editor.GetGrid()->GetGrid();
+            shown = grid->GetCellText(0, 0);
+            grid->EditCellAsUser(0, 0, u"0"_s);
+            editor.GetWnd()->SaveImage(std::string(porosa_test::BuildDir()) +
+                                       "/test-artefacts/reports_isotherm_ui/hoa-quantity-zero-" + std::to_string(unit) +
+                                       ".png");
+            refused = grid->HasError();
+            refusal = editor.GetGrid()->GetRefusalStatus();
+            afterZero = list;
+            grid->EditCellAsUser(0, 0, u"2"_s);
+            editor.GetWnd()->FindControl(ui::kIdOk)->Click();
+        });
+        EXPECT_TRUE(editor.RunModal());
+        double read = 0.0;
+        ASSERT_TRUE(format.ParseText(shown.Trim(), read)) << shown.ToUtf8();
+        EXPECT_GT(read, 0.0) << "the starting value reads " << shown.ToUtf8();
+        EXPECT_TRUE(refused) << "a quantity of 0 was taken";
+        EXPECT_EQ(afterZero, std::vector<double>{0.0001});
+        EXPECT_NE(refusal.ToUtf8().find("row 1"), std::string::npos) << refusal.ToUtf8();
+        EXPECT_NE(refusal.ToUtf8().find("above 0"), std::string::npos) << refusal.ToUtf8();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_NEAR(list[0], format.FromDisplay(2.0), 1e-9 * format.FromDisplay(2.0));
+    }
+    units::GasAdsorbed.SetActiveUnit(before);
+}

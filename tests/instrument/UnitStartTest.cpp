@@ -7,12 +7,14 @@
 #include "foundation/CFormat.h"
 #include "instrument/CInstInitStartup.h"
 #include "instrument/CInstrument.h"
+#include "instrument/CInstrumentControllerBase.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "foundation/COptionKeyNotify.h"
 #include "instrument/InstLog.h"
 #include "instrument/InstrumentShell.h"
 #include "link/CCommDataLink.h"
 #include "link/CCommOperation.h"
+#include "link/CCommPhysicalTCP.h"
 #include "link/CDemoPhysical5130.h"
 #include "link/CSimulateInit.h"
 #include "link/CSimulateStartupArm.h"
@@ -392,6 +394,73 @@ TEST_F(UnitStart, ANetworkFaultNamesTheAddressTheUnitWasReachedAt)
         DeleteAllDelayedStartups();
         os::GetSettingsFile().DeleteSection("Unit 2");
     }
+}
+
+// An analyzer that takes the connection and never answers holds no start
+// for good, the first one included: once the exchange's time is up the user
+// is told that the analyzer was reached at its address and did not answer,
+// apart from one that is not reached at all.
+TEST_F(UnitStart, AnAnalyzerThatTakesTheConnectionButNeverAnswersIsNamedAtItsAddress)
+{
+    insttest::SetUnit(2, "A1234");
+    os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", "127.0.0.1");
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    const std::string said = (CFormat(CStr(57000)) % "Unit 2 (serial A1234)" % "127.0.0.1" % 1040 % 90).StrUtf8();
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic ? "a retry" : "the first start");
+        insttest::CFakePresenter presenter;
+        {
+            insttest::SPresenterScope scope(&presenter);
+            auto* init = new CInstInit5130(2, automatic);
+            auto* tcp = dynamic_cast<CCommPhysicalTCP*>(init->GetPhysical());
+            ASSERT_NE(tcp, nullptr);
+            init->OnConnected(tcp); // as the layer reports it; nothing answers on the link
+            EXPECT_EQ(init->GetStep(), CInstInit5130::kExchange);
+            loop.Advance(CInstInit5130::kExchangeMs - 1000);
+            EXPECT_EQ(CInstInit5130::CountLive(), 1) << "still waiting";
+            loop.Advance(2000);
+        }
+        EXPECT_EQ(CInstInit5130::CountLive(), 0);
+        std::string all;
+        for (const CStr& notice : presenter.notices)
+            all += notice.ToUtf8() + "\n";
+        EXPECT_NE(all.find(said), std::string::npos) << all;
+        // Flagged, as every notice of a unit that did not start; it does not
+        // hold the main window.
+        for (int layout : presenter.layouts)
+            EXPECT_EQ(layout, kNoticeFlagged);
+        DeleteAllDelayedStartups();
+    }
+    os::GetSettingsFile().DeleteSection("Unit 2");
+}
+
+// Whatever is in front when a unit of the program's start opens its windows
+// is the user's (a file named on the command line opens before the units
+// are queued) and is put back in front of them; a unit started later counts
+// the frame already in front at its start as no choice of the user's.
+TEST_F(UnitStart, AFrameInFrontOfAUnitOfTheProgramsStartIsPutBackInFront)
+{
+    int front = 0;
+    std::vector<void*> broughtBack;
+    CInstrumentSimpleController::SetFrontFrameAccess(
+        {[&front] { return static_cast<void*>(&front); }, [&broughtBack](void* f) { broughtBack.push_back(f); }});
+    for (const bool programStart : {true, false}) {
+        SCOPED_TRACE(programStart ? "the program's start" : "a later start");
+        broughtBack.clear();
+        if (programStart) {
+            CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, 1020);
+            loop.RunPending();
+        } else {
+            new CInstInit5130(1, false);
+        }
+        ASSERT_TRUE(RunUntil([] { return CInitStartupType::Get(0).GetSystem(0) != nullptr; }, 20000));
+        EXPECT_EQ(broughtBack, programStart ? std::vector<void*>{&front} : std::vector<void*>{});
+        insttest::ResetUnits();
+        insttest::SetUnit(1, "DEM001");
+        insttest::WriteFirmware(1, insttest::MakeImage("Demo Application"));
+        loop.RunPending();
+    }
+    CInstrumentSimpleController::SetFrontFrameAccess({});
 }
 
 // The progress dialog's address row names the address the link is made

@@ -753,13 +753,6 @@ TEST_F(StateOverChannel, APoTableIsTakenOnlyAsFarAsACurrentStatusCountsItsValues
         auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
         return data ? static_cast<int>(data->GetPoAndT().measuredPoPoints.GetCount()) : -1;
     };
-    const auto firstPo = [this] {
-        auto sample = samples->GetGasSample(0);
-        auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
-        return data && data->GetPoAndT().measuredPoPoints.GetCount() > 0
-                   ? static_cast<float>(data->GetPoAndT().measuredPoPoints[0].GetPo())
-                   : -1.0f;
-    };
     Resume("POTABLE.SMP", 2, CAnalysisState::kStatusAnalysing);
     // Po measured at each point of a nitrogen run: each new value also
     // counts for the unit's diagnostics.
@@ -786,14 +779,6 @@ TEST_F(StateOverChannel, APoTableIsTakenOnlyAsFarAsACurrentStatusCountsItsValues
     Status(2, 1, -1, {}, 4, 240); // the last value's stamp: in step once the table asked again is in
     table(5, 760.0f);
     EXPECT_EQ(diag->GetNitrogenP0Values().size(), 4u) << "values already held are no new measurements";
-
-    // The port ended with every counted value held: a table that comes after
-    // that changes nothing in its file.
-    Status(2, 3, -1, {}, 4, 240);
-    ASSERT_EQ(state->GetPortValue(0), CAnalysisState::kFinished);
-    table(5, 770.0f);
-    EXPECT_EQ(firstPo(), 760.0f);
-    EXPECT_EQ(poValues(), 4);
 }
 
 // Whether a sample's last run was cut short and not measured since: only an

@@ -142,6 +142,49 @@ TEST_F(AnalysisFixture, ACutSampleOpenInItsWindowIsTakenAgainAndTheWindowKeepsIt
     }
 }
 
+// A sample whose run was cut short, picked by its name (Browse, or typed)
+// rather than by Next after the cut: it goes back to "no analysis data" and
+// takes the port; dropped from the port before any run, it is "analysed"
+// again with its points. A sample measured to its end is refused as
+// analysed and left alone.
+TEST_F(AnalysisFixture, ACutSamplePickedByItsNameIsMeasuredAgainAndGivenBackWhenDropped)
+{
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut short" : "measured");
+        const CFileSpec path = MakeSample(cut ? "CUTNAME.SMP" : "DONENAME.SMP", kTargets);
+        const auto status = [&path] {
+            std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
+                                                                           accessvalue::kRead, 0);
+            auto* sample = dynamic_cast<CSampleBase*>(document.get());
+            return sample ? static_cast<int>(sample->GetStatus()) : -1;
+        };
+        {
+            std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
+                                                                           accessvalue::kEdit, 1);
+            auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+            ASSERT_NE(sample, nullptr);
+            auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+            ASSERT_NE(data, nullptr);
+            data->SetPoint(0, 40.0, 10.0, 5, true);
+            data->SetPoint(1, 80.0, 11.0, 9, true);
+            sample->SetStatus(CAnalysisState::kStatusCollected);
+            auto log = std::dynamic_pointer_cast<CSampleLog>(sample->GetSampleLog());
+            ASSERT_NE(log, nullptr);
+            if (cut)
+                log->AddEntry(CTimeStamp(1700000000),
+                              (FormatFromResource(CAnalysisState::kTextCut) % path.GetFileName() % 1 % 2).Str());
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+        wizard.Start();
+        EXPECT_EQ(wizard.TakeFile(0, path.GetFullPath()), cut);
+        EXPECT_EQ(status(), cut ? CAnalysisState::kNoStatus : CAnalysisState::kStatusCollected) << "taken";
+        wizard.ClearPort(0);
+        EXPECT_EQ(status(), CAnalysisState::kStatusCollected) << "dropped before a run";
+        wizard.Close();
+    }
+}
+
 TEST_F(AnalysisFixture, AProgramRestartedMidAnalysisResumesFromTheWizardSectionAndCompletes)
 {
     const CFileSpec path = MakeSample("RESUME.SMP", kTargets);

@@ -561,6 +561,7 @@ TEST(LinkLog, AFailedConnectIsLoggedOnceUntilItConnectsOrFailsAnotherWay)
         {-1, connected},
         {-1, ""},
         {os::kSockTimedOut, failed + "the socket operation timed out)"},
+        {os::kSockNetwork, failed + "a network error occurred)"},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.logged);

@@ -243,6 +243,11 @@ TEST_F(StartupExchange, AnExchangeThatHearsNothingForAWhileStartsTheLinkAfreshAn
         loop.Advance(1000);
         EXPECT_EQ(link->GetResetCount() != resets, !underABox);
         EXPECT_EQ(peer->Ids().back(), underABox ? 11 : 4);
+        // Silent on: the watch goes on (from the request asked again, or from
+        // the box's end) and starts the link afresh once more.
+        const unsigned again = link->GetResetCount();
+        loop.Advance(CInstInitStartup::kQuietMs + 1000);
+        EXPECT_NE(link->GetResetCount(), again);
         TearDown();
     }
     SetInstrumentShell(nullptr);

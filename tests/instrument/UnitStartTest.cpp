@@ -399,32 +399,49 @@ TEST_F(UnitStart, ANetworkFaultNamesTheAddressTheUnitWasReachedAt)
 // An analyzer that takes the connection and never answers holds no start
 // for good, the first one included: once the exchange's time is up the user
 // is told that the analyzer was reached at its address and did not answer,
-// apart from one that is not reached at all.
+// apart from one that is not reached at all. A start-up that fails at once
+// (here: the computer's address for the link is not this computer's) goes
+// its own way and is not told as an analyzer that did not answer.
 TEST_F(UnitStart, AnAnalyzerThatTakesTheConnectionButNeverAnswersIsNamedAtItsAddress)
 {
     insttest::SetUnit(2, "A1234");
     os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", "127.0.0.1");
     CInitStartupType::Get(0).SetMaxUnits(2);
     const std::string said = (CFormat(CStr(57000)) % "Unit 2 (serial A1234)" % "127.0.0.1" % 1040 % 90).StrUtf8();
-    for (const bool automatic : {false, true}) {
-        SCOPED_TRACE(automatic ? "a retry" : "the first start");
+    const struct {
+        bool automatic;
+        const char* computerAddress; // the link's own address setting; null: none
+        CInstInit5130::EStep step;   // once connected
+    } cases[] = {
+        {false, nullptr, CInstInit5130::kExchange},
+        {true, nullptr, CInstInit5130::kExchange},
+        {false, "203.0.113.9", CInstInit5130::kFailing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.automatic ? "a retry" : "the first start") << ", "
+                                        << (c.computerAddress ? c.computerAddress : "-"));
+        if (c.computerAddress)
+            os::GetSettingsFile().WriteString("private", "PCIP", c.computerAddress);
         insttest::CFakePresenter presenter;
         {
             insttest::SPresenterScope scope(&presenter);
-            auto* init = new CInstInit5130(2, automatic);
+            auto* init = new CInstInit5130(2, c.automatic);
             auto* tcp = dynamic_cast<CCommPhysicalTCP*>(init->GetPhysical());
             ASSERT_NE(tcp, nullptr);
             init->OnConnected(tcp); // as the layer reports it; nothing answers on the link
-            EXPECT_EQ(init->GetStep(), CInstInit5130::kExchange);
-            loop.Advance(CInstInit5130::kExchangeMs - 1000);
-            EXPECT_EQ(CInstInit5130::CountLive(), 1) << "still waiting";
-            loop.Advance(2000);
+            EXPECT_EQ(init->GetStep(), c.step);
+            if (c.step == CInstInit5130::kExchange) {
+                loop.Advance(CInstInit5130::kExchangeMs - 1000);
+                EXPECT_EQ(CInstInit5130::CountLive(), 1) << "still waiting";
+            }
+            loop.Advance(CInstInit5130::kExchangeMs + 1000);
         }
+        os::GetSettingsFile().DeleteKey("private", "PCIP");
         EXPECT_EQ(CInstInit5130::CountLive(), 0);
         std::string all;
         for (const CStr& notice : presenter.notices)
             all += notice.ToUtf8() + "\n";
-        EXPECT_NE(all.find(said), std::string::npos) << all;
+        EXPECT_EQ(all.find(said) != std::string::npos, c.step == CInstInit5130::kExchange) << all;
         // Flagged, as every notice of a unit that did not start; it does not
         // hold the main window.
         for (int layout : presenter.layouts)

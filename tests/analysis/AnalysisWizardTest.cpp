@@ -143,14 +143,14 @@ TEST_F(AnalysisFixture, ACutSampleOpenInItsWindowIsTakenAgainAndTheWindowKeepsIt
 }
 
 // A sample whose run was cut short, picked by its name (Browse, or typed)
-// rather than by Next after the cut: it goes back to "no analysis data" and
-// takes the port; dropped from the port before any run, it is "analysed"
-// again with its points. A sample measured to its end is refused as
-// analysed and left alone.
+// or from its open window rather than by Next after the cut: it goes back
+// to "no analysis data" and takes the port; dropped from the port before
+// any run, it is "analysed" again with its points. A sample measured to its
+// end is refused as analysed and left alone.
 TEST_F(AnalysisFixture, ACutSamplePickedByItsNameIsMeasuredAgainAndGivenBackWhenDropped)
 {
-    for (const bool cut : {true, false}) {
-        SCOPED_TRACE(cut ? "cut short" : "measured");
+    for (const auto& [cut, fromWindow] : {std::pair{true, false}, {false, false}, {true, true}}) {
+        SCOPED_TRACE(testing::Message() << (cut ? "cut short" : "measured") << (fromWindow ? ", its window" : ""));
         const CFileSpec path = MakeSample(cut ? "CUTNAME.SMP" : "DONENAME.SMP", kTargets);
         const auto status = [&path] {
             std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
@@ -177,11 +177,36 @@ TEST_F(AnalysisFixture, ACutSamplePickedByItsNameIsMeasuredAgainAndGivenBackWhen
         }
         CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
         wizard.Start();
-        EXPECT_EQ(wizard.TakeFile(0, path.GetFullPath()), cut);
+        if (fromWindow) {
+            std::unique_ptr<CCoordSubset> window = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
+                                                                         accessvalue::kEdit, 1);
+            auto* shown = dynamic_cast<CGasAdsSample*>(window.get());
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(wizard.TakeFileOpenInFrame(0, path.GetFullPath(), *shown), cut);
+        } else {
+            EXPECT_EQ(wizard.TakeFile(0, path.GetFullPath()), cut);
+        }
         EXPECT_EQ(status(), cut ? CAnalysisState::kNoStatus : CAnalysisState::kStatusCollected) << "taken";
         wizard.ClearPort(0);
         EXPECT_EQ(status(), CAnalysisState::kStatusCollected) << "dropped before a run";
         wizard.Close();
+    }
+}
+
+// A port whose start the analyzer never received is marked for that port
+// alone (the review says so, and the scripted analysis and the
+// demonstration job give up on it) until the wizard closes.
+TEST_F(AnalysisFixture, AStartLostIsMarkedForItsPortAloneUntilTheWizardCloses)
+{
+    for (const int port : {0, 5}) {
+        SCOPED_TRACE(port);
+        CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+        wizard.Start();
+        wizard.OnPortStartLost(port);
+        for (int p = 0; p < 6; ++p)
+            EXPECT_EQ(wizard.IsPortStartLost(p), p == port) << p;
+        wizard.Close();
+        EXPECT_FALSE(wizard.IsPortStartLost(port)) << "the close forgets it";
     }
 }
 

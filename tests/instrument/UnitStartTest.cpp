@@ -420,14 +420,16 @@ TEST_F(UnitStart, AnAnalyzerThatTakesTheConnectionButNeverAnswersIsNamedAtItsAdd
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.automatic ? "a retry" : "the first start") << ", "
                                         << (c.computerAddress ? c.computerAddress : "-"));
-        if (c.computerAddress)
-            os::GetSettingsFile().WriteString("private", "PCIP", c.computerAddress);
         insttest::CFakePresenter presenter;
         {
             insttest::SPresenterScope scope(&presenter);
             auto* init = new CInstInit5130(2, c.automatic);
             auto* tcp = dynamic_cast<CCommPhysicalTCP*>(init->GetPhysical());
             ASSERT_NE(tcp, nullptr);
+            // Read by the start-up once connected; the link's own layer is
+            // made with none.
+            if (c.computerAddress)
+                os::GetSettingsFile().WriteString("private", "PCIP", c.computerAddress);
             init->OnConnected(tcp); // as the layer reports it; nothing answers on the link
             EXPECT_EQ(init->GetStep(), c.step);
             if (c.step == CInstInit5130::kExchange) {

@@ -17,6 +17,7 @@
 #include "conditions/CPressureTable.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "foundation/CFormat.h"
+#include "instrument/CDiagData5130.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "link/CCommDataLink.h"
@@ -753,6 +754,12 @@ TEST_F(StateOverChannel, APoTableIsTakenOnlyAsFarAsACurrentStatusCountsItsValues
         return data ? static_cast<int>(data->GetPoAndT().measuredPoPoints.GetCount()) : -1;
     };
     Resume("POTABLE.SMP", 2, CAnalysisState::kStatusAnalysing);
+    // Po measured at each point of a nitrogen run: each new value also
+    // counts for the unit's diagnostics.
+    AnalysisConditionsOf(*samples->GetGasSample(0))->poAndT.PoType = PoMeasureEach;
+    const std::shared_ptr<CDiagData5130> diag = instrument->GetDiagData();
+    ASSERT_NE(diag, nullptr);
+    diag->ResetRecord(CDiagData5130::kRecordNitrogenP0);
     Status(2, 1, -1, {}, 5, 5);
     ASSERT_EQ(DataRequests(), std::vector<std::string>{"4:0"});
     peer.received.clear();
@@ -768,6 +775,10 @@ TEST_F(StateOverChannel, APoTableIsTakenOnlyAsFarAsACurrentStatusCountsItsValues
     Status(2, 1, -1, {}, 4, 4);
     table(5, 760.0f);
     EXPECT_EQ(poValues(), 4) << "the fifth value is not counted by the status yet";
+    EXPECT_EQ(diag->GetNitrogenP0Values(), (std::vector<float>{760.0f, 761.0f, 762.0f, 763.0f}));
+    Status(2, 1, -1, {}, 4, 240); // the last value's stamp: in step once the table asked again is in
+    table(5, 760.0f);
+    EXPECT_EQ(diag->GetNitrogenP0Values().size(), 4u) << "values already held are no new measurements";
 }
 
 // Whether a sample's last run was cut short and not measured since: only an

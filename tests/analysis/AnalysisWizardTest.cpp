@@ -142,6 +142,74 @@ TEST_F(AnalysisFixture, ACutSampleOpenInItsWindowIsTakenAgainAndTheWindowKeepsIt
     }
 }
 
+// A sample whose run was cut short, picked by its name (Browse, or typed)
+// or from its open window rather than by Next after the cut: it goes back
+// to "no analysis data" and takes the port; dropped from the port before
+// any run, it is "analysed" again with its points. A sample measured to its
+// end is refused as analysed and left alone.
+TEST_F(AnalysisFixture, ACutSamplePickedByItsNameIsMeasuredAgainAndGivenBackWhenDropped)
+{
+    for (const auto& [cut, fromWindow] : {std::pair{true, false}, {false, false}, {true, true}}) {
+        SCOPED_TRACE(testing::Message() << (cut ? "cut short" : "measured") << (fromWindow ? ", its window" : ""));
+        const CFileSpec path = MakeSample(cut ? "CUTNAME.SMP" : "DONENAME.SMP", kTargets);
+        const auto status = [&path] {
+            std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
+                                                                           accessvalue::kRead, 0);
+            auto* sample = dynamic_cast<CSampleBase*>(document.get());
+            return sample ? static_cast<int>(sample->GetStatus()) : -1;
+        };
+        {
+            std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
+                                                                           accessvalue::kEdit, 1);
+            auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+            ASSERT_NE(sample, nullptr);
+            auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+            ASSERT_NE(data, nullptr);
+            data->SetPoint(0, 40.0, 10.0, 5, true);
+            data->SetPoint(1, 80.0, 11.0, 9, true);
+            sample->SetStatus(CAnalysisState::kStatusCollected);
+            auto log = std::dynamic_pointer_cast<CSampleLog>(sample->GetSampleLog());
+            ASSERT_NE(log, nullptr);
+            if (cut)
+                log->AddEntry(CTimeStamp(1700000000),
+                              (FormatFromResource(CAnalysisState::kTextCut) % path.GetFileName() % 1 % 2).Str());
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+        wizard.Start();
+        if (fromWindow) {
+            std::unique_ptr<CCoordSubset> window = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
+                                                                         accessvalue::kEdit, 1);
+            auto* shown = dynamic_cast<CGasAdsSample*>(window.get());
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(wizard.TakeFileOpenInFrame(0, path.GetFullPath(), *shown), cut);
+        } else {
+            EXPECT_EQ(wizard.TakeFile(0, path.GetFullPath()), cut);
+        }
+        EXPECT_EQ(status(), cut ? CAnalysisState::kNoStatus : CAnalysisState::kStatusCollected) << "taken";
+        wizard.ClearPort(0);
+        EXPECT_EQ(status(), CAnalysisState::kStatusCollected) << "dropped before a run";
+        wizard.Close();
+    }
+}
+
+// A port whose start the analyzer never received is marked for that port
+// alone (the review says so, and the scripted analysis and the
+// demonstration job give up on it) until the wizard closes.
+TEST_F(AnalysisFixture, AStartLostIsMarkedForItsPortAloneUntilTheWizardCloses)
+{
+    for (const int port : {0, 5}) {
+        SCOPED_TRACE(port);
+        CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+        wizard.Start();
+        wizard.OnPortStartLost(port);
+        for (int p = 0; p < 6; ++p)
+            EXPECT_EQ(wizard.IsPortStartLost(p), p == port) << p;
+        wizard.Close();
+        EXPECT_FALSE(wizard.IsPortStartLost(port)) << "the close forgets it";
+    }
+}
+
 TEST_F(AnalysisFixture, AProgramRestartedMidAnalysisResumesFromTheWizardSectionAndCompletes)
 {
     const CFileSpec path = MakeSample("RESUME.SMP", kTargets);

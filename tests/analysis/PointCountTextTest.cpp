@@ -62,4 +62,31 @@ TEST(PointCountText, OnePointIsSingularZeroAndTwoArePlural)
               "When the unit runs again, the analysis goes on if the analyzer still holds the run.");
 }
 
+// A run that measured no point is told with the counted notice's own first
+// line (what happened, on which port): each notice has its own twin, which
+// takes the counted text's arguments.
+TEST(PointCountText, ANoticeOfNoPointsTellsWhatHappenedAsItsCountedTextDoes)
+{
+    const struct {
+        int text;
+        const char* unit; // the unit's name comes first in a notice of a lost unit
+    } cases[] = {{41950, nullptr}, {41993, nullptr}, {44404, nullptr}, {44010, "Unit 1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto shown = [&c](int text) {
+            CFormat f = FormatFromResource(text);
+            if (c.unit)
+                f % CStr::FromUtf8(c.unit) % 3 % u"/d/A.SMP"_s % 0;
+            else
+                f % 3 % 0 % u"/d/A.SMP"_s;
+            const std::string s = f.Str().ToUtf8();
+            return std::make_pair(s.substr(0, s.find('\n')), s.substr(s.find('\n') + 1));
+        };
+        const int none = PointCountText(c.text, 0);
+        ASSERT_NE(none, c.text);
+        EXPECT_EQ(shown(none).first, shown(c.text).first);
+        EXPECT_NE(shown(none).second.find("/d/A.SMP"), std::string::npos);
+    }
+}
+
 } // namespace

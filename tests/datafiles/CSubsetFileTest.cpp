@@ -6,12 +6,14 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/ResourceTexts.h"
+#include "platform/os/LockFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,6 +215,23 @@ TEST_F(CSubsetFileTest, ReadOnlyFileRefusesWrites)
     EXPECT_FALSE(file.WriteSubset(part));
     EXPECT_EQ(Bytes("ro.SMP"), before);
     EXPECT_TRUE(test::TakeMessages().empty());
+}
+
+// A write takes its locks and leaves no lock file behind, neither beside the
+// data file nor in the account's own lock folder (where one would be left
+// for every file ever written).
+TEST_F(CSubsetFileTest, AWriteLeavesNoLockFileBehind)
+{
+    MakeFile("locks.SMP", {{302, "data"}});
+    struct stat st {};
+    ASSERT_EQ(::stat(m_dir.File("locks.SMP").c_str(), &st), 0);
+    const std::string own = os::PrivateLockPathOf(st.st_dev, st.st_ino);
+    ASSERT_FALSE(own.empty());
+    EXPECT_FALSE(std::filesystem::exists(own)) << own;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.File("")))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"locks.SMP"});
 }
 
 TEST_F(CSubsetFileTest, AFileThatAppearedUnderAPreparedNameIsNeverEmptied)

@@ -70,9 +70,14 @@ public:
     int answer = 0; // 0 yes, 1 no
     std::vector<CStr> boxes;
     std::vector<CStr> notices;
+    std::vector<int> layouts; // each notice's
     void RestoreMainWindow() override {}
     bool IsNoticeShowing(const CStr&) override { return false; }
-    void ShowNotice(const CStr& text, int) override { notices.push_back(text); }
+    void ShowNotice(const CStr& text, int layout) override
+    {
+        notices.push_back(text);
+        layouts.push_back(layout);
+    }
     bool ReplaceNoticeText(const CStr&, const CStr&) override { return false; }
     int ShowBox(const CStr& text, EMessageKind, WindowHandle) override
     {

@@ -9,6 +9,7 @@
 #include "instrument/CCommInstInitBase.h"
 #include "instrument/CInstInitStartup.h"
 #include "instrument/CInstrument.h"
+#include "instrument/InstrumentShell.h"
 #include "foundation/COptionKeyNotify.h"
 #include "link/CCommDataLink.h"
 #include "link/CCommPhysicalLocal.h"
@@ -212,6 +213,44 @@ TEST_F(StartupExchange, DifferingApplicationAsksOnceAndNoEndsWithoutSendingAnyth
         EXPECT_EQ(init.done, c.done);
         TearDown();
     }
+}
+
+// The exchange is timed: an analyzer that sends nothing of it for a while (a
+// message lost with a link reset leaves both ends waiting) gets the link
+// started afresh and is asked for its information again. Each message of the
+// analyzer is waited for afresh, and a box the exchange waits under (the
+// update question) holds the time.
+TEST_F(StartupExchange, AnExchangeThatHearsNothingForAWhileStartsTheLinkAfreshAndAsksAgain)
+{
+    struct CModalShell : IInstrumentShell {
+        bool IsModalOpen() const override { return open; }
+        bool open = false;
+    } shell;
+    SetInstrumentShell(&shell);
+    for (const bool underABox : {false, true}) {
+        SCOPED_TRACE(underABox ? "under a box" : "no box");
+        Build("DEM005");
+        ASSERT_EQ(peer->Ids(), Bytes{4});
+        const unsigned resets = link->GetResetCount();
+        loop.Advance(CInstInitStartup::kQuietMs - 2000);
+        Say(14, AppInfo(1, 1, ImageCrc()));
+        ASSERT_EQ(peer->Ids(), (Bytes{4, 11}));
+        shell.open = underABox;
+        loop.Advance(CInstInitStartup::kQuietMs - 1000);
+        EXPECT_EQ(link->GetResetCount(), resets) << "the answer was waited for afresh";
+        loop.Advance(2000);
+        shell.open = false;
+        loop.Advance(1000);
+        EXPECT_EQ(link->GetResetCount() != resets, !underABox);
+        EXPECT_EQ(peer->Ids().back(), underABox ? 11 : 4);
+        // Silent on: the watch goes on (from the request asked again, or from
+        // the box's end) and starts the link afresh once more.
+        const unsigned again = link->GetResetCount();
+        loop.Advance(CInstInitStartup::kQuietMs + 1000);
+        EXPECT_NE(link->GetResetCount(), again);
+        TearDown();
+    }
+    SetInstrumentShell(nullptr);
 }
 
 TEST_F(StartupExchange, DownloadIsServedInBoundedBlocksAndItsResultDecides)

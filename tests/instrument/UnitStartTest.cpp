@@ -7,12 +7,14 @@
 #include "foundation/CFormat.h"
 #include "instrument/CInstInitStartup.h"
 #include "instrument/CInstrument.h"
+#include "instrument/CInstrumentControllerBase.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "foundation/COptionKeyNotify.h"
 #include "instrument/InstLog.h"
 #include "instrument/InstrumentShell.h"
 #include "link/CCommDataLink.h"
 #include "link/CCommOperation.h"
+#include "link/CCommPhysicalTCP.h"
 #include "link/CDemoPhysical5130.h"
 #include "link/CSimulateInit.h"
 #include "link/CSimulateStartupArm.h"
@@ -392,6 +394,92 @@ TEST_F(UnitStart, ANetworkFaultNamesTheAddressTheUnitWasReachedAt)
         DeleteAllDelayedStartups();
         os::GetSettingsFile().DeleteSection("Unit 2");
     }
+}
+
+// An analyzer that takes the connection and never answers holds no start
+// for good, the first one included: once the exchange's time is up the user
+// is told that the analyzer was reached at its address and did not answer,
+// apart from one that is not reached at all. A start-up that fails at once
+// (here: the computer's address for the link is not this computer's) goes
+// its own way and is not told as an analyzer that did not answer.
+TEST_F(UnitStart, AnAnalyzerThatTakesTheConnectionButNeverAnswersIsNamedAtItsAddress)
+{
+    insttest::SetUnit(2, "A1234");
+    os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", "127.0.0.1");
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    const std::string said = (CFormat(CStr(57000)) % "Unit 2 (serial A1234)" % "127.0.0.1" % 1040 % 90).StrUtf8();
+    const struct {
+        bool automatic;
+        const char* computerAddress; // the link's own address setting; null: none
+        CInstInit5130::EStep step;   // once connected
+    } cases[] = {
+        {false, nullptr, CInstInit5130::kExchange},
+        {true, nullptr, CInstInit5130::kExchange},
+        {false, "203.0.113.9", CInstInit5130::kFailing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.automatic ? "a retry" : "the first start") << ", "
+                                        << (c.computerAddress ? c.computerAddress : "-"));
+        insttest::CFakePresenter presenter;
+        {
+            insttest::SPresenterScope scope(&presenter);
+            auto* init = new CInstInit5130(2, c.automatic);
+            auto* tcp = dynamic_cast<CCommPhysicalTCP*>(init->GetPhysical());
+            ASSERT_NE(tcp, nullptr);
+            // Read by the start-up once connected; the link's own layer is
+            // made with none.
+            if (c.computerAddress)
+                os::GetSettingsFile().WriteString("private", "PCIP", c.computerAddress);
+            init->OnConnected(tcp); // as the layer reports it; nothing answers on the link
+            EXPECT_EQ(init->GetStep(), c.step);
+            if (c.step == CInstInit5130::kExchange) {
+                loop.Advance(CInstInit5130::kExchangeMs - 1000);
+                EXPECT_EQ(CInstInit5130::CountLive(), 1) << "still waiting";
+            }
+            loop.Advance(CInstInit5130::kExchangeMs + 1000);
+        }
+        os::GetSettingsFile().DeleteKey("private", "PCIP");
+        EXPECT_EQ(CInstInit5130::CountLive(), 0);
+        std::string all;
+        for (const CStr& notice : presenter.notices)
+            all += notice.ToUtf8() + "\n";
+        EXPECT_EQ(all.find(said) != std::string::npos, c.step == CInstInit5130::kExchange) << all;
+        // Flagged, as every notice of a unit that did not start; it does not
+        // hold the main window.
+        for (int layout : presenter.layouts)
+            EXPECT_EQ(layout, kNoticeFlagged);
+        DeleteAllDelayedStartups();
+    }
+    os::GetSettingsFile().DeleteSection("Unit 2");
+}
+
+// Whatever is in front when a unit of the program's start opens its windows
+// is the user's (a file named on the command line opens before the units
+// are queued) and is put back in front of them; a unit started later counts
+// the frame already in front at its start as no choice of the user's.
+TEST_F(UnitStart, AFrameInFrontOfAUnitOfTheProgramsStartIsPutBackInFront)
+{
+    int front = 0;
+    std::vector<void*> broughtBack;
+    CInstrumentSimpleController::SetFrontFrameAccess(
+        {[&front] { return static_cast<void*>(&front); }, [&broughtBack](void* f) { broughtBack.push_back(f); }});
+    for (const bool programStart : {true, false}) {
+        SCOPED_TRACE(programStart ? "the program's start" : "a later start");
+        broughtBack.clear();
+        if (programStart) {
+            CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, 1020);
+            loop.RunPending();
+        } else {
+            new CInstInit5130(1, false);
+        }
+        ASSERT_TRUE(RunUntil([] { return CInitStartupType::Get(0).GetSystem(0) != nullptr; }, 20000));
+        EXPECT_EQ(broughtBack, programStart ? std::vector<void*>{&front} : std::vector<void*>{});
+        insttest::ResetUnits();
+        insttest::SetUnit(1, "DEM001");
+        insttest::WriteFirmware(1, insttest::MakeImage("Demo Application"));
+        loop.RunPending();
+    }
+    CInstrumentSimpleController::SetFrontFrameAccess({});
 }
 
 // The progress dialog's address row names the address the link is made

@@ -539,6 +539,48 @@ TEST(LinkLog, SocketErrorsAreLoggedByTheirNumberAndText)
     linklog::SetSink(nullptr);
 }
 
+// A connection that fails again and again logs its failure once, in plain
+// words, until it connects (logged once) or fails another way.
+TEST(LinkLog, AFailedConnectIsLoggedOnceUntilItConnectsOrFailsAnotherWay)
+{
+    std::vector<std::string> lines;
+    linklog::SetSink([&](const std::string& line) { lines.push_back(line); });
+    const std::string refused = "the connection was refused by the peer";
+    const std::string failed = "127.0.0.1, TCP port 1040: the connection could not be made (";
+    const std::string connected = "127.0.0.1, TCP port 1040: connected again.";
+    linklog::CConnectFailures connects;
+    const struct {
+        int error;          // -1: connected
+        std::string logged; // the start of the line logged; empty: none
+    } steps[] = {
+        {-1, ""}, // connected with no failure before it
+        {0, ""},  // a failure without an error
+        {os::kSockRefused, failed + refused + ")"},
+        {os::kSockRefused, ""},
+        {os::kSockTimedOut, failed + "the socket operation timed out)"},
+        {-1, connected},
+        {-1, ""},
+        {os::kSockTimedOut, failed + "the socket operation timed out)"},
+        {os::kSockNetwork, failed + "a network error occurred)"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.logged);
+        lines.clear();
+        if (s.error < 0)
+            connects.OnConnected("127.0.0.1", 1040);
+        else
+            connects.OnFailed("127.0.0.1", 1040, s.error);
+        if (s.logged.empty()) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].substr(0, s.logged.size()), s.logged);
+    }
+    EXPECT_EQ(linklog::PlainSocketCause(os::kSockRefused), refused);
+    linklog::SetSink(nullptr);
+}
+
 // An observer that connects again while told of a dropped connection: the
 // stream's own reconnect replaces that attempt, so the pending reconnect never
 // meets a live socket (which it would later drop, connected or not).

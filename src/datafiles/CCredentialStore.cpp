@@ -164,7 +164,7 @@ std::string CCredentialStore::StorePathIn(const std::string& dataRoot)
     const bool folderUsable = ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
                               info.st_uid == ::geteuid();
     if (!folderUsable)
-        return ::lstat(older.c_str(), &info) == 0 || errno != ENOENT ? older : path;
+        return older; // never a path through the folder's name
     if (::lstat(path.c_str(), &info) == 0 || errno != ENOENT)
         return path;
     if (::lstat(older.c_str(), &info) != 0)

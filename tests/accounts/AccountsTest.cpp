@@ -251,6 +251,27 @@ TEST_F(Accounts, AStoreInTheDataRootMovesIntoItsOwnFolderAsItIs)
     EXPECT_FALSE(std::filesystem::exists(folder + "/credentials.INI"));
 }
 
+// A "security" folder that is a link would choose where the secrets go:
+// the store is then kept in the data root itself, whether or not an older
+// store is there, and nothing is written through the link.
+TEST_F(Accounts, ALinkedSecurityFolderIsNotWhereTheSecretsGo)
+{
+    test::CFakeMessagePresenter presenter;
+    test::TempDir elsewhere("porosa-elsewhere");
+    const std::string folder = m_dir.File("security");
+    ASSERT_EQ(::symlink(elsewhere.Path().c_str(), folder.c_str()), 0);
+    const std::string older = m_dir.File("credentials.INI");
+    EXPECT_EQ(CCredentialStore::StorePathIn(m_dir.Path()), older);
+    CCredentialStore& store = GetCredentialStore();
+    EXPECT_EQ(store.GetPath(), older);
+    EXPECT_TRUE(store.WriteString("private", "WEBPassword", "s3cret"));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
+    EXPECT_EQ(GetCredentialStore().GetString("private", "WEBPassword"), "s3cret");
+    // With an older store present the answer is the same.
+    EXPECT_EQ(CCredentialStore::StorePathIn(m_dir.Path()), older);
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
+}
+
 // Where the file system has no rename that never replaces (some network
 // file systems refuse the flag), the store moves in by a second name and
 // the first one's removal: it is never left in neither place nor kept in

@@ -24,6 +24,7 @@
 
 #include "datafiles/CSampleBase.h"
 #include "forms/CKVGridField.h"
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"

@@ -160,6 +160,7 @@ SLangmuirResult CLangmuirReportType::Compute(const CLangmuirReportType& options,
             CPointInterpolator interpolator;
             interpolator.Build(r.reportPoints, r.reportPoints.size(), 0, 0, false, false, 2500);
             std::vector<CKVPoint> interpolated;
+            interpolated.reserve(table.size());
             for (double p : table)
                 interpolated.push_back(CKVPoint{p, interpolator.Evaluate(p)});
             r.reportPoints = std::move(interpolated);
